@@ -1,0 +1,11 @@
+#pragma once
+// HMAC-MD5 (RFC 2104) with lower-case hex output.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string hmacMd5Hex(std::string_view key, std::string_view message);
+
+} // namespace platform

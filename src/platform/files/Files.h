@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file read and write in the application's private storage, and where that storage and the
+// assets folder are.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Files {
+public:
+    // $LUMENFIND_DATA_DIR, else SDL's pref path for ("kivora", "lumenfind"); created when missing.
+    static std::filesystem::path privateDir();
+    // $LUMENFIND_ASSETS_DIR, else the "assets" folder beside the executable.
+    static std::filesystem::path assetsDir();
+    // Tests point both somewhere of their own.
+    static void setPrivateDir(std::filesystem::path dir);
+    static void setAssetsDir(std::filesystem::path dir);
+
+    // A name inside the private storage; names that would leave it give nothing.
+    static std::optional<std::filesystem::path> privatePath(const std::string& name);
+    // "/assets/levels/level_3/background.jpg" or "levels/level_3/background.jpg" inside the assets
+    // folder; a path that would leave it is refused with a log line.
+    static std::optional<std::filesystem::path> assetPath(const std::string& path);
+
+    static std::optional<std::string> readPrivate(const std::string& name);
+    // Crash-safe: temporary file, fsync, rename over the old one, fsync of the folder.
+    static bool writePrivate(const std::string& name, const std::string& content);
+
+    static std::optional<std::string> readFile(const std::filesystem::path& path);
+    static bool writeFileAtomic(const std::filesystem::path& path, const std::string& content,
+                                bool keepBackup = false);
+};
+
+} // namespace platform

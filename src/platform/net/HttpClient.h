@@ -1,0 +1,49 @@
+#pragma once
+// Asynchronous HTTP over libcurl's multi interface, pumped once per loop turn. A result never
+// arrives inside the call that started it. Only http and https; TLS verification stays on.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct HttpResponse {
+    bool ok = false;          // transport succeeded and the status is 2xx
+    long status = 0;          // HTTP status, 0 when no response came
+    std::string body;         // text or bytes
+    std::string error;        // transport error text when no response came
+    bool timedOut = false;
+    bool cancelled = false;
+};
+
+class HttpClient {
+public:
+    using RequestId = std::uint64_t;
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    // Every request gives up after this long (connect included).
+    static constexpr long DEFAULT_TIMEOUT_MS = 15000;
+
+    virtual ~HttpClient() = default;
+
+    // Returns 0 (and answers with an error on the next turn) for a URL that is not http or https.
+    virtual RequestId get(const std::string& url, Callback done, long timeoutMs = DEFAULT_TIMEOUT_MS) = 0;
+    virtual RequestId postJson(const std::string& url, const std::string& jsonBody, Callback done,
+                               long timeoutMs = DEFAULT_TIMEOUT_MS) = 0;
+    // The callback of a cancelled request never runs.
+    virtual void cancel(RequestId id) = 0;
+    // Moves transfers on and delivers finished results (the loop's HTTP step).
+    virtual void pump() = 0;
+    virtual std::size_t activeCount() const = 0;
+
+    // The process-wide client (the runtime installs the curl one; tests may install their own).
+    static HttpClient& current();
+    static void setCurrent(std::shared_ptr<HttpClient> client);
+
+    static bool isAllowedUrl(const std::string& url);
+};
+
+} // namespace platform
