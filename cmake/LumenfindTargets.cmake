@@ -77,8 +77,11 @@ function(lf_add_test_program name label)
     LUMENFIND_GENERATED_ASSETS_DIR="${LUMENFIND_ASSETS_OUT}"
     LUMENFIND_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   lf_warnings(${name})
+  # gtest_discover_tests flattens a list-valued ENVIRONMENT property (only its first entry arrives),
+  # so the tests are started through env with the whole headless set, at discovery and at run time.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${LF_TEST_ENV}")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label} ENVIRONMENT "${LF_TEST_ENV}"
+    PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

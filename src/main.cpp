@@ -1,3 +1,5 @@
 #include "Lumenfind.h"
 
-int main(int argc, char** argv) { return Lumenfind::main(argc, argv); }
+int main(int argc, char** argv) {
+    return Lumenfind::main(argc, argv);
+}

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+// 32 lower-case hex digits; empty only when the crypto library cannot compute it.
 std::string hmacMd5Hex(std::string_view key, std::string_view message);
 
 } // namespace platform

@@ -14,7 +14,7 @@ public:
     static std::filesystem::path privateDir();
     // $LUMENFIND_ASSETS_DIR, else the "assets" folder beside the executable.
     static std::filesystem::path assetsDir();
-    // Tests point both somewhere of their own.
+    // Tests point both somewhere of their own; an empty path goes back to the default.
     static void setPrivateDir(std::filesystem::path dir);
     static void setAssetsDir(std::filesystem::path dir);
 
@@ -23,14 +23,23 @@ public:
     // "/assets/levels/level_3/background.jpg" or "levels/level_3/background.jpg" inside the assets
     // folder; a path that would leave it is refused with a log line.
     static std::optional<std::filesystem::path> assetPath(const std::string& path);
+    // A relative path inside root ("..", absolute paths and symbolic links that lead out give nothing).
+    static std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& root,
+                                                              const std::string& relative);
 
     static std::optional<std::string> readPrivate(const std::string& name);
     // Crash-safe: temporary file, fsync, rename over the old one, fsync of the folder.
     static bool writePrivate(const std::string& name, const std::string& content);
 
+    // The whole file as bytes; nothing when it is missing or unreadable.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
+    // Writes "<path>.tmp", fsyncs it and renames it over path, then fsyncs the folder. With keepBackup
+    // the previous file stays as "<path>.bak". At every moment path holds the old or the new content.
     static bool writeFileAtomic(const std::filesystem::path& path, const std::string& content,
                                 bool keepBackup = false);
+
+    static std::filesystem::path tempPathFor(const std::filesystem::path& path);
+    static std::filesystem::path backupPathFor(const std::filesystem::path& path);
 };
 
 } // namespace platform

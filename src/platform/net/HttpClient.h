@@ -11,10 +11,10 @@
 namespace platform {
 
 struct HttpResponse {
-    bool ok = false;          // transport succeeded and the status is 2xx
-    long status = 0;          // HTTP status, 0 when no response came
-    std::string body;         // text or bytes
-    std::string error;        // transport error text when no response came
+    bool ok = false;   // transport succeeded and the status is 2xx
+    long status = 0;   // HTTP status, 0 when no response came
+    std::string body;  // text or bytes
+    std::string error; // transport error text when no response came
     bool timedOut = false;
     bool cancelled = false;
 };

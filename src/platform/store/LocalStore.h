@@ -4,25 +4,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 class LocalStore {
 public:
-    // The store of that name (one object per name for the run). Never null.
+    // The store of that name (one object per name for the run). Never null. A name that is not a
+    // plain file name (a '/', a '\\', "..", control characters, a leading '.') gives a store with no data.
     static std::shared_ptr<LocalStore> open(const std::string& name);
-    // Forgets every open store (tests; a new "process" over the same files).
+    // Forgets every open store without flushing (tests; a new "process" over the same files).
     static void closeAll();
-    // Flushes every open store (the application going to the background or quitting).
+    // Flushes every open store that holds unflushed changes (the application going to the
+    // background or quitting).
     static void flushAll();
+    static bool isValidName(const std::string& name);
 
     explicit LocalStore(std::string name);
 
     const std::string& name() const { return m_name; }
-    // The data object, or null when the store gives no data (storage unavailable).
+    // The data object, or null when the store gives no data (storage unavailable). Changes made
+    // through it directly reach the file with the next flush().
     nlohmann::json* data();
     bool has(const std::string& key) const;
     const nlohmann::json* get(const std::string& key) const;
@@ -34,14 +40,18 @@ public:
     bool dirty() const { return m_dirty; }
     // Tests: simulate storage that gives no data object.
     void setUnavailable(bool unavailable) { m_unavailable = unavailable; }
+    // "<private storage>/<name>.json", or nothing for a refused name.
+    std::optional<std::filesystem::path> filePath() const;
 
 private:
-    void load();
+    void load() const;
+    // Reads one candidate file: its object, or nothing (a broken file is moved aside).
+    std::optional<nlohmann::json> readCandidate(const std::filesystem::path& path) const;
 
     std::string m_name;
-    nlohmann::json m_data = nlohmann::json::object();
-    bool m_loaded = false;
-    bool m_dirty = false;
+    mutable nlohmann::json m_data = nlohmann::json::object();
+    mutable bool m_loaded = false;
+    mutable bool m_dirty = false;
     bool m_unavailable = false;
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+// One play of one level in one mode, as the screens, popups and handlers see it.
+
+#include "platform/events/EventDispatcher.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class DisplayObjectContainer;
+}
+
+namespace kivora::lumenfind {
+
+class ILevelData;
+
+// Extra arguments of usePowerUp: the object chosen for the locator.
+struct PowerupParams {
+    std::string objectId;
+};
+
+class ILevel : public platform::EventDispatcher {
+public:
+    static constexpr const char* LEVEL_DATA_CHANGE = "levelDataChange";
+    static constexpr const char* TIME_CURRENT_CHANGE = "timeCurrentChange";
+    static constexpr const char* SCORE_CHANGE = "scoreChange";
+    static constexpr const char* OBJECTS_FOUND_CHANGE = "objectsFoundChange";
+    static constexpr const char* COMBO_MULTIPLIER_CHANGE = "comboMultiplierChange";
+
+    // Starts the play in the given picture area (its maximum size bounds the background).
+    virtual void init(const std::shared_ptr<platform::DisplayObjectContainer>& container) = 0;
+    virtual void ready() = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void complete() = 0;
+    virtual void fail() = 0;
+    // Ends the play; safe to call again.
+    virtual void destroy() = 0;
+
+    virtual void setActive(bool value) = 0;
+    virtual bool active() const = 0;
+    virtual bool isPaused() const = 0;
+    virtual bool popupActive() const = 0;
+    virtual void setPopupActive(bool value) = 0;
+    virtual int timeCurrent() const = 0;
+    virtual void setTimeCurrent(int value) = 0;
+    virtual int timeTotal() const = 0;
+    virtual std::shared_ptr<ILevelData> data() const = 0;
+    virtual void setData(std::shared_ptr<ILevelData> value) = 0;
+    virtual int score() const = 0;
+    virtual void setScore(int value) = 0;
+    virtual int objectsFound() const = 0;
+    virtual void setObjectsFound(int value) = 0;
+    virtual int objectsTotal() const = 0;
+    virtual int comboMultiplier() const = 0;
+    virtual void setComboMultiplier(int value) = 0;
+
+    // A tap in the picture area: the found object's id, nothing for a plain miss, or the
+    // penalised-miss code.
+    virtual std::optional<std::string> checkHit(double x, double y) = 0;
+    virtual void showHint() = 0;
+    virtual void usePowerUp(const std::string& id, const std::optional<PowerupParams>& params = std::nullopt) = 0;
+    virtual void endPowerUp(const std::string& id) = 0;
+    virtual const std::vector<std::string>& activePowerups() const = 0;
+};
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,104 @@
+// The end of a play: the result record, the raised bests and the saved progress with the unlock.
+
+#include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/beans/PowerupData.h"
+#include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/constants/PowerupInfo.h"
+#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/Level.h"
+#include "kivora/lumenfind/level/LevelProgressEntry.h"
+#include "kivora/lumenfind/level/data/ILevelData.h"
+#include "platform/log/Log.h"
+#include "platform/store/LocalStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kivora::lumenfind {
+
+namespace {
+
+constexpr int TIME_BONUS_PER_SECOND = 4;
+constexpr int LEVEL_BONUS_PER_LEVEL = 200;
+constexpr double NO_TIME_RATIO = 5;
+
+nlohmann::json entryOf(platform::LocalStore& store, const std::string& key) {
+    const nlohmann::json* stored = store.get(key);
+    if (stored && stored->is_object()) return *stored;
+    if (stored && !stored->is_null())
+        platform::Log::warning("level", "stored progress of level " + key + " is not an object; replaced");
+    return nlohmann::json::object();
+}
+
+} // namespace
+
+ScoreRecord Level::computeResult() {
+    ScoreRecord result;
+    const int t = m_timeCurrent;
+    const double ratio = t > 0 ? static_cast<double>(timeTotal()) / t : NO_TIME_RATIO;
+    result.timeBonus = t > 0 ? static_cast<int>(static_cast<long long>(TIME_BONUS_PER_SECOND) * t / 1000) : 0;
+    result.levelBonus = m_data->id() * LEVEL_BONUS_PER_LEVEL;
+    result.score = result.timeBonus + result.levelBonus + m_score;
+    if (result.score > m_data->scoreHighest()) m_data->setScoreHighest(result.score);
+
+    result.starsEarned = ratio < 2 ? 3 : ratio < 4 ? 2 : 1;
+    if (result.starsEarned > m_data->starsEarnedHighest()) {
+        if (m_gameData)
+            m_gameData->setStarsEarned(m_gameData->starsEarned() + result.starsEarned -
+                                       m_data->starsEarnedHighest());
+        m_data->setStarsEarnedHighest(result.starsEarned);
+    }
+
+    if (result.starsEarned == 3) {
+        const int k = std::clamp(static_cast<int>(std::floor(m_random() * 2.99)), 0, 2);
+        if (k == 0) {
+            if (m_powerupData) m_powerupData->setFreezeAmount(m_powerupData->freezeAmount() + 1);
+            result.randomPowerupName = PowerupInfo::FREEZE_NAME;
+        } else if (k == 1) {
+            if (m_powerupData) m_powerupData->setInstaHintAmount(m_powerupData->instaHintAmount() + 1);
+            result.randomPowerupName = PowerupInfo::INSTA_HINT_NAME;
+        } else {
+            if (m_powerupData)
+                m_powerupData->setObjectLocatorAmount(m_powerupData->objectLocatorAmount() + 1);
+            result.randomPowerupName = PowerupInfo::OBJECT_LOCATOR_NAME;
+        }
+    }
+    return result;
+}
+
+void Level::saveProgress() {
+    const int mode = m_data->mode();
+    const char* lockKey = LevelProgressEntry::lockKey(mode);
+    auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
+    const bool storable = store->data() != nullptr && lockKey != nullptr;
+
+    if (storable) {
+        const std::string key = LevelProgressEntry::storeKey(m_data->id());
+        nlohmann::json entry = entryOf(*store, key);
+        entry[std::to_string(mode)] = {{LevelProgressEntry::STARS_EARNED_HIGHEST, m_data->starsEarnedHighest()},
+                                       {LevelProgressEntry::SCORE_HIGHEST, m_data->scoreHighest()}};
+        entry[lockKey] = false;
+        store->set(key, std::move(entry));
+    }
+
+    // The next level opens in memory even when nothing can be stored, for the rest of the run.
+    if (m_levelList) {
+        for (int n = m_data->id() + 1; n <= m_levelList->actualLevelsPerMode(); ++n) {
+            auto next = m_levelList->getLevelData(n, mode);
+            if (!next || !LevelProgressEntry::lockedIn(*next, mode)) continue;
+            LevelProgressEntry::setLockedIn(*next, mode, false);
+            if (storable) {
+                const std::string key = LevelProgressEntry::storeKey(n);
+                nlohmann::json entry = entryOf(*store, key);
+                entry[lockKey] = false;
+                store->set(key, std::move(entry));
+            }
+            break;
+        }
+    }
+
+    if (storable && !store->flush())
+        platform::Log::warning("level", "progress of " + m_data->levelName() + " could not be written");
+}
+
+} // namespace kivora::lumenfind

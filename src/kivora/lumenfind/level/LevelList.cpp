@@ -1,0 +1,273 @@
+#include "kivora/lumenfind/level/LevelList.h"
+
+#include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/constants/LevelConstants.h"
+#include "kivora/lumenfind/level/LevelProgressEntry.h"
+#include "kivora/lumenfind/level/data/LevelData.h"
+#include "kivora/lumenfind/level/hiddenObject/HiddenObject.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ResourceBundles.h"
+#include "platform/store/LocalStore.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kivora::lumenfind {
+
+namespace {
+
+std::array<LevelDataList, LevelList::TOTAL_MODES> s_lists;
+bool s_initialized = false;
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
+}
+
+std::optional<int> strictInt(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+double optionalReal(const pugi::xml_node& node, const char* name) {
+    auto attr = node.attribute(name);
+    if (!attr) return std::numeric_limits<double>::quiet_NaN();
+    return attr.as_double(std::numeric_limits<double>::quiet_NaN());
+}
+
+// Stored values come from an earlier run and may be damaged: convert leniently.
+bool storedBool(const nlohmann::json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0;
+    if (v.is_string()) return !v.get<std::string>().empty();
+    return false;
+}
+
+int storedInt(const nlohmann::json& v) {
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number()) {
+        double d = v.get<double>();
+        return std::isfinite(d) ? static_cast<int>(d) : 0;
+    }
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_string()) return strictInt(v.get<std::string>()).value_or(0);
+    return 0;
+}
+
+// One parsed and checked description, shared by the three modes' records.
+struct Description {
+    int id = 0;
+    pugi::xml_node root;
+    pugi::xml_node regular;
+    pugi::xml_node bonus;
+};
+
+std::optional<Description> checkDescription(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed,
+                                            const std::string& entry, int number) {
+    auto fail = [&](const std::string& why) -> std::optional<Description> {
+        platform::Log::warning("levels", entry + ": " + why + "; level left out");
+        return std::nullopt;
+    };
+    if (!parsed) return fail(std::string("not well-formed XML (") + parsed.description() + ")");
+    Description d;
+    d.root = doc.document_element();
+    if (std::string(d.root.name()) != "level") return fail("root element is not <level>");
+    auto id = strictInt(d.root.attribute("id").as_string());
+    if (!id) return fail("root has no integer id");
+    if (*id != number) return fail("root id " + std::to_string(*id) + " differs from its file number");
+    d.id = *id;
+    auto countChildren = [&](const char* name) {
+        return std::distance(d.root.children(name).begin(), d.root.children(name).end());
+    };
+    if (countChildren("regular") != 1 || countChildren("bonus") != 1)
+        return fail("needs exactly one <regular> and one <bonus>");
+    d.regular = d.root.child("regular");
+    d.bonus = d.root.child("bonus");
+
+    std::string badIds;
+    for (const auto& element : {d.regular, d.bonus})
+        for (const auto& object : element.children("object")) {
+            std::string oid = object.attribute("id").as_string();
+            if (!LevelList::isValidObjectId(oid)) badIds += (badIds.empty() ? "\"" : ", \"") + oid + "\"";
+        }
+    if (!badIds.empty())
+        platform::Log::warning("levels", entry + ": object ids other than letters, digits and underscores left out: " +
+                                             badIds);
+    return d;
+}
+
+std::shared_ptr<LevelData> buildRecord(const Description& d, int mode, int levelsPerMode) {
+    const pugi::xml_node element = mode == LevelConstants::MODE_LETTER ? d.bonus : d.regular;
+    const std::string folder = "/assets/levels/level_" + std::to_string(d.id) + "/";
+
+    bool lockedImage = std::string(d.root.attribute("lockedImageMode").as_string("")) != "false";
+    bool lockedWord = std::string(d.root.attribute("lockedWordMode").as_string("")) != "false";
+    bool lockedLetter = std::string(d.root.attribute("lockedLetterMode").as_string("")) != "false";
+    const bool promo = std::string(d.root.attribute("promo").as_string("")) == "true";
+    std::string background = d.root.attribute("background").as_string("");
+    if (background.empty()) background = folder + "background.jpg";
+    std::optional<std::string> skinState;
+    if (std::string s = d.root.attribute("skinState").as_string(""); !s.empty()) skinState = s;
+
+    std::optional<std::vector<std::string>> intro;
+    if (auto introNode = element.child("intro")) {
+        std::vector<std::string> pages;
+        for (const auto& page : introNode.children("n")) pages.emplace_back(page.text().as_string(""));
+        if (!pages.empty()) intro = std::move(pages);
+    }
+    if (promo) lockedLetter = false;
+    int time = element.attribute("time").as_int(0);
+    if (LMFGlobals::doubleLevelTimes) time *= 2;
+
+    auto record = std::make_shared<LevelData>(d.id, mode, element.attribute("displayName").as_string(""),
+                                              background, element.attribute("sound").as_string(""), time,
+                                              std::move(intro), lockedImage, lockedWord, lockedLetter, promo,
+                                              std::move(skinState));
+    if (promo) record->setPromoNum(d.id - levelsPerMode);
+
+    HiddenObjectList objects;
+    for (const auto& node : element.children("object")) {
+        std::string oid = node.attribute("id").as_string("");
+        if (!LevelList::isValidObjectId(oid)) continue;
+        ObjectRect rect{node.attribute("x").as_double(), node.attribute("y").as_double(),
+                        node.attribute("width").as_double(), node.attribute("height").as_double()};
+        objects.push_back(std::make_shared<HiddenObject>(
+            oid, mode, node.attribute("imageSrc").as_string(""), node.attribute("previewSrc").as_string(""),
+            LevelList::prepareLiteral(node.attribute("literal").as_string("")), rect,
+            node.attribute("childIndex").as_int(0), folder, optionalReal(node, "px"), optionalReal(node, "py")));
+    }
+    record->setObjects(std::move(objects));
+    return record;
+}
+
+void mergeProgress(LevelData& record, const nlohmann::json* entry) {
+    if (!entry || !entry->is_object()) return;
+    for (int m = 0; m < LevelList::TOTAL_MODES; ++m) {
+        const char* key = LevelProgressEntry::lockKey(m);
+        if (auto it = entry->find(key); it != entry->end()) LevelProgressEntry::setLockedIn(record, m, storedBool(*it));
+    }
+    int stars = 0;
+    int score = 0;
+    if (auto it = entry->find(std::to_string(record.mode())); it != entry->end() && it->is_object()) {
+        if (auto s = it->find(LevelProgressEntry::STARS_EARNED_HIGHEST); s != it->end()) stars = storedInt(*s);
+        if (auto s = it->find(LevelProgressEntry::SCORE_HIGHEST); s != it->end()) score = storedInt(*s);
+    }
+    if (stars < 0 || stars > 3) {
+        platform::Log::warning("levels", "stored stars " + std::to_string(stars) + " of " + record.levelName() +
+                                             " out of range; kept within 0 to 3");
+        stars = std::clamp(stars, 0, 3);
+    }
+    record.setStarsEarnedHighest(stars);
+    record.setScoreHighest(score);
+}
+
+} // namespace
+
+LevelList::LevelList() : m_source(bundleSource()) {}
+
+void LevelList::inject(platform::BeanContext& context) {
+    Bean::inject(context);
+    m_gameData = context.get<IGameData>();
+}
+
+void LevelList::reset() {
+    for (auto& list : s_lists) list.clear();
+    s_initialized = false;
+}
+
+bool LevelList::isInitialized() { return s_initialized; }
+
+int LevelList::count(const char* key) const {
+    auto value = m_source.integer ? m_source.integer(key) : std::nullopt;
+    if (!value || *value < 0) return 0;
+    return *value;
+}
+
+int LevelList::levelsPerMode() const { return count(LEVELS_PER_MODE_KEY); }
+int LevelList::promoLevelsPerMode() const { return count(PROMO_LEVELS_PER_MODE_KEY); }
+
+void LevelList::initialize() {
+    if (s_initialized) {
+        platform::Log::debug("levels", "catalogue already built");
+        return;
+    }
+    s_initialized = true;
+    const int perMode = levelsPerMode();
+    const int total = perMode + promoLevelsPerMode();
+    auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
+    const bool haveStore = store->data() != nullptr;
+
+    for (int i = 1; i <= total; ++i) {
+        const std::string entry = "level_" + std::to_string(i);
+        auto text = m_source.text ? m_source.text(entry) : std::nullopt;
+        if (!text) {
+            platform::Log::warning("levels", entry + ": no level description; level left out");
+            continue;
+        }
+        pugi::xml_document doc;
+        auto parsed = doc.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_trim_pcdata,
+                                      pugi::encoding_utf8);
+        auto description = checkDescription(doc, parsed, entry, i);
+        if (!description) continue;
+        const nlohmann::json* progress = haveStore ? store->get(LevelProgressEntry::storeKey(i)) : nullptr;
+        for (int mode = 0; mode < TOTAL_MODES; ++mode) {
+            auto record = buildRecord(*description, mode, perMode);
+            mergeProgress(*record, progress);
+            if (m_gameData) m_gameData->setStarsEarned(m_gameData->starsEarned() + record->starsEarnedHighest());
+            s_lists[mode].push_back(std::move(record));
+        }
+    }
+}
+
+std::shared_ptr<ILevelData> LevelList::getLevelData(int id, int mode) const {
+    if (mode < 0 || mode >= TOTAL_MODES || id < 1) return nullptr;
+    const auto& list = s_lists[mode];
+    const auto pos = static_cast<std::size_t>(id - 1);
+    if (pos < list.size() && (list[pos]->id() == id || list[pos]->fakeButtonForComingSoon())) return list[pos];
+    // A description left out shifts the later records; find them by number.
+    for (const auto& record : list)
+        if (record->id() == id && !record->fakeButtonForComingSoon()) return record;
+    return nullptr;
+}
+
+LevelDataList* LevelList::getArrayOfLevelsByMode(int mode) {
+    if (mode < 0 || mode >= TOTAL_MODES) return nullptr;
+    return &s_lists[mode];
+}
+
+std::string LevelList::prepareLiteral(const std::string& literal) {
+    std::string text = literal;
+    replaceAll(text, "__", "-");
+    replaceAll(text, "_", "  ");
+    return text;
+}
+
+bool LevelList::isValidObjectId(const std::string& id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+LevelList::Source LevelList::bundleSource() {
+    Source source;
+    source.text = [](const std::string& entry) -> std::optional<std::string> {
+        if (!platform::ResourceBundles::has(BUNDLE, entry)) return std::nullopt;
+        return platform::ResourceBundles::getFileText(BUNDLE, entry);
+    };
+    source.integer = [](const std::string& key) { return platform::ResourceBundles::getInt(BUNDLE, key); };
+    return source;
+}
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,65 @@
+#pragma once
+// The level catalogue bean: parses the embedded level descriptions into records per mode and merges
+// the player's stored progress into them.
+
+#include "kivora/lumenfind/level/ILevelList.h"
+#include "platform/inject/Bean.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kivora::lumenfind {
+
+class IGameData;
+
+class LevelList : public ILevelList, public platform::Bean {
+public:
+    static constexpr const char* BUNDLE = "level_xmls";
+    static constexpr const char* LEVELS_PER_MODE_KEY = "levelPerMode";
+    static constexpr const char* PROMO_LEVELS_PER_MODE_KEY = "promoLevelsPerMode";
+    static constexpr int TOTAL_MODES = 3;
+
+    // Where the descriptions and the two counts come from (the bundle "level_xmls" unless replaced).
+    struct Source {
+        std::function<std::optional<std::string>(const std::string& entry)> text;
+        std::function<std::optional<int>(const std::string& key)> integer;
+    };
+    static Source bundleSource();
+    void setSource(Source source) { m_source = std::move(source); }
+
+    LevelList();
+
+    void inject(platform::BeanContext& context) override;
+
+    // Builds the lists once per run; a second call keeps the records already handed out.
+    void initialize() override;
+    std::shared_ptr<ILevelData> getLevelData(int id, int mode) const override;
+    LevelDataList* getArrayOfLevelsByMode(int mode) override;
+    int totalModes() const override { return TOTAL_MODES; }
+    int levelsPerMode() const override;
+    int promoLevelsPerMode() const override;
+    int actualLevelsPerMode() const override { return levelsPerMode(); }
+    int totalLevels() const override { return totalModes() * (levelsPerMode() + promoLevelsPerMode()); }
+
+    // Forgets the lists shared by every catalogue (tests; a new run in the same process).
+    static void reset();
+    static bool isInitialized();
+
+    // "hip__flask" reads hip-flask, "mouse_trap" reads mouse  trap.
+    static std::string prepareLiteral(const std::string& literal);
+    // Letters, digits and underscores only: object ids become parts of sound ids.
+    static bool isValidObjectId(const std::string& id);
+
+    void setGameData(std::shared_ptr<IGameData> gameData) { m_gameData = std::move(gameData); }
+
+private:
+    int count(const char* key) const;
+
+    Source m_source;
+    std::shared_ptr<IGameData> m_gameData;
+};
+
+} // namespace kivora::lumenfind

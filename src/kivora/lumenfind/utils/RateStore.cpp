@@ -1,0 +1,64 @@
+#include "kivora/lumenfind/utils/RateStore.h"
+
+#include "platform/log/Log.h"
+#include "platform/store/LocalStore.h"
+
+#include <cmath>
+#include <vector>
+
+namespace kivora::lumenfind {
+
+std::shared_ptr<platform::LocalStore> RateStore::store() const { return platform::LocalStore::open(STORE_NAME); }
+
+bool RateStore::has(const std::string& key) const { return store()->get(key) != nullptr; }
+
+int RateStore::getInt(const std::string& key, int fallback) const {
+    const auto* v = store()->get(key);
+    if (!v || !v->is_number()) return fallback;
+    const double d = v->get<double>();
+    return std::isfinite(d) ? static_cast<int>(d) : fallback;
+}
+
+double RateStore::getNumber(const std::string& key, double fallback) const {
+    const auto* v = store()->get(key);
+    if (!v || !v->is_number()) return fallback;
+    return v->get<double>();
+}
+
+std::optional<std::string> RateStore::getString(const std::string& key) const {
+    const auto* v = store()->get(key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+void RateStore::setInt(const std::string& key, int value) {
+    store()->set(key, value);
+    write();
+}
+
+void RateStore::setNumber(const std::string& key, double value) {
+    store()->set(key, value);
+    write();
+}
+
+void RateStore::setString(const std::string& key, const std::string& value) {
+    store()->set(key, value);
+    write();
+}
+
+void RateStore::clear() {
+    auto s = store();
+    if (const auto* data = s->data()) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : data->items()) keys.push_back(key);
+        for (const auto& key : keys) s->remove(key);
+    }
+    write();
+}
+
+void RateStore::write() {
+    auto s = store();
+    if (s->data() && !s->flush()) platform::Log::warning("rating", "the rating store could not be written");
+}
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,40 @@
+#pragma once
+// The rating prompt's own small store (bean id "rateStore"), kept apart from "lmfLocal": typed reads
+// with defaults, typed writes that reach storage at once, and clear.
+
+#include "platform/inject/Bean.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class LocalStore;
+}
+
+namespace kivora::lumenfind {
+
+class RateStore : public platform::Bean {
+public:
+    static constexpr const char* BEAN_ID = "rateStore";
+    // The store's name on the device.
+    static constexpr const char* STORE_NAME = "rateStore";
+
+    int getInt(const std::string& key, int fallback = 0) const;
+    double getNumber(const std::string& key, double fallback = 0) const;
+    std::optional<std::string> getString(const std::string& key) const;
+    bool has(const std::string& key) const;
+
+    void setInt(const std::string& key, int value);
+    void setNumber(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+    // Removes every key.
+    void clear();
+
+private:
+    std::shared_ptr<platform::LocalStore> store() const;
+    void write();
+};
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,48 @@
+#include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
+
+#include "kivora/mobile/FGAppNetwork/DeviceInfo.h"
+#include "kivora/mobile/FGAppNetwork/FlurryStats.h"
+#include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
+#include "kivora/mobile/FGAppNetwork/Stats.h"
+
+namespace kivora::mobile {
+
+namespace {
+std::unique_ptr<FGNetworkContext>& instance() {
+    static std::unique_ptr<FGNetworkContext> context;
+    return context;
+}
+} // namespace
+
+FGNetworkContext& FGNetworkContext::current() {
+    auto& context = instance();
+    if (!context) context = std::make_unique<FGNetworkContext>();
+    return *context;
+}
+
+void FGNetworkContext::reset() {
+    // The old state goes first, so that nothing of it sees the new one.
+    instance().reset();
+    instance() = std::make_unique<FGNetworkContext>();
+}
+
+FGNetworkContext::FGNetworkContext()
+    : device(std::make_unique<DeviceInfoState>()), flurry(std::make_unique<FlurryStatsState>()) {}
+
+FGNetworkContext::~FGNetworkContext() {
+    // The statistics listen to the client, so they go before it.
+    stats.reset();
+    m_proxy.reset();
+}
+
+JSONRpcProxyImpl& FGNetworkContext::proxy() {
+    if (!m_proxy) m_proxy = std::make_unique<JSONRpcProxyImpl>();
+    return *m_proxy;
+}
+
+void FGNetworkContext::setStage(const std::shared_ptr<platform::EventDispatcher>& stage) {
+    m_stage = stage;
+    if (stats && stage) stats->listenToStage(*stage);
+}
+
+} // namespace kivora::mobile

@@ -1,0 +1,359 @@
+#include "platform/display/DisplayObject.h"
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/log/Log.h"
+#include "platform/render/FilterProcessor.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/timing/Clock.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+std::vector<std::shared_ptr<DisplayObject>>& removedObjects() {
+    static std::vector<std::shared_ptr<DisplayObject>> objects;
+    return objects;
+}
+// The clock on which a release is already queued (a test may install another clock meanwhile).
+std::weak_ptr<Clock>& releaseQueuedOn() {
+    static std::weak_ptr<Clock> clock;
+    return clock;
+}
+constexpr int MAX_COMPOSITE_SIDE = 4096;
+} // namespace
+
+struct DisplayObject::CompositeCache {
+    std::shared_ptr<Texture> texture;
+    std::uint64_t revision = 0;
+    float scale = 0;
+    FilterList filters;
+    std::optional<Mask> mask;
+    Rect area; // the covered part of the object's space
+};
+
+DisplayObject::DisplayObject() = default;
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setX(float x) {
+    if (m_x == x) return;
+    m_x = x;
+    invalidatePlacement();
+}
+void DisplayObject::setY(float y) {
+    if (m_y == y) return;
+    m_y = y;
+    invalidatePlacement();
+}
+void DisplayObject::setPosition(float x, float y) {
+    if (m_x == x && m_y == y) return;
+    m_x = x;
+    m_y = y;
+    invalidatePlacement();
+}
+void DisplayObject::setScaleX(float s) {
+    setScale(s, m_scaleY);
+}
+void DisplayObject::setScaleY(float s) {
+    setScale(m_scaleX, s);
+}
+void DisplayObject::setScale(float sx, float sy) {
+    if (m_scaleX == sx && m_scaleY == sy) return;
+    m_scaleX = sx;
+    m_scaleY = sy;
+    invalidatePlacement();
+}
+void DisplayObject::setRotation(float degrees) {
+    if (m_rotation == degrees) return;
+    m_rotation = degrees;
+    invalidatePlacement();
+}
+void DisplayObject::setAlpha(float alpha) {
+    alpha = std::clamp(alpha, 0.f, 1.f);
+    if (m_alpha == alpha) return;
+    m_alpha = alpha;
+    invalidatePlacement();
+}
+void DisplayObject::setVisible(bool visible) {
+    if (m_visible == visible) return;
+    m_visible = visible;
+    invalidatePlacement();
+}
+
+float DisplayObject::width() const {
+    return m_explicitWidth ? *m_explicitWidth : measuredWidth();
+}
+float DisplayObject::height() const {
+    return m_explicitHeight ? *m_explicitHeight : measuredHeight();
+}
+void DisplayObject::setWidth(float width) {
+    if (m_explicitWidth == width) return;
+    m_explicitWidth = width;
+    invalidateContent();
+}
+void DisplayObject::setHeight(float height) {
+    if (m_explicitHeight == height) return;
+    m_explicitHeight = height;
+    invalidateContent();
+}
+void DisplayObject::clearExplicitSize() {
+    if (!m_explicitWidth && !m_explicitHeight) return;
+    m_explicitWidth.reset();
+    m_explicitHeight.reset();
+    invalidateContent();
+}
+float DisplayObject::measuredWidth() const {
+    return localBounds().width;
+}
+float DisplayObject::measuredHeight() const {
+    return localBounds().height;
+}
+
+std::shared_ptr<Stage> DisplayObject::stage() const {
+    if (!m_onStage) return nullptr;
+    const DisplayObject* node = this;
+    std::shared_ptr<DisplayObjectContainer> up;
+    while ((up = node->parent()))
+        node = up.get();
+    auto top = const_cast<DisplayObject*>(node)->weak_from_this().lock();
+    return std::dynamic_pointer_cast<Stage>(top);
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::root() {
+    std::shared_ptr<DisplayObject> node = weak_from_this().lock();
+    if (!node) return nullptr;
+    while (auto up = node->parent())
+        node = up;
+    return node;
+}
+
+Matrix DisplayObject::localMatrix() const {
+    Matrix m = Matrix::translation(m_x, m_y);
+    if (m_rotation != 0) m = m * Matrix::rotationDegrees(m_rotation);
+    if (m_scaleX != 1 || m_scaleY != 1) m = m * Matrix::scaling(m_scaleX, m_scaleY);
+    return m;
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = localMatrix();
+    for (auto p = parent(); p; p = p->parent())
+        m = p->localMatrix() * m;
+    return m;
+}
+
+Point DisplayObject::localToGlobal(Point local) const {
+    return concatenatedMatrix().apply(local);
+}
+Point DisplayObject::globalToLocal(Point global) const {
+    return concatenatedMatrix().inverted().apply(global);
+}
+Point DisplayObject::localToLocal(Point local, const DisplayObject* targetSpace) const {
+    Point g = localToGlobal(local);
+    return targetSpace ? targetSpace->globalToLocal(g) : g;
+}
+
+Rect DisplayObject::localBounds() const {
+    return contentBounds();
+}
+
+Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    Matrix toTarget = concatenatedMatrix();
+    if (targetSpace == this)
+        toTarget = Matrix{};
+    else if (targetSpace)
+        toTarget = targetSpace->concatenatedMatrix().inverted() * toTarget;
+    Rect local = localBounds();
+    Rect mapped = toTarget.mapRect(local);
+    if (local.width == 0 && local.height == 0) mapped.width = mapped.height = 0;
+    return mapped;
+}
+
+bool DisplayObject::hitTestPoint(float globalX, float globalY) const {
+    return getBounds(nullptr).contains({globalX, globalY});
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+    Rect a = getBounds(nullptr), b = other.getBounds(nullptr);
+    return !a.intersected(b).isEmpty();
+}
+
+void DisplayObject::setFilters(FilterList filters) {
+    if (filters == m_filters) return;
+    m_filters = std::move(filters);
+    invalidateContent();
+}
+
+void DisplayObject::setMask(std::optional<Mask> mask) {
+    if (mask == m_mask) return;
+    m_mask = std::move(mask);
+    invalidateContent();
+}
+
+void DisplayObject::invalidateContent() {
+    ++m_contentRevision;
+    for (auto p = parent(); p; p = p->parent())
+        ++p->m_contentRevision;
+}
+
+void DisplayObject::invalidatePlacement() {
+    if (auto p = parent()) p->invalidateContent();
+}
+
+bool DisplayObject::dispatchEvent(Event& event) {
+    event.resetPropagation();
+    // The path is fixed now; holding it keeps every object on it alive through the listeners.
+    auto keepSelf = weak_from_this().lock();
+    std::vector<std::shared_ptr<DisplayObjectContainer>> path;
+    for (auto p = parent(); p; p = p->parent())
+        path.push_back(p);
+
+    event.setTarget(this);
+    bool stopped = false;
+    event.setEventPhase(EventPhase::Capturing);
+    for (std::size_t i = path.size(); i-- > 0 && !stopped;) {
+        path[i]->invokeListeners(event, true);
+        stopped = event.propagationStopped();
+    }
+    if (!stopped) {
+        event.setEventPhase(EventPhase::AtTarget);
+        invokeListeners(event, false);
+        stopped = event.propagationStopped();
+    }
+    if (!stopped && event.bubbles()) {
+        event.setEventPhase(EventPhase::Bubbling);
+        for (std::size_t i = 0; i < path.size() && !stopped; ++i) {
+            path[i]->invokeListeners(event, false);
+            stopped = event.propagationStopped();
+        }
+    }
+    event.setCurrentTarget(nullptr);
+    return !event.isDefaultPrevented();
+}
+
+void DisplayObject::draw(Renderer&, const Matrix&, float) {}
+
+void DisplayObject::drawSubtree(Renderer& renderer, const Matrix& m, float alpha) {
+    draw(renderer, m, alpha);
+    drawChildren(renderer, m, alpha);
+}
+
+bool DisplayObject::needsComposite(const Matrix& m) const {
+    if (!m_filters.empty()) return true;
+    return m_mask && (m_mask->shape == Mask::Shape::Ellipse || !m.isAxisAligned());
+}
+
+void DisplayObject::render(Renderer& renderer, const Matrix& parentMatrix, float parentAlpha) {
+    if (!m_visible) return;
+    const float a = parentAlpha * m_alpha;
+    if (a <= 0) return;
+    const Matrix m = parentMatrix * localMatrix();
+    if (needsComposite(m)) {
+        renderComposite(renderer, m, a);
+        return;
+    }
+    m_composite.reset();
+    if (m_mask) {
+        renderer.pushClip(m.mapRect(m_mask->rect));
+        drawSubtree(renderer, m, a);
+        renderer.popClip();
+    } else {
+        drawSubtree(renderer, m, a);
+    }
+}
+
+void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float alpha) {
+    // Drawn at the output's scale so that filter sizes are output pixels, as the filter values mean.
+    float scale = std::max(m.scaleX(), m.scaleY());
+    if (!(scale > 0)) return;
+    Rect area = localBounds();
+    const FilterPadding pad = FilterProcessor::padding(m_filters);
+    area = {area.x - pad.left / scale, area.y - pad.top / scale, area.width + (pad.left + pad.right) / scale,
+            area.height + (pad.top + pad.bottom) / scale};
+    if (m_mask) area = area.intersected(m_mask->rect);
+    if (area.isEmpty()) return;
+    scale = std::min(scale, float(MAX_COMPOSITE_SIDE) / std::max(area.width, area.height));
+
+    auto& cache = m_composite;
+    const bool fresh = cache && cache->texture && cache->revision == m_contentRevision &&
+                       cache->scale == scale && cache->filters == m_filters && cache->mask == m_mask &&
+                       cache->area == area;
+    if (!fresh) {
+        const int w = std::max(1, int(std::ceil(area.width * scale)));
+        const int h = std::max(1, int(std::ceil(area.height * scale)));
+        auto target = renderer.createRenderTarget(w, h);
+        if (!target) return;
+        const Matrix inner = Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
+        renderer.pushRenderTarget(target);
+        renderer.clear(Color{0, 0, 0, 0});
+        drawSubtree(renderer, inner, 1.f);
+        SDL_Surface* pixels = renderer.readPixels();
+        renderer.popRenderTarget();
+        if (!pixels) return;
+        FilterProcessor::unpremultiply(pixels);
+        FilterProcessor::apply(pixels, m_filters);
+        if (m_mask) {
+            Mask inPixels = *m_mask;
+            inPixels.rect = inner.mapRect(m_mask->rect);
+            FilterProcessor::applyMask(pixels, inPixels);
+        }
+        if (!cache) cache = std::make_unique<CompositeCache>();
+        cache->texture = Texture::fromSurface(pixels);
+        cache->revision = m_contentRevision;
+        cache->scale = scale;
+        cache->filters = m_filters;
+        cache->mask = m_mask;
+        cache->area = area;
+        if (!cache->texture) return;
+    }
+    const Texture& tex = *cache->texture;
+    const Rect dst{area.x, area.y, float(tex.width()) / scale, float(tex.height()) / scale};
+    renderer.drawTexture(tex, {0, 0, float(tex.width()), float(tex.height())}, dst, m, alpha, true);
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::hitTarget(Point parentPoint) {
+    if (!m_visible) return nullptr;
+    const Matrix lm = localMatrix();
+    if (!lm.isInvertible()) return nullptr;
+    const Point local = lm.inverted().apply(parentPoint);
+    if (m_mask && !m_mask->contains(local)) return nullptr;
+    if (m_mouseEnabled && hitsContent(local)) return weak_from_this().lock();
+    return nullptr;
+}
+
+bool DisplayObject::coversPoint(Point parentPoint) const {
+    if (!m_visible) return false;
+    const Matrix lm = localMatrix();
+    if (!lm.isInvertible()) return false;
+    const Point local = lm.inverted().apply(parentPoint);
+    if (m_mask && !m_mask->contains(local)) return false;
+    return hitsContent(local);
+}
+
+void DisplayObject::keepAliveUntilEndOfTurn(std::shared_ptr<DisplayObject> object) {
+    if (!object) return;
+    removedObjects().push_back(std::move(object));
+    auto clock = Clock::currentShared();
+    if (releaseQueuedOn().lock() != clock) {
+        releaseQueuedOn() = clock;
+        clock->callLater([] { releaseRemovedObjects(); });
+    }
+}
+
+void DisplayObject::releaseRemovedObjects() {
+    releaseQueuedOn().reset();
+    // Destructors may remove more objects; those wait for the next release.
+    auto held = std::move(removedObjects());
+    removedObjects().clear();
+    held.clear();
+}
+
+std::size_t DisplayObject::removedObjectsHeld() {
+    return removedObjects().size();
+}
+
+} // namespace platform

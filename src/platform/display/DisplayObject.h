@@ -1,0 +1,172 @@
+#pragma once
+// A node of the display tree: its place in the parent (position, scale, rotation), look (alpha,
+// visibility, filters, mask), size, input flags, and event dispatch with capture and bubble phases.
+
+#include "platform/events/EventDispatcher.h"
+#include "platform/render/Filters.h"
+#include "platform/render/Geometry.h"
+#include "platform/render/Mask.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DisplayObjectContainer;
+class Renderer;
+class Stage;
+class Texture;
+
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+public:
+    // Notices sent by the tree. "added"/"removed" bubble; the stage notices go to every object of the
+    // subtree that joins or leaves the stage, and do not bubble.
+    static constexpr const char* ADDED = "added";
+    static constexpr const char* REMOVED = "removed";
+    static constexpr const char* ADDED_TO_STAGE = "addedToStage";
+    static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
+
+    DisplayObject();
+    ~DisplayObject() override;
+
+    float x() const { return m_x; }
+    float y() const { return m_y; }
+    void setX(float x);
+    void setY(float y);
+    void setPosition(float x, float y);
+    float scaleX() const { return m_scaleX; }
+    float scaleY() const { return m_scaleY; }
+    void setScaleX(float s);
+    void setScaleY(float s);
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy);
+    // Degrees, clockwise on screen (y grows downwards).
+    float rotation() const { return m_rotation; }
+    void setRotation(float degrees);
+    // Alpha 0 hides the drawing only: the object still takes taps.
+    float alpha() const { return m_alpha; }
+    void setAlpha(float alpha);
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible);
+
+    // Size in the object's own (unscaled) coordinates: the explicit size when one was set, else the
+    // measured one. What an explicit size means is up to the class (a picture stretches to it).
+    virtual float width() const;
+    virtual float height() const;
+    virtual void setWidth(float width);
+    virtual void setHeight(float height);
+    void setSize(float width, float height) {
+        setWidth(width);
+        setHeight(height);
+    }
+    bool hasExplicitWidth() const { return m_explicitWidth.has_value(); }
+    bool hasExplicitHeight() const { return m_explicitHeight.has_value(); }
+    void clearExplicitSize();
+    virtual float measuredWidth() const;
+    virtual float measuredHeight() const;
+
+    bool mouseEnabled() const { return m_mouseEnabled; }
+    void setMouseEnabled(bool enabled) { m_mouseEnabled = enabled; }
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+
+    std::shared_ptr<DisplayObjectContainer> parent() const { return m_parent.lock(); }
+    // The stage this object is shown on, or nothing while it is off the display.
+    std::shared_ptr<Stage> stage() const;
+    bool isOnStage() const { return m_onStage; }
+    // The top of this object's tree (the stage when on the display).
+    std::shared_ptr<DisplayObject> root();
+
+    // Transform from this object's space to the parent's, and to the root's (the stage's).
+    Matrix localMatrix() const;
+    Matrix concatenatedMatrix() const;
+    Point localToGlobal(Point local) const;
+    Point globalToLocal(Point global) const;
+    // A point of this object's space in another object's space (nothing: the root's space).
+    Point localToLocal(Point local, const DisplayObject* targetSpace) const;
+
+    // Own drawing plus visible children, in this object's space.
+    virtual Rect localBounds() const;
+    // The box around the bounds seen from targetSpace (nothing: the root's space).
+    Rect getBounds(const DisplayObject* targetSpace) const;
+    // Whether a root-space point lies within this object's bounds (a box test; alpha does not matter).
+    bool hitTestPoint(float globalX, float globalY) const;
+    bool hitTestObject(const DisplayObject& other) const;
+
+    const FilterList& filters() const { return m_filters; }
+    void setFilters(FilterList filters);
+    void clearFilters() { setFilters({}); }
+    const std::optional<Mask>& mask() const { return m_mask; }
+    void setMask(std::optional<Mask> mask);
+
+    // Capture (root to parent), target, then bubble (parent to root) when the event bubbles. The path
+    // is fixed before the first listener runs and every object on it is kept alive meanwhile.
+    bool dispatchEvent(Event& event) override;
+
+    // Draws this object and its subtree. parentMatrix maps the parent's space to the output.
+    void render(Renderer& renderer, const Matrix& parentMatrix, float parentAlpha);
+    // The object that takes input at a point of the parent's space: the topmost mouse-enabled one,
+    // or nothing. Invisible objects and points outside a mask are skipped.
+    virtual std::shared_ptr<DisplayObject> hitTarget(Point parentPoint);
+    // Whether anything drawn by this subtree covers the point (parent's space), input flags ignored.
+    virtual bool coversPoint(Point parentPoint) const;
+
+    // Bumped when anything drawn by this subtree changes (cached filter pictures are remade).
+    std::uint64_t contentRevision() const { return m_contentRevision; }
+
+    // Objects taken off the tree stay alive until the end of the loop turn, so that a listener
+    // removing its own target is safe. The stage releases them at the end of each turn (and a
+    // deferred call does, for code running without a stage loop).
+    static void keepAliveUntilEndOfTurn(std::shared_ptr<DisplayObject> object);
+    static void releaseRemovedObjects();
+    static std::size_t removedObjectsHeld();
+
+protected:
+    // Own drawing (not the children), with the object's full transform and alpha.
+    virtual void draw(Renderer& renderer, const Matrix& matrix, float alpha);
+    virtual void drawChildren(Renderer&, const Matrix&, float) {}
+    // Own drawing's box and hit test, in this object's space.
+    virtual Rect contentBounds() const { return {}; }
+    virtual bool hitsContent(Point local) const { return contentBounds().contains(local); }
+    // The look of this subtree changed; parents learn it too.
+    void invalidateContent();
+    // Position, scale, rotation, alpha or visibility changed: the parent's drawing changed.
+    void invalidatePlacement();
+    // Called on every object of a subtree that joins or leaves a stage, before the notice.
+    virtual void onStageChanged(bool /*onStage*/) {}
+
+    std::optional<float> explicitWidth() const { return m_explicitWidth; }
+    std::optional<float> explicitHeight() const { return m_explicitHeight; }
+
+private:
+    friend class DisplayObjectContainer;
+    friend class Stage;
+
+    bool needsComposite(const Matrix& m) const;
+    void renderComposite(Renderer& renderer, const Matrix& m, float alpha);
+    void drawSubtree(Renderer& renderer, const Matrix& m, float alpha);
+
+    float m_x = 0, m_y = 0;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    float m_alpha = 1;
+    bool m_visible = true;
+    bool m_mouseEnabled = true;
+    bool m_onStage = false;
+    std::optional<float> m_explicitWidth;
+    std::optional<float> m_explicitHeight;
+    std::string m_name;
+    std::weak_ptr<DisplayObjectContainer> m_parent;
+    FilterList m_filters;
+    std::optional<Mask> m_mask;
+    std::uint64_t m_contentRevision = 1;
+
+    // The filtered or masked picture of the subtree, remade when the subtree or the scale changes.
+    struct CompositeCache;
+    std::unique_ptr<CompositeCache> m_composite;
+};
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/display/FontLibrary.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+constexpr std::size_t MAX_OPEN_FONTS = 48;
+
+Uint32 decode(const std::string& ch) {
+    const auto* s = reinterpret_cast<const unsigned char*>(ch.data());
+    if (ch.empty()) return 0;
+    if (s[0] < 0x80 || ch.size() == 1) return s[0];
+    if ((s[0] & 0xE0) == 0xC0 && ch.size() >= 2) return ((s[0] & 0x1F) << 6) | (s[1] & 0x3F);
+    if ((s[0] & 0xF0) == 0xE0 && ch.size() >= 3)
+        return ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    if (ch.size() >= 4)
+        return ((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+    return s[0];
+}
+
+int pixelSize(float size) {
+    return std::max(1, int(std::lround(size)));
+}
+} // namespace
+
+std::filesystem::path FontLibrary::fontsDir() {
+    if (const char* dir = std::getenv("LUMENFIND_FONTS_DIR"); dir && *dir) return dir;
+    return "/usr/share/fonts/truetype/dejavu";
+}
+
+FontLibrary::FontLibrary() {
+    m_families[LABEL_DEFAULT] = fontsDir() / "DejaVuSans-Bold.ttf";
+    m_families[WORD_DEFAULT] = fontsDir() / "DejaVuSerif-Bold.ttf";
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, f] : m_fonts)
+        TTF_CloseFont(f);
+    m_fonts.clear();
+    if (m_ttfStarted) TTF_Quit();
+}
+
+void FontLibrary::mapFamily(const std::string& family, std::filesystem::path file) {
+    m_families[family] = std::move(file);
+}
+
+std::filesystem::path FontLibrary::fileFor(const std::string& family) const {
+    auto it = m_families.find(family);
+    if (it != m_families.end()) return it->second;
+    return fontsDir() / "DejaVuSans.ttf";
+}
+
+TTF_Font* FontLibrary::font(const std::string& family, int size) {
+    const std::string file = fileFor(family).string();
+    auto key = std::make_pair(file, size);
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    if (!m_ttfStarted) {
+        if (TTF_Init() != 0) {
+            Log::error("display", std::string("cannot start the font library: ") + TTF_GetError());
+            return nullptr;
+        }
+        m_ttfStarted = true;
+    }
+    // Fonts are only used inside one call, so dropping them all is safe.
+    if (m_fonts.size() >= MAX_OPEN_FONTS) {
+        for (auto& [k, f] : m_fonts)
+            TTF_CloseFont(f);
+        m_fonts.clear();
+    }
+    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+    if (!f) {
+        if (!m_reported[file]) Log::error("display", "cannot open font " + file + ": " + TTF_GetError());
+        m_reported[file] = true;
+        return nullptr;
+    }
+    m_fonts[key] = f;
+    return f;
+}
+
+float FontLibrary::textWidth(const TextFormat& format, const std::string& utf8) {
+    TTF_Font* f = font(format.fontFamily, pixelSize(format.fontSize));
+    if (!f || utf8.empty()) return 0;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, utf8.c_str(), &w, &h);
+    return float(w) * format.fontSize / float(pixelSize(format.fontSize));
+}
+
+std::vector<float> FontLibrary::advances(const TextFormat& format, const std::string& utf8) {
+    std::vector<float> out;
+    TTF_Font* f = font(format.fontFamily, pixelSize(format.fontSize));
+    const float k = format.fontSize / float(pixelSize(format.fontSize));
+    for (const auto& ch : characters(utf8)) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (f) TTF_GlyphMetrics32(f, decode(ch), &minx, &maxx, &miny, &maxy, &advance);
+        out.push_back(float(advance) * k);
+    }
+    return out;
+}
+
+float FontLibrary::lineHeight(const TextFormat& format) {
+    TTF_Font* f = font(format.fontFamily, pixelSize(format.fontSize));
+    if (!f) return format.fontSize * 1.2f;
+    return float(TTF_FontLineSkip(f)) * format.fontSize / float(pixelSize(format.fontSize));
+}
+
+SDL_Surface* FontLibrary::renderRun(const TextFormat& format, const std::string& utf8, float scale) {
+    if (utf8.empty()) return nullptr;
+    TTF_Font* f = font(format.fontFamily, pixelSize(format.fontSize * scale));
+    if (!f) return nullptr;
+    const SDL_Color c{Uint8((format.color >> 16) & 0xFF), Uint8((format.color >> 8) & 0xFF),
+                      Uint8(format.color & 0xFF), 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), c);
+    if (!s) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Decodes picture files for the display tree and delivers them on a later loop turn, never inside
+// the call that asked. Tests install a loader that holds requests until they release them.
+
+#include "platform/render/Texture.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class PictureLoader {
+public:
+    // The picture, or nothing and the reason.
+    using Done = std::function<void(std::shared_ptr<Texture> texture, const std::string& error)>;
+
+    virtual ~PictureLoader() = default;
+    virtual void load(const std::filesystem::path& file, Done done) = 0;
+
+    // The process-wide loader (a DeferredPictureLoader until one is installed; nothing restores it).
+    static PictureLoader& current();
+    static void setCurrent(std::shared_ptr<PictureLoader> loader);
+};
+
+// Decodes in the deferred-actions step of the next loop turn (Clock::callLater).
+class DeferredPictureLoader : public PictureLoader {
+public:
+    void load(const std::filesystem::path& file, Done done) override;
+};
+
+} // namespace platform

@@ -1,0 +1,243 @@
+#include "platform/display/Stage.h"
+
+#include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace platform {
+
+std::shared_ptr<Stage> Stage::create(int width, int height) {
+    auto stage = std::shared_ptr<Stage>(new Stage(width, height));
+    stage->m_onStage = true;
+    return stage;
+}
+
+Stage::Stage(int width, int height)
+    : m_stageWidth(width), m_stageHeight(height), m_self(std::make_shared<Stage*>(this)) {
+    setName("stage");
+}
+
+Stage::~Stage() {
+    *m_self = nullptr;
+}
+
+void Stage::setStageSize(int width, int height) {
+    if (width == m_stageWidth && height == m_stageHeight) return;
+    m_stageWidth = width;
+    m_stageHeight = height;
+    invalidateContent();
+    Event resize(RESIZE);
+    dispatchEvent(resize);
+}
+
+bool Stage::handleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return handleSdlEvent(event, {float(event.button.x), float(event.button.y)});
+    case SDL_MOUSEMOTION:
+        return handleSdlEvent(event, {float(event.motion.x), float(event.motion.y)});
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        return handleSdlEvent(
+            event, {event.tfinger.x * float(m_stageWidth), event.tfinger.y * float(m_stageHeight)});
+    default:
+        return false;
+    }
+}
+
+bool Stage::handleSdlEvent(const SDL_Event& event, SDL_Renderer* logicalRenderer) {
+    const bool touch =
+        event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP || event.type == SDL_FINGERMOTION;
+    SDL_Window* window = logicalRenderer ? SDL_RenderGetWindow(logicalRenderer) : nullptr;
+    if (!touch || !window) return handleSdlEvent(event);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(logicalRenderer, int(event.tfinger.x * float(ww)),
+                              int(event.tfinger.y * float(wh)), &lx, &ly);
+    return handleSdlEvent(event, {lx, ly});
+}
+
+bool Stage::handleSdlEvent(const SDL_Event& event, Point p) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+        pointerDown(p, -1, false);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+        pointerUp(p, -1, false);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+        pointerMove(p, -1, false);
+        return true;
+    case SDL_FINGERDOWN:
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+        pointerDown(p, int(event.tfinger.fingerId), true);
+        return true;
+    case SDL_FINGERUP:
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+        pointerUp(p, int(event.tfinger.fingerId), true);
+        return true;
+    case SDL_FINGERMOTION:
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+        pointerMove(p, int(event.tfinger.fingerId), true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<DisplayObject> Stage::objectUnderPoint(Point stagePoint) {
+    // The stage has no transform of its own, so stage points are its parent-space points.
+    if (auto hit = DisplayObjectContainer::hitTarget(stagePoint)) return hit;
+    return std::static_pointer_cast<DisplayObject>(shared_from_this());
+}
+
+void Stage::dispatchPointer(const char* type, const std::shared_ptr<DisplayObject>& target, Point stagePoint,
+                            bool bubbles, bool fromTouch) {
+    if (!target) return;
+    MouseEvent e(type, stagePoint, target->globalToLocal(stagePoint), bubbles, m_pointerId.has_value(),
+                 fromTouch);
+    target->dispatchEvent(e);
+}
+
+void Stage::pointerDown(Point p, int pointerId, bool fromTouch) {
+    if (m_pointerId) return; // a second finger is not followed
+    auto keep = shared_from_this();
+    m_pointerId = pointerId;
+    auto target = objectUnderPoint(p);
+    updateHover(target, p, fromTouch);
+    m_pressTarget = target;
+    dispatchPointer(MouseEvent::MOUSE_DOWN, target, p, true, fromTouch);
+}
+
+void Stage::pointerMove(Point p, int pointerId, bool fromTouch) {
+    if (m_pointerId && *m_pointerId != pointerId) return;
+    // A finger that is not down does not hover.
+    if (fromTouch && !m_pointerId) return;
+    auto keep = shared_from_this();
+    auto target = objectUnderPoint(p);
+    updateHover(target, p, fromTouch);
+    dispatchPointer(MouseEvent::MOUSE_MOVE, target, p, true, fromTouch);
+}
+
+void Stage::pointerUp(Point p, int pointerId, bool fromTouch) {
+    if (!m_pointerId || *m_pointerId != pointerId) return;
+    auto keep = shared_from_this();
+    auto target = objectUnderPoint(p);
+    auto pressed = m_pressTarget.lock();
+    m_pressTarget.reset();
+    m_pointerId.reset();
+    updateHover(target, p, fromTouch);
+    dispatchPointer(MouseEvent::MOUSE_UP, target, p, true, fromTouch);
+    if (pressed && pressed == target) {
+        // Still a click only if the object was not taken off the stage by the release.
+        if (target->isOnStage()) dispatchPointer(MouseEvent::CLICK, target, p, true, fromTouch);
+    } else if (pressed) {
+        dispatchPointer(MouseEvent::RELEASE_OUTSIDE, pressed, p, false, fromTouch);
+    }
+    // A lifted finger leaves whatever it was over.
+    if (fromTouch) updateHover(nullptr, p, fromTouch);
+}
+
+void Stage::updateHover(const std::shared_ptr<DisplayObject>& target, Point p, bool fromTouch) {
+    std::vector<std::shared_ptr<DisplayObject>> chain;
+    for (std::shared_ptr<DisplayObject> o = target; o; o = o->parent())
+        chain.push_back(o);
+    std::vector<std::shared_ptr<DisplayObject>> old;
+    for (auto& w : m_hoverChain)
+        if (auto o = w.lock()) old.push_back(o);
+    m_hoverChain.clear();
+    for (auto& o : chain)
+        m_hoverChain.push_back(o);
+    auto has = [](const std::vector<std::shared_ptr<DisplayObject>>& v,
+                  const std::shared_ptr<DisplayObject>& o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    // Left objects, innermost first; then entered ones, outermost first.
+    for (auto& o : old)
+        if (!has(chain, o)) dispatchPointer(MouseEvent::ROLL_OUT, o, p, false, fromTouch);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (!has(old, *it)) dispatchPointer(MouseEvent::ROLL_OVER, *it, p, false, fromTouch);
+}
+
+Connection Stage::onLayout(std::function<void()> pass) {
+    auto entry = std::make_shared<LayoutPass>();
+    entry->id = m_nextPassId++;
+    entry->fn = std::move(pass);
+    m_layoutPasses.push_back(entry);
+    std::weak_ptr<Stage*> self = m_self;
+    std::weak_ptr<LayoutPass> weakEntry = entry;
+    return Connection([self, weakEntry] {
+        auto e = weakEntry.lock();
+        if (!e) return;
+        e->removed = true;
+        if (auto s = self.lock(); s && *s) {
+            auto& list = (*s)->m_layoutPasses;
+            list.erase(std::remove(list.begin(), list.end(), e), list.end());
+        }
+    });
+}
+
+void Stage::layout() {
+    auto passes = m_layoutPasses;
+    for (auto& p : passes) {
+        if (p->removed) continue;
+        try {
+            p->fn();
+        } catch (const std::exception& ex) {
+            Log::error("display", std::string("layout pass failed: ") + ex.what());
+        }
+    }
+}
+
+void Stage::render(Renderer& renderer) {
+    renderer.clear(m_background);
+    // The stage is the root: its own placement is ignored.
+    Matrix identity;
+    DisplayObjectContainer::draw(renderer, identity, 1.f);
+    drawChildren(renderer, identity, 1.f);
+}
+
+void Stage::endTurn() {
+    releaseRemovedObjects();
+}
+
+std::shared_ptr<Texture> Stage::drawToTexture(DisplayObject& source, int width, int height,
+                                              const Matrix& matrix) {
+    if (!m_renderer) {
+        Log::warning("display", "no renderer to draw a picture with");
+        return nullptr;
+    }
+    return drawToTexture(*m_renderer, source, width, height, matrix);
+}
+
+std::shared_ptr<Texture> Stage::drawToTexture(Renderer& renderer, DisplayObject& source, int width,
+                                              int height, const Matrix& matrix) {
+    if (width <= 0 || height <= 0) {
+        Log::warning("display", "cannot draw into an empty picture");
+        return nullptr;
+    }
+    auto target = renderer.createRenderTarget(width, height);
+    if (!target) return nullptr;
+    renderer.pushRenderTarget(target);
+    renderer.clear(Color{0, 0, 0, 0});
+    // The source's own placement is replaced by `matrix`; its alpha and visibility still count.
+    if (source.visible() && source.alpha() > 0) {
+        if (source.needsComposite(matrix))
+            source.renderComposite(renderer, matrix, source.alpha());
+        else
+            source.drawSubtree(renderer, matrix, source.alpha());
+    }
+    renderer.popRenderTarget();
+    return target;
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// A renderer that draws nothing and records every call, so that tests can check what the display
+// tree drew, where, and in which order.
+
+#include "platform/render/Renderer.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class RecordingRenderer : public Renderer {
+public:
+    struct Call {
+        enum class Kind { Clear, Texture, FillRect, Line, PushClip, PopClip, PushTarget, PopTarget };
+        Kind kind = Kind::Clear;
+        std::uint64_t textureId = 0; // Texture: the texture drawn; PushTarget: the target
+        Rect src;
+        Rect dst; // Texture, FillRect: as given; PushClip: the clip in output space
+        Matrix transform;
+        Rect outputRect; // Texture, FillRect: the box covered on the output
+        float alpha = 1;
+        bool smoothing = false;
+        Color color;
+        Point from, to;
+        float thickness = 0;
+        int targetDepth = 0; // 0 = the output
+    };
+
+    explicit RecordingRenderer(int width = 1024, int height = 600) : m_width(width), m_height(height) {}
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void clear(Color color) override;
+    void drawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& transform,
+                     float alpha, bool smoothing) override;
+    void fillRect(const Rect& rect, const Matrix& transform, Color color, float alpha) override;
+    void drawLine(Point from, Point to, const Matrix& transform, float thickness, Color color,
+                  float alpha) override;
+    void pushClip(const Rect& outputRect) override;
+    void popClip() override;
+    std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
+    void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
+    void popRenderTarget() override;
+    // A transparent picture of the current target's size.
+    SDL_Surface* readPixels() override;
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    std::vector<Call> callsOf(Call::Kind kind) const;
+    // Texture draws on the output itself (not into off-screen targets).
+    std::vector<Call> outputTextureDraws() const;
+    void reset() { m_calls.clear(); }
+    int clipDepth() const { return int(m_clips.size()); }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<Call> m_calls;
+    std::vector<Rect> m_clips;
+    std::vector<std::shared_ptr<Texture>> m_targets;
+};
+
+} // namespace platform

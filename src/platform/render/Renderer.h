@@ -1,0 +1,45 @@
+#pragma once
+// What the display tree draws through: textures, filled rectangles and lines under an affine
+// transform, clipping, and off-screen targets. Backends: SdlRenderer and RecordingRenderer.
+
+#include "platform/render/Geometry.h"
+#include "platform/render/Texture.h"
+
+#include <memory>
+
+struct SDL_Surface;
+
+namespace platform {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Size in pixels of what is drawn on now (the output or the current target).
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+
+    virtual void clear(Color color) = 0;
+    // Draws the `src` part of the texture (in its pixels) into `dst`, a rectangle in the space that
+    // `transform` maps to the output.
+    virtual void drawTexture(const Texture& texture, const Rect& src, const Rect& dst,
+                             const Matrix& transform, float alpha, bool smoothing) = 0;
+    virtual void fillRect(const Rect& rect, const Matrix& transform, Color color, float alpha) = 0;
+    virtual void drawLine(Point from, Point to, const Matrix& transform, float thickness, Color color,
+                          float alpha) = 0;
+
+    // Clipping to an output-space rectangle, intersected with the clip already in force.
+    virtual void pushClip(const Rect& outputRect) = 0;
+    virtual void popClip() = 0;
+
+    // Off-screen drawing: a target texture made by this renderer, drawn on between push and pop.
+    virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;
+    virtual void pushRenderTarget(const std::shared_ptr<Texture>& target) = 0;
+    virtual void popRenderTarget() = 0;
+    // The pixels of what is drawn on now, as a new ARGB8888 surface owned by the caller.
+    virtual SDL_Surface* readPixels() = 0;
+
+    virtual void present() {}
+};
+
+} // namespace platform

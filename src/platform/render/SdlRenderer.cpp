@@ -1,0 +1,256 @@
+#include "platform/render/SdlRenderer.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <set>
+
+namespace platform {
+
+struct SdlRenderer::Core {
+    SDL_Renderer* renderer;
+    std::set<SDL_Texture*> live;
+};
+
+namespace {
+
+class SdlBackend : public Texture::BackendData {
+public:
+    SdlBackend(std::weak_ptr<SdlRenderer::Core> core, SDL_Texture* tex, std::uint64_t version)
+        : core(std::move(core)), texture(tex), version(version) {}
+    ~SdlBackend() override {
+        // A texture outliving its renderer has nothing left to free (the renderer freed it).
+        if (auto c = core.lock()) {
+            c->live.erase(texture);
+            SDL_DestroyTexture(texture);
+        }
+    }
+    std::weak_ptr<SdlRenderer::Core> core;
+    SDL_Texture* texture;
+    std::uint64_t version;
+};
+
+SDL_Rect toSdl(const Rect& r) {
+    const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
+    const int rr = int(std::ceil(r.right())), b = int(std::ceil(r.bottom()));
+    return {l, t, std::max(0, rr - l), std::max(0, b - t)};
+}
+
+Uint8 alphaByte(float a) {
+    return Uint8(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : m_renderer(renderer), m_core(std::make_shared<Core>(Core{renderer, {}})) {
+    m_targets.push_back({});
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SDL_Texture* t : m_core->live)
+        SDL_DestroyTexture(t);
+    m_core->live.clear();
+}
+
+int SdlRenderer::outputWidth() const {
+    if (m_targets.back().target) return m_targets.back().target->width();
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(m_renderer, &w, &h);
+    if (w == 0) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::outputHeight() const {
+    if (m_targets.back().target) return m_targets.back().target->height();
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(m_renderer, &w, &h);
+    if (h == 0) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::clear(Color c) {
+    SDL_BlendMode old;
+    SDL_GetRenderDrawBlendMode(m_renderer, &old);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, old);
+}
+
+SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
+    auto* backend = dynamic_cast<SdlBackend*>(texture.backend());
+    if (backend && backend->core.lock() == m_core) {
+        if (texture.isRenderTarget() || backend->version == texture.version()) return backend->texture;
+        if (texture.surface()) {
+            SDL_Surface* s = texture.surface();
+            SDL_UpdateTexture(backend->texture, nullptr, s->pixels, s->pitch);
+            backend->version = texture.version();
+            return backend->texture;
+        }
+    }
+    SDL_Texture* made = nullptr;
+    if (texture.isRenderTarget()) {
+        made = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 texture.width(), texture.height());
+    } else if (texture.surface()) {
+        made = SDL_CreateTextureFromSurface(m_renderer, texture.surface());
+    }
+    if (!made) {
+        Log::error("render", std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    m_core->live.insert(made);
+    // The backend data belongs to the picture, which is shared; replacing it is safe on this one thread.
+    const_cast<Texture&>(texture).setBackend(std::make_unique<SdlBackend>(m_core, made, texture.version()));
+    return made;
+}
+
+void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& m,
+                              float alpha, bool smoothing) {
+    if (alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
+    SDL_Texture* tex = sdlTexture(texture);
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, alphaByte(alpha));
+    SDL_SetTextureScaleMode(tex, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (m.isAxisAligned()) {
+        const Rect out = m.mapRect(dst);
+        // Whole-pixel source rectangles keep the software renderer on its fast path.
+        SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
+                   int(std::lround(src.height))};
+        SDL_FRect d{out.x, out.y, out.width, out.height};
+        SDL_RenderCopyF(m_renderer, tex, &s, &d);
+        return;
+    }
+    const float tw = float(texture.width()), th = float(texture.height());
+    const Point p0 = m.apply({dst.x, dst.y}), p1 = m.apply({dst.right(), dst.y});
+    const Point p2 = m.apply({dst.right(), dst.bottom()}), p3 = m.apply({dst.x, dst.bottom()});
+    const float u0 = src.x / tw, v0 = src.y / th, u1 = src.right() / tw, v1 = src.bottom() / th;
+    const SDL_Color white{255, 255, 255, alphaByte(alpha)};
+    SDL_Vertex v[4] = {{{p0.x, p0.y}, white, {u0, v0}},
+                       {{p1.x, p1.y}, white, {u1, v0}},
+                       {{p2.x, p2.y}, white, {u1, v1}},
+                       {{p3.x, p3.y}, white, {u0, v1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
+}
+
+void SdlRenderer::fillRect(const Rect& rect, const Matrix& m, Color color, float alpha) {
+    const Uint8 a = alphaByte(alpha * float(color.a) / 255.f);
+    if (a == 0 || rect.isEmpty()) return;
+    if (m.isAxisAligned()) {
+        const Rect out = m.mapRect(rect);
+        SDL_FRect r{out.x, out.y, out.width, out.height};
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, a);
+        SDL_RenderFillRectF(m_renderer, &r);
+        return;
+    }
+    const SDL_Color c{color.r, color.g, color.b, a};
+    const Point p0 = m.apply({rect.x, rect.y}), p1 = m.apply({rect.right(), rect.y});
+    const Point p2 = m.apply({rect.right(), rect.bottom()}), p3 = m.apply({rect.x, rect.bottom()});
+    SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}},
+                       {{p1.x, p1.y}, c, {0, 0}},
+                       {{p2.x, p2.y}, c, {0, 0}},
+                       {{p3.x, p3.y}, c, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::drawLine(Point from, Point to, const Matrix& m, float thickness, Color color, float alpha) {
+    const Uint8 a = alphaByte(alpha * float(color.a) / 255.f);
+    if (a == 0) return;
+    const Point p = m.apply(from), q = m.apply(to);
+    const float width = thickness * std::max(m.scaleX(), m.scaleY());
+    if (width <= 1.5f) {
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, a);
+        SDL_RenderDrawLineF(m_renderer, p.x, p.y, q.x, q.y);
+        return;
+    }
+    // A thick line is a quad around the segment.
+    const float dx = q.x - p.x, dy = q.y - p.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return;
+    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    const SDL_Color c{color.r, color.g, color.b, a};
+    SDL_Vertex v[4] = {{{p.x + nx, p.y + ny}, c, {0, 0}},
+                       {{q.x + nx, q.y + ny}, c, {0, 0}},
+                       {{q.x - nx, q.y - ny}, c, {0, 0}},
+                       {{p.x - nx, p.y - ny}, c, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::applyClip() {
+    auto& clips = m_targets.back().clips;
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r = toSdl(clips.back());
+    if (r.w == 0 || r.h == 0) r = {-1, -1, 1, 1}; // SDL treats an empty rectangle as no clip
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+void SdlRenderer::pushClip(const Rect& outputRect) {
+    auto& clips = m_targets.back().clips;
+    clips.push_back(clips.empty() ? outputRect : clips.back().intersected(outputRect));
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    auto& clips = m_targets.back().clips;
+    if (!clips.empty()) clips.pop_back();
+    applyClip();
+}
+
+std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
+    auto target = Texture::renderTarget(width, height);
+    if (!sdlTexture(*target)) return nullptr;
+    return target;
+}
+
+void SdlRenderer::pushRenderTarget(const std::shared_ptr<Texture>& target) {
+    SDL_Texture* tex = target ? sdlTexture(*target) : nullptr;
+    if (!tex || !target->isRenderTarget()) {
+        Log::error("render", "not a render target");
+        m_targets.push_back(m_targets.back()); // keep push and pop balanced
+        return;
+    }
+    m_targets.push_back({target, {}});
+    SDL_SetRenderTarget(m_renderer, tex);
+    applyClip();
+}
+
+void SdlRenderer::popRenderTarget() {
+    if (m_targets.size() <= 1) return;
+    m_targets.pop_back();
+    const auto& top = m_targets.back();
+    SDL_SetRenderTarget(m_renderer, top.target ? sdlTexture(*top.target) : nullptr);
+    applyClip();
+}
+
+SDL_Surface* SdlRenderer::readPixels() {
+    const int w = outputWidth(), h = outputHeight();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // The clip would limit the read; lift it for the moment.
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_Rect all{0, 0, w, h};
+    if (SDL_RenderReadPixels(m_renderer, m_targets.back().target ? &all : nullptr, SDL_PIXELFORMAT_ARGB8888,
+                             s->pixels, s->pitch) != 0) {
+        Log::error("render", std::string("cannot read pixels: ") + SDL_GetError());
+    }
+    applyClip();
+    return s;
+}
+
+void SdlRenderer::present() {
+    SDL_RenderPresent(m_renderer);
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// The Renderer on an SDL_Renderer (hardware or software): uploads textures on first use, draws
+// rotated or skewed pictures as two triangles, and keeps a clip stack per render target.
+
+#include "platform/render/Renderer.h"
+
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class SdlRenderer : public Renderer {
+public:
+    // Does not take ownership of the SDL renderer; it must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* sdl() const { return m_renderer; }
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void clear(Color color) override;
+    void drawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& transform,
+                     float alpha, bool smoothing) override;
+    void fillRect(const Rect& rect, const Matrix& transform, Color color, float alpha) override;
+    void drawLine(Point from, Point to, const Matrix& transform, float thickness, Color color,
+                  float alpha) override;
+    void pushClip(const Rect& outputRect) override;
+    void popClip() override;
+    std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
+    void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
+    void popRenderTarget() override;
+    SDL_Surface* readPixels() override;
+    void present() override;
+
+    // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
+    SDL_Texture* sdlTexture(const Texture& texture);
+
+    // Shared with the textures' backend data so that they can tell whether the renderer still lives.
+    struct Core;
+
+private:
+    void applyClip();
+
+    SDL_Renderer* m_renderer;
+    std::shared_ptr<Core> m_core;
+    struct TargetState {
+        std::shared_ptr<Texture> target;
+        std::vector<Rect> clips;
+    };
+    std::vector<TargetState> m_targets; // [0] is the output
+};
+
+} // namespace platform

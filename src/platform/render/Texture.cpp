@@ -1,0 +1,81 @@
+#include "platform/render/Texture.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace platform {
+
+namespace {
+std::uint64_t s_nextId = 1;
+std::size_t s_live = 0;
+
+SDL_Surface* toArgb(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+} // namespace
+
+Texture::Texture(int width, int height, SDL_Surface* surface, bool renderTarget)
+    : m_width(width), m_height(height), m_surface(surface), m_renderTarget(renderTarget), m_id(s_nextId++) {
+    ++s_live;
+}
+
+Texture::~Texture() {
+    m_backend.reset();
+    if (m_surface) SDL_FreeSurface(m_surface);
+    --s_live;
+}
+
+std::size_t Texture::liveCount() {
+    return s_live;
+}
+
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface) {
+    surface = toArgb(surface);
+    if (!surface) return nullptr;
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return std::shared_ptr<Texture>(new Texture(surface->w, surface->h, surface, false));
+}
+
+std::shared_ptr<Texture> Texture::blank(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0);
+    return fromSurface(s);
+}
+
+std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
+    return std::shared_ptr<Texture>(new Texture(std::max(width, 1), std::max(height, 1), nullptr, true));
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, std::string* error) {
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    if (!s) {
+        std::string why = std::string("cannot read picture ") + path.string() + ": " + IMG_GetError();
+        Log::warning("render", why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    return fromSurface(s);
+}
+
+std::shared_ptr<Texture> Texture::loadBytes(const std::string& bytes, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        std::string why = std::string("cannot decode picture: ") + IMG_GetError();
+        Log::warning("render", why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    return fromSurface(s);
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// A picture in memory: CPU pixels (an SDL surface) and/or a backend texture (render targets),
+// shared by std::shared_ptr so that it is freed when its last holder lets go.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace platform {
+
+class Texture {
+public:
+    // What a renderer keeps inside a texture (its uploaded copy); freed with the texture.
+    class BackendData {
+    public:
+        virtual ~BackendData() = default;
+    };
+
+    // Takes ownership of the surface (converted to 32-bit ARGB when it is another format).
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface);
+    // A transparent picture of the given size with CPU pixels.
+    static std::shared_ptr<Texture> blank(int width, int height);
+    // Decodes a PNG or JPEG file or bytes; nothing (and a log line) when it fails.
+    static std::shared_ptr<Texture> loadFile(const std::filesystem::path& path, std::string* error = nullptr);
+    static std::shared_ptr<Texture> loadBytes(const std::string& bytes, std::string* error = nullptr);
+    // A picture without CPU pixels whose content a renderer draws (render targets).
+    static std::shared_ptr<Texture> renderTarget(int width, int height);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    std::uint64_t id() const { return m_id; }
+    bool isRenderTarget() const { return m_renderTarget; }
+    // CPU pixels (ARGB8888), or nothing for a render target.
+    SDL_Surface* surface() const { return m_surface; }
+    // Bumped whenever the CPU pixels change, so that backends upload them again.
+    std::uint64_t version() const { return m_version; }
+    void markPixelsChanged() { ++m_version; }
+    std::size_t byteSize() const { return std::size_t(m_width) * std::size_t(m_height) * 4; }
+
+    BackendData* backend() const { return m_backend.get(); }
+    void setBackend(std::unique_ptr<BackendData> data) { m_backend = std::move(data); }
+
+    // Textures alive in the process (tests check that shared pictures are freed).
+    static std::size_t liveCount();
+
+private:
+    Texture(int width, int height, SDL_Surface* surface, bool renderTarget);
+
+    int m_width;
+    int m_height;
+    SDL_Surface* m_surface;
+    bool m_renderTarget;
+    std::uint64_t m_id;
+    std::uint64_t m_version = 1;
+    std::unique_ptr<BackendData> m_backend;
+};
+
+} // namespace platform

@@ -1,0 +1,255 @@
+#include "platform/runtime/Application.h"
+
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/RuntimeFacts.h"
+#include "platform/store/LocalStore.h"
+
+#include <chrono>
+#include <exception>
+
+namespace platform {
+
+namespace {
+constexpr const char* TAG = "runtime";
+constexpr Uint64 FRAME_MS = 1000 / 60;
+// A longer gap (a debugger stop, a suspended process) is not replayed frame by frame.
+constexpr TimeMs MAX_TURN_MS = 1000;
+
+std::weak_ptr<Application>& currentSlot() {
+    static std::weak_ptr<Application> app;
+    return app;
+}
+
+template <typename F> void guarded(const char* step, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::error(TAG, std::string(step) + " failed: " + e.what());
+    } catch (...) {
+        Log::error(TAG, std::string(step) + " failed");
+    }
+}
+
+TimeMs systemWallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+Application::Application(Config config) : m_config(std::move(config)) {}
+
+Application::~Application() {
+    shutdown();
+}
+
+std::shared_ptr<Application> Application::current() {
+    return currentSlot().lock();
+}
+
+void Application::setCurrent(const std::shared_ptr<Application>& application) {
+    currentSlot() = application;
+}
+
+bool Application::start() {
+    if (started()) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(TAG, std::string("cannot start: no display available (") + SDL_GetError() + ")");
+        return false;
+    }
+    m_ownsSdl = true;
+    // Without a display SDL falls back to drivers that show nothing; those count only when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") &&
+        !(requested && std::string(requested).find(driver) != std::string::npos)) {
+        Log::error(TAG, "cannot start: no display available (set DISPLAY, or SDL_VIDEODRIVER=dummy to run "
+                        "without one)");
+        shutdown();
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        Log::warning(TAG, std::string("no audio device, playing silent: ") + SDL_GetError());
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    m_window =
+        SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         m_config.width, m_config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        Log::error(TAG, std::string("cannot start: no window (") + SDL_GetError() + ")");
+        shutdown();
+        return false;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    m_vsync = m_renderer != nullptr;
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer) {
+        Log::error(TAG, std::string("cannot start: no renderer (") + SDL_GetError() + ")");
+        shutdown();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(m_renderer, m_config.width, m_config.height);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+        Log::info(TAG, std::string("video ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
+                           (m_vsync ? " with vsync" : ""));
+
+    auto& facts = RuntimeFacts::current();
+    facts.probe();
+    facts.setApplicationSize(m_config.width, m_config.height);
+    return true;
+}
+
+void Application::shutdown() {
+    // Textures die with their renderer: their holders must let go first.
+    if (m_renderer && m_hooks.releaseTextures) guarded("texture release", m_hooks.releaseTextures);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_renderer = nullptr;
+    m_window = nullptr;
+    if (m_ownsSdl) {
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_ownsSdl = false;
+    }
+}
+
+int Application::run() {
+    if (!start()) return 1;
+    if (m_config.useRealClock) Clock::setCurrent(Clock::createReal());
+    begin();
+    Uint64 last = SDL_GetTicks64();
+    while (!m_quit) {
+        const Uint64 now = SDL_GetTicks64();
+        const auto elapsed = static_cast<TimeMs>(now - last);
+        last = now;
+        if (elapsed > MAX_TURN_MS) {
+            turn(MAX_TURN_MS);
+            if (m_config.useRealClock) Clock::current().setWallTimeMs(systemWallMs());
+        } else {
+            turn(elapsed);
+        }
+        // About 60 turns a second even where vsync does not hold the present back.
+        const Uint64 spent = SDL_GetTicks64() - now;
+        if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
+    }
+    shutdown();
+    return 0;
+}
+
+void Application::begin() {
+    dispatchNotice(INITIALIZE);
+    turn(0);
+    dispatchNotice(APPLICATION_COMPLETE);
+}
+
+void Application::turn(TimeMs elapsedMs) {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handleSdlEvent(event);
+    }
+
+    guarded("clock", [&] { Clock::current().advance(elapsedMs); });
+
+    guarded("http", [&] {
+        if (m_hooks.pumpHttp)
+            m_hooks.pumpHttp();
+        else
+            HttpClient::current().pump();
+    });
+    if (m_hooks.pumpAudio) guarded("audio", m_hooks.pumpAudio);
+    guarded("deferred", [&] { Clock::current().runDeferred(); });
+    if (m_hooks.layout) guarded("layout", m_hooks.layout);
+
+    if (m_renderer) {
+        const auto& bg = m_config.background;
+        SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(m_renderer);
+    }
+    if (m_hooks.render) guarded("render", [&] { m_hooks.render(m_renderer); });
+    if (m_renderer) SDL_RenderPresent(m_renderer);
+}
+
+void Application::handleSdlEvent(SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        quit();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        deactivate();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        activate();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quit();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            deactivate();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            activate();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat) {
+            if (event.key.keysym.scancode == SDL_SCANCODE_AC_BACK || event.key.keysym.sym == SDLK_AC_BACK)
+                backKey(true);
+            else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+                backKey(false);
+        }
+        break;
+    default:
+        break;
+    }
+    if (m_hooks.onSdlEvent) guarded("input", [&] { m_hooks.onSdlEvent(event); });
+}
+
+void Application::quit() {
+    if (m_quit) return;
+    m_quit = true;
+    guarded("store flush", [] { LocalStore::flushAll(); });
+}
+
+void Application::deactivate() {
+    if (!m_active) return;
+    m_active = false;
+    dispatchNotice(DEACTIVATE);
+    // Whatever changed must survive if the system ends the process while it is in the background.
+    guarded("store flush", [] { LocalStore::flushAll(); });
+}
+
+void Application::activate() {
+    if (m_active) return;
+    m_active = true;
+    dispatchNotice(ACTIVATE);
+}
+
+bool Application::backKey(bool deviceKey) {
+    Event event(BACK_KEY, false, true);
+    dispatchEvent(event);
+    if (event.isDefaultPrevented()) return true;
+    if (deviceKey && m_window) {
+#ifdef __ANDROID__
+        SDL_AndroidBackButton();
+#else
+        SDL_MinimizeWindow(m_window);
+#endif
+    }
+    return false;
+}
+
+void Application::dispatchNotice(const char* type) {
+    Event event(type);
+    dispatchEvent(event);
+}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+#pragma once
+// The application object: SDL set-up, the window the declared application is scaled into, the main
+// loop, lifecycle notices ("initialize", "applicationComplete", "activate", "deactivate") and the
+// device back key as a cancelable "backKey" event.
+
+#include "platform/events/EventDispatcher.h"
+#include "platform/timing/Clock.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Application : public EventDispatcher {
+public:
+    static constexpr const char* INITIALIZE = "initialize";
+    static constexpr const char* APPLICATION_COMPLETE = "applicationComplete";
+    static constexpr const char* ACTIVATE = "activate";
+    static constexpr const char* DEACTIVATE = "deactivate";
+    // Cancelable: a listener that takes the key calls preventDefault (the popup layer does).
+    static constexpr const char* BACK_KEY = "backKey";
+
+    struct Config {
+        std::string title = "Lumenfind";
+        int width = 1024; // the declared application size, scaled into the real window
+        int height = 600;
+        SDL_Color background{0, 0, 0, 255};
+        // run() drives a clock that follows real time; tests keep their manual one.
+        bool useRealClock = true;
+    };
+
+    // The parts other facilities plug into each loop turn; any of them may be empty.
+    struct Hooks {
+        std::function<void(SDL_Event&)> onSdlEvent; // input for the display tree
+        std::function<void()> pumpHttp;             // empty: HttpClient::current().pump()
+        std::function<void()> pumpAudio;            // sound-end notices
+        std::function<void()> layout;               // commit, measure, update
+        std::function<void(SDL_Renderer*)> render;  // draws in application coordinates
+        std::function<void()> releaseTextures;      // before the renderer goes away
+    };
+
+    explicit Application(Config config);
+    Application() : Application(Config{}) {}
+    ~Application() override;
+
+    // The application being run, if any.
+    static std::shared_ptr<Application> current();
+    static void setCurrent(const std::shared_ptr<Application>& application);
+
+    // Sets up SDL, the window and the renderer and reads the runtime facts. On failure logs one
+    // clear line and answers false (no display, for instance).
+    bool start();
+    bool started() const { return m_window != nullptr; }
+
+    // start() if needed, begin(), then turns until quit; answers the process exit code.
+    int run();
+
+    // Sends "initialize", runs the first turn, then sends "applicationComplete".
+    void begin();
+    // One loop turn that moves the clock on by elapsedMs (run() gives at most a second per turn).
+    void turn(TimeMs elapsedMs);
+
+    // Lifecycle and back-key handling of one SDL event, then the input hook.
+    void handleSdlEvent(SDL_Event& event);
+
+    // Ends the loop after the current turn (the stores are flushed first).
+    void quit();
+    bool quitRequested() const { return m_quit; }
+
+    bool active() const { return m_active; }
+    // Sends "deactivate" or "activate" unless already in that state; deactivation flushes the stores.
+    void deactivate();
+    void activate();
+
+    // Sends "backKey"; when no listener prevents it, the device key sends the application to the
+    // background. Answers true when a listener took it.
+    bool backKey(bool deviceKey);
+
+    Hooks& hooks() { return m_hooks; }
+    const Config& config() const { return m_config; }
+    SDL_Window* window() const { return m_window; }
+    SDL_Renderer* renderer() const { return m_renderer; }
+
+private:
+    void shutdown();
+    void dispatchNotice(const char* type);
+
+    Config m_config;
+    Hooks m_hooks;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    bool m_ownsSdl = false;
+    bool m_vsync = false;
+    bool m_quit = false;
+    bool m_active = true;
+};
+
+} // namespace platform

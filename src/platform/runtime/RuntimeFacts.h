@@ -1,0 +1,69 @@
+#pragma once
+// What the game may ask of the device it runs on: application and screen size, dpi, language,
+// operating-system text and the application descriptor. One process-wide set; tests change it freely.
+
+#include <string>
+
+namespace platform {
+
+struct ApplicationDescriptor {
+    std::string id;
+    std::string version;
+};
+
+class RuntimeFacts {
+public:
+    static constexpr double DEFAULT_DPI = 160.0;
+    static constexpr const char* DEFAULT_LANGUAGE = "en";
+
+    // The process-wide facts; starts with the fallbacks and this machine's operating-system text.
+    static RuntimeFacts& current();
+    // Puts every fact back to its start value (tests).
+    static void resetCurrent();
+
+    RuntimeFacts();
+
+    // Reads screen size, dpi and language from SDL (video must be set up); keeps the fallbacks for
+    // whatever SDL cannot tell.
+    void probe();
+
+    // The application's own (logical) size, which screens lay themselves out in.
+    int applicationWidth() const { return m_appWidth; }
+    int applicationHeight() const { return m_appHeight; }
+    void setApplicationSize(int width, int height);
+
+    // The real display or window size in pixels.
+    int screenWidth() const { return m_screenWidth; }
+    int screenHeight() const { return m_screenHeight; }
+    void setScreenSize(int width, int height);
+
+    // Always greater than 0: an unknown or nonsensical dpi reads as DEFAULT_DPI.
+    double dpi() const { return m_dpi; }
+    void setDpi(double dpi);
+
+    // Lower-case language code ("en", "de"); DEFAULT_LANGUAGE when none is known.
+    const std::string& language() const { return m_language; }
+    void setLanguage(std::string language);
+
+    // A platform word followed by version numbers: "IOS 16.0", "AND 13", "Linux 6.1".
+    const std::string& operatingSystem() const { return m_os; }
+    void setOperatingSystem(std::string text) { m_os = std::move(text); }
+
+    const ApplicationDescriptor& descriptor() const { return m_descriptor; }
+    void setDescriptor(ApplicationDescriptor descriptor) { m_descriptor = std::move(descriptor); }
+
+    // This machine's operating system as "<name> <release>".
+    static std::string hostOperatingSystem();
+
+private:
+    int m_appWidth = 1024;
+    int m_appHeight = 600;
+    int m_screenWidth = 1024;
+    int m_screenHeight = 600;
+    double m_dpi = DEFAULT_DPI;
+    std::string m_language = DEFAULT_LANGUAGE;
+    std::string m_os;
+    ApplicationDescriptor m_descriptor;
+};
+
+} // namespace platform

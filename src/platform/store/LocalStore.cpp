@@ -1,0 +1,155 @@
+#include "platform/store/LocalStore.h"
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* TAG = "LocalStore";
+
+std::map<std::string, std::shared_ptr<LocalStore>>& registry() {
+    static std::map<std::string, std::shared_ptr<LocalStore>> stores;
+    return stores;
+}
+
+// Keeps a broken file beside the store under the first free "<file>.corrupt-<n>" name.
+void moveAside(const fs::path& path) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path target(path.string() + ".corrupt-" + std::to_string(n));
+        if (fs::exists(target, ec)) continue;
+        fs::rename(path, target, ec);
+        if (ec) {
+            Log::error(TAG, "cannot move the broken file " + path.string() + " aside: " + ec.message());
+        } else {
+            Log::warning(TAG, "kept the broken file as " + target.string());
+        }
+        return;
+    }
+    Log::error(TAG, "too many broken copies beside " + path.string() + "; left it in place");
+}
+
+} // namespace
+
+std::shared_ptr<LocalStore> LocalStore::open(const std::string& name) {
+    auto& stores = registry();
+    auto it = stores.find(name);
+    if (it != stores.end()) return it->second;
+    auto store = std::make_shared<LocalStore>(name);
+    if (!isValidName(name)) {
+        Log::warning(TAG, "refused the store name \"" + name + "\": not a plain file name");
+        store->setUnavailable(true);
+    }
+    stores.emplace(name, store);
+    return store;
+}
+
+void LocalStore::closeAll() {
+    registry().clear();
+}
+
+void LocalStore::flushAll() {
+    for (auto& [name, store] : registry()) {
+        if (store->m_dirty) store->flush();
+    }
+}
+
+bool LocalStore::isValidName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name.front() == '.') return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return name.find("..") == std::string::npos;
+}
+
+LocalStore::LocalStore(std::string name) : m_name(std::move(name)) {}
+
+std::optional<fs::path> LocalStore::filePath() const {
+    if (!isValidName(m_name)) return std::nullopt;
+    return Files::privatePath(m_name + ".json");
+}
+
+std::optional<nlohmann::json> LocalStore::readCandidate(const fs::path& path) const {
+    auto text = Files::readFile(path);
+    if (!text) return std::nullopt;
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_object()) return parsed;
+    Log::warning(TAG, "the file of store \"" + m_name + "\" (" + path.filename().string() +
+                          ") is not a JSON object; ignoring it");
+    moveAside(path);
+    return std::nullopt;
+}
+
+void LocalStore::load() const {
+    if (m_loaded) return;
+    m_loaded = true;
+    m_data = nlohmann::json::object();
+    const auto path = filePath();
+    if (!path) return;
+    // A leftover temporary file is an interrupted flush: the main file or its backup still holds
+    // the last complete content, so the temporary one is never read.
+    if (auto main = readCandidate(*path)) {
+        m_data = std::move(*main);
+        return;
+    }
+    const fs::path backup = Files::backupPathFor(*path);
+    if (auto previous = readCandidate(backup)) {
+        Log::warning(TAG, "store \"" + m_name + "\" restored from its backup");
+        m_data = std::move(*previous);
+        // The main file is missing or was set aside: the next flush writes it again.
+        m_dirty = true;
+    }
+}
+
+nlohmann::json* LocalStore::data() {
+    if (m_unavailable) return nullptr;
+    load();
+    return &m_data;
+}
+
+bool LocalStore::has(const std::string& key) const {
+    return get(key) != nullptr;
+}
+
+const nlohmann::json* LocalStore::get(const std::string& key) const {
+    if (m_unavailable) return nullptr;
+    load();
+    auto it = m_data.find(key);
+    return it == m_data.end() ? nullptr : &*it;
+}
+
+void LocalStore::set(const std::string& key, nlohmann::json value) {
+    if (m_unavailable) return;
+    load();
+    m_data[key] = std::move(value);
+    m_dirty = true;
+}
+
+void LocalStore::remove(const std::string& key) {
+    if (m_unavailable) return;
+    load();
+    if (m_data.erase(key) > 0) m_dirty = true;
+}
+
+bool LocalStore::flush() {
+    if (m_unavailable) return false;
+    load();
+    const auto path = filePath();
+    if (!path) return false;
+    // Values are written as they are; invalid UTF-8 in a text is replaced rather than failing.
+    const std::string text = m_data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!Files::writeFileAtomic(*path, text, true)) {
+        Log::error(TAG, "could not flush store \"" + m_name + "\"");
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// Local notifications on the desktop: reminders are scheduled and cancelled by code and kept in
+// "notifications.json" in the private storage (nothing is shown on this machine).
+
+#include "platform/system/LocalNotification.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class LocalNotifications {
+public:
+    static constexpr const char* FILE_NAME = "notifications.json";
+
+    static bool isSupported() { return true; }
+
+    // Replaces any reminder scheduled under the same code.
+    void schedule(const std::string& code, const LocalNotification& notification);
+    void cancel(const std::string& code);
+    void cancelAll();
+
+    std::optional<LocalNotification> scheduled(const std::string& code) const;
+    std::vector<std::string> codes() const;
+
+private:
+    static nlohmann::json readAll();
+    static void writeAll(const nlohmann::json& all);
+};
+
+} // namespace platform

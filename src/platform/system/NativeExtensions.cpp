@@ -1,0 +1,47 @@
+#include "platform/system/NativeExtensions.h"
+
+#include "platform/log/Log.h"
+
+#include <map>
+
+namespace platform {
+
+namespace {
+std::map<std::string, NativeExtensions::Factory>& factories() {
+    static std::map<std::string, NativeExtensions::Factory> registered;
+    return registered;
+}
+} // namespace
+
+void NativeExtensions::registerFactory(const std::string& extensionId, Factory factory) {
+    if (!factory) {
+        unregister(extensionId);
+        return;
+    }
+    factories()[extensionId] = std::move(factory);
+}
+
+void NativeExtensions::unregister(const std::string& extensionId) {
+    factories().erase(extensionId);
+}
+
+void NativeExtensions::clear() {
+    factories().clear();
+}
+
+bool NativeExtensions::isAvailable(const std::string& extensionId) {
+    return factories().count(extensionId) > 0;
+}
+
+std::shared_ptr<ExtensionContext> NativeExtensions::createContext(const std::string& extensionId) {
+    auto it = factories().find(extensionId);
+    if (it == factories().end()) {
+        Log::debug("NativeExtensions", "no extension \"" + extensionId + "\" on this device");
+        return nullptr;
+    }
+    // Copied: a factory may register or unregister extensions while it runs.
+    Factory factory = it->second;
+    return factory();
+}
+
+} // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/system/UrlOpener.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* TAG = "UrlOpener";
+
+struct OpenerState {
+    bool recordOnly = false;
+    std::vector<std::string> recorded;
+};
+
+OpenerState& state() {
+    static OpenerState s;
+    return s;
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    if (text.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+// Refused links appear in the log shortened and with control characters escaped.
+std::string printable(const std::string& url) {
+    std::string out;
+    for (unsigned char c : url.substr(0, 200)) {
+        if (c < 0x20 || c == 0x7f) {
+            out += '?';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (url.size() > 200) out += "...";
+    return out;
+}
+
+} // namespace
+
+bool UrlOpener::isAllowedUrl(const std::string& url) {
+    std::size_t rest = 0;
+    if (startsWithNoCase(url, "https://")) {
+        rest = 8;
+    } else if (startsWithNoCase(url, "http://")) {
+        rest = 7;
+    } else {
+        return false;
+    }
+    if (rest >= url.size() || url[rest] == '/') return false;
+    for (unsigned char c : url) {
+        if (c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+bool UrlOpener::open(const std::string& url) {
+    if (!isAllowedUrl(url)) {
+        Log::warning(TAG,
+                     "dropped a link that is not a plain http or https address: \"" + printable(url) + "\"");
+        return false;
+    }
+    if (recordOnly()) {
+        Log::info(TAG, "would open " + url);
+        state().recorded.push_back(url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::warning(TAG, std::string("the system could not open a link: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void UrlOpener::setRecordOnly(bool recordOnly) {
+    state().recordOnly = recordOnly;
+}
+
+bool UrlOpener::recordOnly() {
+    if (state().recordOnly) return true;
+    if (std::getenv("LUMENFIND_NO_BROWSER")) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+const std::vector<std::string>& UrlOpener::recorded() {
+    return state().recorded;
+}
+
+void UrlOpener::clearRecorded() {
+    state().recorded.clear();
+}
+
+} // namespace platform

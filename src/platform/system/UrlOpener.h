@@ -1,0 +1,24 @@
+#pragma once
+// Opens outside links in the system browser or store: only http and https without control characters.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class UrlOpener {
+public:
+    static bool isAllowedUrl(const std::string& url);
+    // Opens the link (or records it, see below); false with a log line when it is refused or fails.
+    static bool open(const std::string& url);
+
+    // Recording only: links are kept in recorded() and no browser starts. Always on when
+    // SDL_VIDEODRIVER is "dummy" or LUMENFIND_NO_BROWSER is set (tests and CI never start a browser);
+    // setRecordOnly(true) turns it on elsewhere too.
+    static void setRecordOnly(bool recordOnly);
+    static bool recordOnly();
+    static const std::vector<std::string>& recorded();
+    static void clearRecorded();
+};
+
+} // namespace platform

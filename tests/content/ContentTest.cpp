@@ -1,0 +1,394 @@
+// Checks the level descriptions against the game's rules and the generated assets against what they name.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string SRC = std::string(LUMENFIND_SOURCE_DIR) + "/assets";
+const std::string GEN = LUMENFIND_GENERATED_ASSETS_DIR;
+
+struct Size {
+    int w = 0, h = 0;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+json readJson(const std::string& path) {
+    std::ifstream in(path);
+    return json::parse(in);
+}
+
+uint32_t be32(const std::string& s, size_t i) {
+    return (uint8_t(s[i]) << 24) | (uint8_t(s[i + 1]) << 16) | (uint8_t(s[i + 2]) << 8) | uint8_t(s[i + 3]);
+}
+
+std::optional<Size> pngSize(const std::string& path) {
+    std::string s = readAll(path);
+    if (s.size() < 24 || s.compare(1, 3, "PNG") != 0 || s.compare(12, 4, "IHDR") != 0) return std::nullopt;
+    return Size{int(be32(s, 16)), int(be32(s, 20))};
+}
+
+std::optional<Size> jpegSize(const std::string& path) {
+    std::string s = readAll(path);
+    if (s.size() < 4 || uint8_t(s[0]) != 0xFF || uint8_t(s[1]) != 0xD8) return std::nullopt;
+    size_t i = 2;
+    while (i + 9 < s.size()) {
+        if (uint8_t(s[i]) != 0xFF) return std::nullopt;
+        uint8_t marker = uint8_t(s[i + 1]);
+        size_t len = (uint8_t(s[i + 2]) << 8) | uint8_t(s[i + 3]);
+        if (marker >= 0xC0 && marker <= 0xC2)
+            return Size{(uint8_t(s[i + 7]) << 8) | uint8_t(s[i + 8]),
+                        (uint8_t(s[i + 5]) << 8) | uint8_t(s[i + 6])};
+        i += 2 + len;
+    }
+    return std::nullopt;
+}
+
+struct Rect {
+    double x, y, w, h;
+    bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+Rect rectOf(const pugi::xml_node& o) {
+    return {o.attribute("x").as_double(), o.attribute("y").as_double(), o.attribute("width").as_double(),
+            o.attribute("height").as_double()};
+}
+
+// Share of a rectangle left uncovered by the rectangles drawn after it.
+double visibleShare(const Rect& r, const std::vector<Rect>& above) {
+    int seen = 0, total = 0;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) {
+            double px = r.x + r.w * (i + 0.5) / 20, py = r.y + r.h * (j + 0.5) / 20;
+            ++total;
+            if (std::none_of(above.begin(), above.end(), [&](const Rect& a) { return a.contains(px, py); }))
+                ++seen;
+        }
+    return double(seen) / total;
+}
+
+json levelArt(int id) {
+    const json all = readJson(SRC + "/art/levels.json");
+    for (const auto& l : all.at("levels"))
+        if (l.at("id") == id) return l;
+    return nullptr;
+}
+
+class LevelDescription : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        path = SRC + "/levels/level_" + std::to_string(GetParam()) + ".xml";
+        ASSERT_TRUE(doc.load_file(path.c_str())) << path;
+        root = doc.child("level");
+        ASSERT_TRUE(root);
+    }
+    std::string path;
+    pugi::xml_document doc;
+    pugi::xml_node root;
+};
+
+} // namespace
+
+TEST_P(LevelDescription, RootFollowsTheCatalogueRules) {
+    const int n = GetParam();
+    EXPECT_EQ(root.attribute("id").as_int(), n);
+    const char* lock = (n <= 3 || n >= 16) ? "false" : "true";
+    for (const char* a : {"lockedImageMode", "lockedWordMode", "lockedLetterMode"})
+        EXPECT_STREQ(root.attribute(a).value(), lock) << a;
+    EXPECT_STREQ(root.attribute("promo").value(), n >= 16 ? "true" : "false");
+    EXPECT_FALSE(root.attribute("background"));
+    EXPECT_FALSE(root.attribute("skinState"));
+    EXPECT_EQ(std::distance(root.children("regular").begin(), root.children("regular").end()), 1);
+    EXPECT_EQ(std::distance(root.children("bonus").begin(), root.children("bonus").end()), 1);
+}
+
+TEST_P(LevelDescription, RegularModeHasSixteenObjectsAndItsIntro) {
+    const int n = GetParam();
+    auto regular = root.child("regular");
+    EXPECT_EQ(regular.attribute("time").as_int(), 240);
+    EXPECT_EQ(regular.attribute("displayName").value(), std::to_string(n));
+    EXPECT_EQ(regular.attribute("sound").value(), std::to_string(n));
+    auto objects = regular.children("object");
+    EXPECT_EQ(std::distance(objects.begin(), objects.end()), 16);
+    std::vector<std::string> pages;
+    for (auto p : regular.child("intro").children("n"))
+        pages.push_back(p.text().get());
+    EXPECT_EQ(pages.size(), n >= 16 ? 2u : 1u);
+    for (const auto& p : pages)
+        EXPECT_GT(p.size(), 60u) << "an intro page is a few sentences";
+}
+
+TEST_P(LevelDescription, ObjectsHaveWellFormedIdsLiteralsAndIndexes) {
+    const std::regex id("^[A-Za-z0-9_]+$"), literal("^[a-z0-9]+((__|_)[a-z0-9]+)*$");
+    for (const char* mode : {"regular", "bonus"}) {
+        std::set<std::string> seen;
+        int index = 1;
+        for (auto o : root.child(mode).children("object")) {
+            std::string oid = o.attribute("id").value();
+            EXPECT_TRUE(std::regex_match(oid, id)) << mode << " " << oid;
+            EXPECT_TRUE(seen.insert(oid).second) << "duplicate id " << oid;
+            EXPECT_TRUE(std::regex_match(std::string(o.attribute("literal").value()), literal)) << oid;
+            EXPECT_EQ(o.attribute("childIndex").as_int(), index++) << oid;
+            EXPECT_FALSE(std::string(o.attribute("imageSrc").value()).empty()) << oid;
+            if (std::string(o.attribute("previewSrc").value()).empty()) {
+                EXPECT_FALSE(o.attribute("px")) << oid;
+                EXPECT_FALSE(o.attribute("py")) << oid;
+            }
+        }
+    }
+}
+
+TEST_P(LevelDescription, BonusLettersSpellTheWordInPositionOrder) {
+    auto bonus = root.child("bonus");
+    EXPECT_EQ(bonus.attribute("time").as_int(), 120);
+    EXPECT_FALSE(bonus.child("intro"));
+    std::map<int, char> byPosition;
+    int count = 0;
+    for (auto o : bonus.children("object")) {
+        ++count;
+        std::string oid = o.attribute("id").value(), lit = o.attribute("literal").value();
+        ASSERT_EQ(lit.size(), 1u) << oid;
+        ASSERT_GE(oid.size(), 3u);
+        EXPECT_EQ(oid[0], lit[0]) << oid;
+        EXPECT_EQ(oid[1], '_') << oid;
+        int pos = std::stoi(oid.substr(2));
+        EXPECT_TRUE(byPosition.emplace(pos, lit[0]).second) << "position used twice: " << oid;
+    }
+    EXPECT_GE(count, 3);
+    EXPECT_LE(count, 10);
+    std::string word;
+    int expected = 1;
+    for (auto [pos, c] : byPosition) {
+        EXPECT_EQ(pos, expected++) << "positions run from 1 without gaps";
+        word += c;
+    }
+    EXPECT_EQ(word, levelArt(GetParam()).at("bonusWord").get<std::string>());
+}
+
+TEST_P(LevelDescription, EveryNamedPictureWasGeneratedAtItsRectangleSize) {
+    const std::string folder = GEN + "/levels/level_" + std::to_string(GetParam()) + "/";
+    auto bg = jpegSize(folder + "background.jpg");
+    ASSERT_TRUE(bg) << folder << "background.jpg";
+    for (const char* mode : {"regular", "bonus"})
+        for (auto o : root.child(mode).children("object")) {
+            Rect r = rectOf(o);
+            auto pic = pngSize(folder + o.attribute("imageSrc").value());
+            ASSERT_TRUE(pic) << o.attribute("imageSrc").value();
+            EXPECT_EQ(pic->w, int(std::ceil(r.w))) << o.attribute("id").value();
+            EXPECT_EQ(pic->h, int(std::ceil(r.h))) << o.attribute("id").value();
+            std::string preview = o.attribute("previewSrc").value();
+            if (!preview.empty()) {
+                auto pre = pngSize(folder + preview);
+                ASSERT_TRUE(pre) << preview;
+                EXPECT_EQ(pre->w, pic->w);
+            }
+            EXPECT_GE(r.x, 0) << o.attribute("id").value();
+            EXPECT_GE(r.y, 0) << o.attribute("id").value();
+            EXPECT_LE(r.x + r.w, bg->w) << o.attribute("id").value();
+            EXPECT_LE(r.y + r.h, bg->h) << o.attribute("id").value();
+        }
+}
+
+TEST_P(LevelDescription, NoSoughtObjectIsHiddenUnderALaterOne) {
+    for (const char* mode : {"regular", "bonus"}) {
+        std::vector<std::pair<std::string, Rect>> objects;
+        for (auto o : root.child(mode).children("object"))
+            objects.push_back({o.attribute("id").value(), rectOf(o)});
+        for (size_t i = 0; i < objects.size(); ++i) {
+            std::vector<Rect> above;
+            for (size_t j = i + 1; j < objects.size(); ++j)
+                above.push_back(objects[j].second);
+            EXPECT_GE(visibleShare(objects[i].second, above), 0.6) << mode << " " << objects[i].first;
+        }
+    }
+}
+
+TEST_P(LevelDescription, ArtRecipeDrawsEveryObject) {
+    json art = levelArt(GetParam());
+    ASSERT_FALSE(art.is_null());
+    for (auto o : root.child("regular").children("object"))
+        EXPECT_TRUE(art.at("objects").contains(o.attribute("id").value())) << o.attribute("id").value();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDescription, ::testing::Range(1, 19));
+
+TEST(LevelCatalogue, ExactlyOneStoryHasAnOutro) {
+    int outros = 0;
+    for (int n = 1; n <= 18; ++n) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((SRC + "/levels/level_" + std::to_string(n) + ".xml").c_str()));
+        if (doc.child("level").child("regular").child("outro")) ++outros;
+    }
+    EXPECT_EQ(outros, 1);
+}
+
+TEST(LevelCatalogue, BundleListsEveryDescriptionAndTheCounts) {
+    json b = readJson(GEN + "/bundles/level_xmls.json");
+    EXPECT_EQ(b.at("levelPerMode"), 15);
+    EXPECT_EQ(b.at("promoLevelsPerMode"), 3);
+    for (int n = 1; n <= 18; ++n) {
+        std::string file = b.at("level_" + std::to_string(n)).at("file");
+        EXPECT_EQ(readAll(GEN + "/" + file), readAll(SRC + "/levels/level_" + std::to_string(n) + ".xml"))
+            << file;
+    }
+}
+
+TEST(LevelCatalogue, EveryLevelHasAThumbnailAndANarration) {
+    json previews = readJson(GEN + "/bundles/level_preview.json");
+    json sounds = readJson(GEN + "/bundles/level_sounds.json");
+    for (int n = 1; n <= 18; ++n) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((SRC + "/levels/level_" + std::to_string(n) + ".xml").c_str()));
+        std::string sound = doc.child("level").child("regular").attribute("sound").value();
+        ASSERT_TRUE(sounds.contains("levelTheme_" + sound)) << sound;
+        std::string wav = readAll(GEN + "/" + sounds["levelTheme_" + sound].at("file").get<std::string>());
+        EXPECT_TRUE(wav.size() > 44 && wav.compare(0, 4, "RIFF") == 0 && wav.compare(8, 4, "WAVE") == 0) << n;
+        ASSERT_TRUE(previews.contains("level_" + std::to_string(n)));
+        EXPECT_TRUE(pngSize(GEN + "/" + previews["level_" + std::to_string(n)].at("file").get<std::string>()))
+            << n;
+    }
+}
+
+TEST(Bundles, EveryFileEntryExistsInTheGeneratedFolder) {
+    int bundles = 0;
+    for (const auto& e : fs::directory_iterator(GEN + "/bundles")) {
+        ++bundles;
+        const json bundle = readJson(e.path().string());
+        for (const auto& [key, value] : bundle.items()) {
+            if (value.is_object()) {
+                EXPECT_TRUE(fs::exists(GEN + "/" + value.at("file").get<std::string>()))
+                    << e.path().filename() << " " << key;
+            }
+        }
+    }
+    EXPECT_GE(bundles, 10);
+}
+
+TEST(Bundles, AssetsBundleCarriesTheBuildTheme) {
+    json a = readJson(GEN + "/bundles/assets.json");
+    EXPECT_EQ(a.at("skin"), LUMENFIND_SKIN);
+    EXPECT_TRUE(a.at("skinState").is_string());
+    EXPECT_TRUE(a.at("scaleDifference").is_number());
+    auto nine = pngSize(GEN + "/" + a.at("more_games_background").at("file").get<std::string>());
+    ASSERT_TRUE(nine);
+    EXPECT_GE(nine->w, 25 + 600 + 1) << "the centre rectangle 25, 60, 600 x 280 must fit";
+    EXPECT_GE(nine->h, 60 + 280 + 1);
+}
+
+TEST(Bundles, SoundMapNamesAreAllThere) {
+    json s = readJson(GEN + "/bundles/sounds.json");
+    for (const char* name : {"click", "whoosh", "button_effect2", "locked", "tik", "tok", "scoretick",
+                             "found", "hint", "fail", "level_failed", "victory", "theme"}) {
+        ASSERT_TRUE(s.contains(name)) << name;
+        std::string wav = readAll(GEN + "/" + s[name].at("file").get<std::string>());
+        EXPECT_TRUE(wav.size() > 44 && wav.compare(8, 4, "WAVE") == 0) << name;
+    }
+}
+
+TEST(Bundles, BookIsAPdf) {
+    EXPECT_EQ(readAll(GEN + "/book/Book.pdf").substr(0, 5), "%PDF-");
+}
+
+namespace {
+
+struct AtlasCase {
+    std::string bundle, png, xml;
+    std::vector<std::string> required;
+    int frameW = 0, frameH = 0; // untrimmed size every frame must have, when fixed
+};
+
+std::vector<AtlasCase> atlasCases() {
+    return {
+        {"button_assets",
+         "BUTTONS_PNG",
+         "BUTTONS_XML",
+         {"magnifier_inactive", "magnifier_active", "dialogue_arrow_up", "dialogue_arrow_down",
+          "dialogue_start_up", "dialogue_start_down", "sound_fx_on_up", "sound_fx_off_up", "narration_on_up",
+          "narration_off_up", "more_games_big_up"}},
+        {"assets",
+         "popups_buttons_png",
+         "popups_buttons_xml",
+         {"closebig0001", "closebig0002", "closespBig0001", "closespBig0002"}},
+        {"level_assets", "HINT_SOURCE", "HINT_XML", {}, 144, 144},
+        {"level_assets", "FOUND_SOURCE", "FOUND_XML", {}, 200, 200},
+        {"clips", "PellLogo_png", "PellLogo_xml", {}},
+        {"clips", "StarAnimation_png", "StarAnimation_xml", {}},
+        {"clips", "StarAnimationSteampunk_png", "StarAnimationSteampunk_xml", {}},
+        {"clips", "InstructionAnimation_png", "InstructionAnimation_xml", {}},
+        {"clips", "LoadingAnimation_png", "LoadingAnimation_xml", {}},
+        {"clips", "SplashLogo_png", "SplashLogo_xml", {}},
+    };
+}
+
+} // namespace
+
+class Atlas : public ::testing::TestWithParam<AtlasCase> {};
+
+TEST_P(Atlas, FramesLieInsideTheSheetAndTrimOffsetsAreConsistent) {
+    const AtlasCase& c = GetParam();
+    json b = readJson(GEN + "/bundles/" + c.bundle + ".json");
+    auto sheet = pngSize(GEN + "/" + b.at(c.png).at("file").get<std::string>());
+    ASSERT_TRUE(sheet);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((GEN + "/" + b.at(c.xml).at("file").get<std::string>()).c_str()));
+    std::set<std::string> names;
+    int frames = 0;
+    for (auto f : doc.first_child().children("SubTexture")) {
+        ++frames;
+        names.insert(f.attribute("name").value());
+        int x = f.attribute("x").as_int(), y = f.attribute("y").as_int();
+        int w = f.attribute("width").as_int(), h = f.attribute("height").as_int();
+        EXPECT_GT(w, 0);
+        EXPECT_LE(x + w, sheet->w) << f.attribute("name").value();
+        EXPECT_LE(y + h, sheet->h) << f.attribute("name").value();
+        int fx = f.attribute("frameX").as_int(0), fy = f.attribute("frameY").as_int(0);
+        int fw = f.attribute("frameWidth").as_int(w), fh = f.attribute("frameHeight").as_int(h);
+        EXPECT_LE(fx, 0);
+        EXPECT_LE(fy, 0);
+        EXPECT_LE(w - fx, fw) << "trimmed picture leaves its frame: " << f.attribute("name").value();
+        EXPECT_LE(h - fy, fh) << f.attribute("name").value();
+        if (c.frameW) {
+            EXPECT_EQ(fw, c.frameW);
+            EXPECT_EQ(fh, c.frameH);
+        }
+    }
+    EXPECT_GT(frames, 0);
+    for (const auto& r : c.required)
+        EXPECT_TRUE(names.count(r)) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, Atlas, ::testing::ValuesIn(atlasCases()),
+                         [](const auto& info) { return info.param.xml; });
+
+TEST(Bundles, BothThemesAreGenerated) {
+    for (const char* theme : {"blue", "steampunk"})
+        for (const auto& e : fs::directory_iterator(SRC + "/bundles/" + theme)) {
+            const json bundle = readJson(e.path().string());
+            for (const auto& [key, value] : bundle.items()) {
+                if (value.is_object()) {
+                    EXPECT_TRUE(fs::exists(GEN + "/" + value.at("file").get<std::string>()))
+                        << theme << " " << key;
+                }
+            }
+        }
+}

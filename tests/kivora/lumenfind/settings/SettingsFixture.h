@@ -1,0 +1,30 @@
+#pragma once
+// The settings-file loader back at its launch state, with a server address set for one test.
+
+#include "kivora/lumenfind/utils/ExternalDataLoader.h"
+#include "platform/runtime/RuntimeFacts.h"
+#include "support/ScopedPrivateStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+class SettingsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kivora::lumenfind::ExternalDataLoader::reset();
+        platform::RuntimeFacts::resetCurrent();
+        platform::RuntimeFacts::current().setDescriptor({"air.com.kivora.Lumenfind.duskHarbor", "1.0.0"});
+    }
+    void TearDown() override {
+        kivora::lumenfind::ExternalDataLoader::reset();
+        unsetenv(kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING);
+        platform::RuntimeFacts::resetCurrent();
+    }
+    static void setServer(const std::string& url) {
+        setenv(kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING, url.c_str(), 1);
+    }
+
+    platform::test::ScopedPrivateStorage storage;
+};

@@ -1,0 +1,160 @@
+#include "platform/display/Bitmap.h"
+#include "platform/display/Stage.h"
+#include "platform/files/Files.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/timing/Clock.h"
+#include "support/HeldPictureLoader.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+void writePng(const std::filesystem::path& file, int w, int h, Uint32 argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+class BitmapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = std::make_shared<Clock>();
+        Clock::setCurrent(clock);
+        loader = std::make_shared<test::HeldPictureLoader>();
+        PictureLoader::setCurrent(loader);
+        std::filesystem::create_directories(dir / "levels");
+        writePng(dir / "levels" / "pic.png", 30, 20, 0xFFFF0000);
+        Files::setAssetsDir(dir.path());
+    }
+    void TearDown() override {
+        PictureLoader::setCurrent(nullptr);
+        DisplayObject::releaseRemovedObjects();
+        Clock::setCurrent(nullptr);
+    }
+    // Records the notices a bitmap sends.
+    void listen(Bitmap& bmp) {
+        bag += bmp.on<PictureEvent>(PictureEvent::READY, [this](PictureEvent& e) { ready.push_back(e); });
+        bag += bmp.on<PictureEvent>(PictureEvent::FAILED, [this](PictureEvent& e) { failed.push_back(e); });
+    }
+
+    test::TempDir dir;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<test::HeldPictureLoader> loader;
+    std::vector<PictureEvent> ready, failed;
+    ConnectionBag bag;
+};
+
+TEST_F(BitmapTest, PictureArrivesOnlyWhenTheLoadIsReleasedWithItsSourceSize) {
+    auto bmp = std::make_shared<Bitmap>();
+    listen(*bmp);
+    bmp->setSource("/assets/levels/pic.png");
+    EXPECT_TRUE(bmp->loading());
+    clock->advance(100);
+    EXPECT_TRUE(ready.empty());
+    ASSERT_EQ(loader->pending(), 1u);
+    loader->releaseNext();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].width, 30);
+    EXPECT_EQ(ready[0].height, 20);
+    EXPECT_FLOAT_EQ(bmp->width(), 30);
+    EXPECT_FALSE(bmp->loading());
+}
+
+TEST_F(BitmapTest, DefaultLoaderDeliversOnALaterTurnNeverInsideTheCall) {
+    PictureLoader::setCurrent(nullptr);
+    auto bmp = std::make_shared<Bitmap>();
+    listen(*bmp);
+    bmp->setSource("/assets/levels/pic.png");
+    EXPECT_TRUE(ready.empty());
+    clock->advance(0);
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].source, "/assets/levels/pic.png");
+}
+
+TEST_F(BitmapTest, FailuresAreAnnouncedOnALaterTurn) {
+    struct Case {
+        const char* source;
+        bool viaLoader;
+    } cases[] = {{"/assets/levels/missing.png", true}, {"/assets/../../etc/passwd", false}};
+    PictureLoader::setCurrent(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        failed.clear();
+        auto bmp = std::make_shared<Bitmap>();
+        listen(*bmp);
+        bmp->setSource(c.source);
+        EXPECT_TRUE(failed.empty());
+        clock->advance(0);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_FALSE(failed[0].error.empty());
+        EXPECT_FALSE(bmp->loaded());
+    }
+}
+
+TEST_F(BitmapTest, ANewerSourceWinsOverALoadStillUnderWay) {
+    writePng(dir / "levels" / "other.png", 8, 4, 0xFF00FF00);
+    auto bmp = std::make_shared<Bitmap>();
+    listen(*bmp);
+    bmp->setSource("/assets/levels/pic.png");
+    bmp->setSource("/assets/levels/other.png");
+    loader->releaseAll();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].width, 8);
+    EXPECT_EQ(bmp->texture()->width(), 8);
+}
+
+TEST_F(BitmapTest, ABitmapGoneBeforeItsLoadEndsIsNotTouched) {
+    auto bmp = std::make_shared<Bitmap>();
+    bmp->setSource("/assets/levels/pic.png");
+    bmp.reset();
+    loader->releaseNext(); // must not crash
+    SUCCEED();
+}
+
+TEST_F(BitmapTest, ASharedPictureIsFreedOnlyByItsLastHolder) {
+    PictureLoader::setCurrent(nullptr);
+    const std::size_t before = Texture::liveCount();
+    auto first = std::make_shared<Bitmap>();
+    auto second = std::make_shared<Bitmap>();
+    first->setSource("/assets/levels/pic.png");
+    clock->advance(0);
+    second->setSource("levels/pic.png");
+    clock->advance(0);
+    ASSERT_TRUE(first->texture());
+    EXPECT_EQ(first->texture(), second->texture());
+    EXPECT_EQ(Texture::liveCount(), before + 1);
+    first->clear();
+    EXPECT_EQ(Texture::liveCount(), before + 1) << "still held by the second bitmap";
+    second.reset();
+    EXPECT_EQ(Texture::liveCount(), before);
+    EXPECT_EQ(TextureCache::shared().find((dir / "levels" / "pic.png").lexically_normal().string()), nullptr);
+}
+
+TEST_F(BitmapTest, DrawsItsSourceRectangleStretchedToAnExplicitSize) {
+    auto stage = Stage::create();
+    auto bmp = std::make_shared<Bitmap>(Texture::blank(64, 32));
+    bmp->setSourceRect(Rect{16, 0, 16, 16});
+    EXPECT_FLOAT_EQ(bmp->width(), 16);
+    bmp->setSize(48, 32);
+    bmp->setPosition(10, 20);
+    bmp->setSmoothing(true);
+    stage->addChild(bmp);
+    RecordingRenderer r;
+    stage->render(r);
+    auto draws = r.outputTextureDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].src, (Rect{16, 0, 16, 16}));
+    EXPECT_EQ(draws[0].outputRect, (Rect{10, 20, 48, 32}));
+    EXPECT_TRUE(draws[0].smoothing);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "platform/files/Files.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using platform::Files;
+using platform::test::LogCapture;
+using platform::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(assets / "levels" / "level_3");
+        writeText(assets / "levels" / "level_3" / "background.jpg", "jpeg");
+        Files::setAssetsDir(assets.path());
+        Files::setPrivateDir(storage.path());
+    }
+    void TearDown() override {
+        Files::setAssetsDir({});
+        Files::setPrivateDir({});
+    }
+
+    TempDir assets;
+    TempDir storage;
+    TempDir outside;
+};
+
+TEST_F(FilesTest, AssetPathsResolveInsideTheAssetsFolder) {
+    const fs::path expected = assets / "levels/level_3/background.jpg";
+    for (const char* path : {"/assets/levels/level_3/background.jpg", "levels/level_3/background.jpg",
+                             "./levels//level_3/background.jpg"}) {
+        auto resolved = Files::assetPath(path);
+        ASSERT_TRUE(resolved) << path;
+        EXPECT_TRUE(fs::equivalent(*resolved, expected)) << path;
+    }
+    // A full path that already points inside the folder is accepted as it is.
+    auto full = Files::assetPath(expected.string());
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(fs::equivalent(*full, expected));
+}
+
+TEST_F(FilesTest, AssetPathsThatLeaveTheFolderAreRefusedWithALogLine) {
+    writeText(outside / "secret.txt", "secret");
+    fs::create_symlink(outside.path(), assets / "levels" / "escape");
+    const std::string cases[] = {
+        "../secret.txt",
+        "/assets/../secret.txt",
+        "levels/../../secret.txt",
+        (outside / "secret.txt").string(),
+        "/etc/passwd",
+        "levels/escape/secret.txt", // a link inside the folder that leads out
+        "",
+        std::string("levels/level_3/back\nground.jpg"),
+    };
+    for (const auto& path : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Files::assetPath(path)) << path;
+        EXPECT_EQ(log.problemCount(), 1u) << path;
+    }
+}
+
+TEST_F(FilesTest, PrivateNamesStayInsideTheStorage) {
+    auto inside = Files::privatePath("lmfLocal.json");
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(*inside, storage / "lmfLocal.json");
+    LogCapture log;
+    for (const char* name : {"../lmfLocal.json", "/tmp/lmfLocal.json", "a/../../b", ""}) {
+        EXPECT_FALSE(Files::privatePath(name)) << name;
+        EXPECT_FALSE(Files::writePrivate(name, "x")) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(storage.path()));
+}
+
+TEST_F(FilesTest, FoldersComeFromTheEnvironmentWhenNotSetByTheTest) {
+    Files::setPrivateDir({});
+    Files::setAssetsDir({});
+    const fs::path data = outside / "data" / "nested";
+    ::setenv("LUMENFIND_DATA_DIR", data.c_str(), 1);
+    ::setenv("LUMENFIND_ASSETS_DIR", assets.path().c_str(), 1);
+    EXPECT_EQ(Files::privateDir(), data);
+    EXPECT_TRUE(fs::is_directory(data)); // made when missing
+    EXPECT_EQ(Files::assetsDir(), assets.path());
+    ::unsetenv("LUMENFIND_DATA_DIR");
+    ::unsetenv("LUMENFIND_ASSETS_DIR");
+    // Without either, the assets folder is the one beside the executable.
+    EXPECT_EQ(Files::assetsDir().filename(), "assets");
+}
+
+TEST_F(FilesTest, PrivateFilesRoundTripBytes) {
+    const std::string bytes("caf\xe9\0end", 8); // single-byte text with a NUL inside
+    ASSERT_TRUE(Files::writePrivate("fgappstats.fgs", bytes));
+    EXPECT_EQ(Files::readPrivate("fgappstats.fgs"), bytes);
+    EXPECT_FALSE(Files::readPrivate("missing.txt"));
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
+    const fs::path file = storage / "sub" / "store.json";
+    ASSERT_TRUE(Files::writeFileAtomic(file, "one"));
+    ASSERT_TRUE(Files::writeFileAtomic(file, "two"));
+    EXPECT_EQ(Files::readFile(file), "two");
+    EXPECT_FALSE(fs::exists(Files::tempPathFor(file)));
+    EXPECT_FALSE(fs::exists(Files::backupPathFor(file)));
+}
+
+TEST_F(FilesTest, AtomicWriteKeepsThePreviousFileAsBackup) {
+    const fs::path file = storage / "store.json";
+    ASSERT_TRUE(Files::writeFileAtomic(file, "one", true));
+    EXPECT_FALSE(fs::exists(Files::backupPathFor(file))); // nothing before the first write
+    ASSERT_TRUE(Files::writeFileAtomic(file, "two", true));
+    ASSERT_TRUE(Files::writeFileAtomic(file, "three", true));
+    EXPECT_EQ(Files::readFile(file), "three");
+    EXPECT_EQ(Files::readFile(Files::backupPathFor(file)), "two");
+}
+
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAlone) {
+    const fs::path file = storage / "store.json";
+    ASSERT_TRUE(Files::writeFileAtomic(file, "old"));
+    // The temporary file cannot be made where a folder of its name stands.
+    fs::create_directory(Files::tempPathFor(file));
+    LogCapture log;
+    EXPECT_FALSE(Files::writeFileAtomic(file, "new", true));
+    EXPECT_EQ(Files::readFile(file), "old");
+    EXPECT_GE(log.problemCount(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "platform/runtime/Application.h"
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/RuntimeFacts.h"
+#include "platform/store/LocalStore.h"
+#include "platform/timing/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+Application::Config testConfig() {
+    Application::Config config;
+    config.useRealClock = false;
+    return config;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event appEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+SDL_Event keyDown(SDL_Scancode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::setCurrent(std::make_shared<Clock>());
+        RuntimeFacts::resetCurrent();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = std::filesystem::path(::testing::TempDir()) / "lumenfind-runtime" / info->name();
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        Files::setPrivateDir(m_dir);
+        LocalStore::closeAll();
+        app.hooks().pumpHttp = [] {};
+    }
+    void TearDown() override {
+        LocalStore::closeAll();
+        Clock::setCurrent(std::make_shared<Clock>());
+        RuntimeFacts::resetCurrent();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // Records every notice of the application in order.
+    void recordNotices() {
+        for (const char* type : {Application::INITIALIZE, Application::APPLICATION_COMPLETE,
+                                 Application::ACTIVATE, Application::DEACTIVATE, Application::BACK_KEY})
+            m_connections += app.addEventListener(type, [this](Event& e) { log.push_back(e.type()); });
+    }
+
+    Application app{testConfig()};
+    std::vector<std::string> log;
+    ConnectionBag m_connections;
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ApplicationTest, TurnRunsItsStepsInLoopOrder) {
+    auto& hooks = app.hooks();
+    hooks.onSdlEvent = [&](SDL_Event&) { log.push_back("input"); };
+    hooks.pumpHttp = [&] {
+        log.push_back("http");
+        Clock::current().callLater([&] { log.push_back("deferred"); });
+    };
+    hooks.pumpAudio = [&] { log.push_back("audio"); };
+    hooks.layout = [&] { log.push_back("layout"); };
+    hooks.render = [&](SDL_Renderer*) { log.push_back("render"); };
+    Clock::current().schedule(16, [&] { log.push_back("timer"); });
+
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
+    app.turn(16);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"input", "timer", "http", "audio", "deferred", "layout", "render"}));
+    EXPECT_EQ(Clock::current().now(), 16);
+}
+
+class CountingHttp : public HttpClient {
+public:
+    RequestId get(const std::string&, Callback, long) override { return 0; }
+    RequestId postJson(const std::string&, const std::string&, Callback, long) override { return 0; }
+    void cancel(RequestId) override {}
+    void pump() override { ++pumps; }
+    std::size_t activeCount() const override { return 0; }
+    int pumps = 0;
+};
+
+TEST_F(ApplicationTest, WithoutAnHttpHookTheTurnPumpsTheProcessClient) {
+    auto http = std::make_shared<CountingHttp>();
+    HttpClient::setCurrent(http);
+    app.hooks().pumpHttp = nullptr;
+    app.turn(16);
+    app.turn(16);
+    HttpClient::setCurrent(nullptr);
+    EXPECT_EQ(http->pumps, 2);
+}
+
+TEST_F(ApplicationTest, AFailingStepIsLoggedAndTheTurnGoesOn) {
+    std::vector<std::string> lines;
+    Log::setSink([&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+    app.hooks().layout = [] { throw std::runtime_error("bad layout"); };
+    bool rendered = false;
+    app.hooks().render = [&](SDL_Renderer*) { rendered = true; };
+    app.turn(0);
+    Log::setSink({});
+    EXPECT_TRUE(rendered);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("bad layout"), std::string::npos);
+}
+
+TEST_F(ApplicationTest, BeginSendsInitializeThenAFirstTurnThenComplete) {
+    recordNotices();
+    app.hooks().layout = [&] { log.push_back("layout"); };
+    app.begin();
+    EXPECT_EQ(log, (std::vector<std::string>{"initialize", "layout", "applicationComplete"}));
+}
+
+TEST_F(ApplicationTest, BackgroundAndForegroundSendEachNoticeOncePerChange) {
+    recordNotices();
+    const struct {
+        SDL_Event event;
+        std::vector<std::string> notices;
+    } steps[] = {
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), {}}, // already active
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), {"deactivate"}},
+        {appEvent(SDL_APP_WILLENTERBACKGROUND), {}}, // already in the background
+        {appEvent(SDL_APP_DIDENTERFOREGROUND), {"activate"}},
+        {appEvent(SDL_APP_WILLENTERBACKGROUND), {"deactivate"}},
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), {"activate"}},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {}}, // focus alone is no background
+    };
+    for (auto step : steps) {
+        log.clear();
+        app.handleSdlEvent(step.event);
+        EXPECT_EQ(log, step.notices);
+    }
+    EXPECT_TRUE(app.active());
+}
+
+TEST_F(ApplicationTest, DeactivationAndQuitFlushTheStores) {
+    auto store = LocalStore::open("lmfLocal");
+    m_connections +=
+        app.addEventListener(Application::DEACTIVATE, [&](Event&) { store->set("fromHandler", 1); });
+    store->set("music", false);
+    auto minimized = windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    app.handleSdlEvent(minimized);
+    EXPECT_FALSE(store->dirty()); // what the handler wrote is flushed too
+
+    store->set("fx", true);
+    auto close = windowEvent(SDL_WINDOWEVENT_CLOSE);
+    app.handleSdlEvent(close);
+    EXPECT_TRUE(app.quitRequested());
+
+    LocalStore::closeAll();
+    auto reread = LocalStore::open("lmfLocal");
+    ASSERT_NE(reread->get("music"), nullptr);
+    EXPECT_EQ(*reread->get("music"), false);
+    EXPECT_EQ(*reread->get("fromHandler"), 1);
+    EXPECT_EQ(*reread->get("fx"), true);
+}
+
+TEST_F(ApplicationTest, QuitEventEndsTheLoop) {
+    auto quit = appEvent(SDL_QUIT);
+    app.handleSdlEvent(quit);
+    EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_F(ApplicationTest, BackKeyGoesToListenersByPriorityAndCanBeTaken) {
+    std::vector<std::string> calls;
+    bool take = false;
+    auto low = app.addEventListener(Application::BACK_KEY, [&](Event&) { calls.push_back("screen"); });
+    auto high = app.addEventListener(
+        Application::BACK_KEY,
+        [&](Event& e) {
+            calls.push_back("popup");
+            EXPECT_TRUE(e.cancelable());
+            if (take) e.preventDefault();
+        },
+        ListenerOptions::withPriority(100));
+
+    EXPECT_FALSE(app.backKey(true));
+    take = true;
+    EXPECT_TRUE(app.backKey(true));
+    EXPECT_EQ(calls, (std::vector<std::string>{"popup", "screen", "popup", "screen"}));
+}
+
+TEST_F(ApplicationTest, BackKeyComesFromTheDeviceKeyAndEscapeButNotFromRepeats) {
+    recordNotices();
+    const struct {
+        SDL_Event event;
+        bool sent;
+    } cases[] = {
+        {keyDown(SDL_SCANCODE_AC_BACK), true},
+        {keyDown(SDL_SCANCODE_ESCAPE), true},
+        {keyDown(SDL_SCANCODE_ESCAPE, true), false},
+        {keyDown(SDL_SCANCODE_BACKSPACE), false},
+    };
+    for (auto c : cases) {
+        log.clear();
+        app.handleSdlEvent(c.event);
+        EXPECT_EQ(log.size(), c.sent ? 1u : 0u) << SDL_GetScancodeName(c.event.key.keysym.scancode);
+    }
+}
+
+TEST_F(ApplicationTest, StartsHeadlessWithTheApplicationScaledIntoTheWindow) {
+    ASSERT_TRUE(app.start());
+    ASSERT_NE(app.window(), nullptr);
+    ASSERT_NE(app.renderer(), nullptr);
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(app.renderer(), &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(RuntimeFacts::current().applicationWidth(), 1024);
+    EXPECT_EQ(RuntimeFacts::current().dpi(), 160.0);
+
+    SDL_Renderer* seen = nullptr;
+    app.hooks().render = [&](SDL_Renderer* r) { seen = r; };
+    app.turn(16);
+    EXPECT_EQ(seen, app.renderer());
+}
+
+TEST_F(ApplicationTest, WithoutADisplayStartSaysSoAndRunFails) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    std::vector<std::string> lines;
+    Log::setSink([&](LogLevel level, std::string_view, std::string_view m) {
+        if (level == LogLevel::Error) lines.emplace_back(m);
+    });
+    Application headless(testConfig());
+    const int code = headless.run();
+    Log::setSink({});
+    if (previous)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+
+    EXPECT_NE(code, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "platform/system/NativeExtensions.h"
+
+#include "platform/system/ExtensionStatusEvent.h"
+
+#include <gtest/gtest.h>
+
+using platform::ExtensionContext;
+using platform::ExtensionStatusEvent;
+using platform::NativeExtensions;
+
+namespace {
+
+class EchoContext : public ExtensionContext {
+public:
+    std::optional<std::string> call(const std::string& functionName,
+                                    const std::vector<std::string>& args) override {
+        if (functionName != "getDeviceId") return std::nullopt;
+        return args.empty() ? "dev" : "dev-" + args[0];
+    }
+};
+
+class NativeExtensionsTest : public ::testing::Test {
+protected:
+    void TearDown() override { NativeExtensions::clear(); }
+};
+
+TEST_F(NativeExtensionsTest, TheMakersExtensionsAreAbsentOnTheDesktop) {
+    for (const char* id : {"com.kivora.deviceid.DeviceIdContext", "com.kivora.openfile.OpenFileContext"}) {
+        EXPECT_FALSE(NativeExtensions::isAvailable(id)) << id;
+        EXPECT_EQ(NativeExtensions::createContext(id), nullptr) << id;
+    }
+}
+
+TEST_F(NativeExtensionsTest, ARegisteredExtensionAnswersCallsAndSendsStatusNotices) {
+    NativeExtensions::registerFactory("com.kivora.deviceid.DeviceIdContext",
+                                      [] { return std::make_shared<EchoContext>(); });
+    auto context = NativeExtensions::createContext("com.kivora.deviceid.DeviceIdContext");
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->call("getDeviceId", {}), "dev");
+    EXPECT_EQ(context->call("getDeviceId", {"x"}), "dev-x");
+    EXPECT_EQ(context->call("unknown", {}), std::nullopt);
+
+    std::string seen;
+    auto connection = context->on<ExtensionStatusEvent>(
+        ExtensionStatusEvent::STATUS, [&](ExtensionStatusEvent& e) { seen = e.code + "/" + e.level; });
+    ExtensionStatusEvent notice("FILE_OPENED", "status");
+    context->dispatchEvent(notice);
+    EXPECT_EQ(seen, "FILE_OPENED/status");
+
+    NativeExtensions::unregister("com.kivora.deviceid.DeviceIdContext");
+    EXPECT_EQ(NativeExtensions::createContext("com.kivora.deviceid.DeviceIdContext"), nullptr);
+}
+
+} // namespace
