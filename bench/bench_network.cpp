@@ -51,6 +51,8 @@ void BM_StatsLogRoundTripOnLoopback(benchmark::State& state) {
         json id = request.is_object() ? request.value("id", json()) : json();
         res.set_content(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", true}}.dump(), "application/json");
     });
+    // Without it the reply waits for a delayed acknowledgement and the figure measures the kernel.
+    server.set_tcp_nodelay(true);
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
     while (!server.is_running())

@@ -3,6 +3,8 @@
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/utils/Scaler.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/events/Connection.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
@@ -51,12 +53,17 @@ int Lumenfind::run() {
     platform::Application::setCurrent(m_application);
     platform::ConnectionBag connections;
     // Every bean is built and set up before the application reports complete.
-    connections += m_application->addEventListener(platform::Application::INITIALIZE,
-                                                   [this](platform::Event&) { buildBeans(); });
+    connections +=
+        m_application->addEventListener(platform::Application::INITIALIZE, [this](platform::Event&) {
+            if (auto mixer = platform::MixerAudioBackend::open()) platform::AudioBackend::setCurrent(mixer);
+            buildBeans();
+        });
     m_application->hooks().render = [this](SDL_Renderer* renderer) { renderPlaceholder(renderer); };
-    m_application->hooks().releaseTextures = [this] {
+    m_application->hooks().pumpAudio = [] { platform::AudioBackend::current()->pump(); };
+    m_application->hooks().beforeShutdown = [this] {
         if (m_title) SDL_DestroyTexture(m_title);
         m_title = nullptr;
+        platform::AudioBackend::setCurrent(nullptr);
     };
     platform::Log::info(TAG, "starting");
     const int code = m_application->run();

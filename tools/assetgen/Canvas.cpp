@@ -62,6 +62,16 @@ struct Fonts::Impl {
     FT_Face emojiFace = nullptr;
     std::map<uint32_t, cairo_surface_t*> emojis;
     std::map<FontFace, cairo_font_face_t*> faces;
+
+    // The text faces belong to cairo once handed over (it frees them with their font face); the library
+    // stays for them until the process ends.
+    ~Impl() {
+        for (auto& [cp, surface] : emojis)
+            cairo_surface_destroy(surface);
+        for (auto& [f, face] : faces)
+            cairo_font_face_destroy(face);
+        if (emojiFace) FT_Done_Face(emojiFace);
+    }
 };
 
 Fonts::Fonts() : m_impl(std::make_shared<Impl>()) {
@@ -125,6 +135,8 @@ cairo_font_face_t* Fonts::face(FontFace f) {
     std::string path = std::string(kDejaVuDir) + file;
     if (FT_New_Face(m_impl->lib, path.c_str(), 0, &ft)) throw std::runtime_error("cannot open " + path);
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(ft, 0);
+    static const cairo_user_data_key_t key{};
+    cairo_font_face_set_user_data(cf, &key, ft, [](void* face) { FT_Done_Face(static_cast<FT_Face>(face)); });
     m_impl->faces[f] = cf;
     return cf;
 }

@@ -969,12 +969,16 @@ void fireplace(cairo_t* cr, const json& l) {
     cairo_rectangle(cr, b.x, b.y, b.w, b.h);
     cairo_fill(cr);
     setSource(cr, shade(c, 0.7));
+    cairo_save(cr);
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_clip(cr);
     for (double y = b.y; y < b.y + b.h; y += 30)
         for (double x = b.x + ((int)((y - b.y) / 30) % 2) * 25; x < b.x + b.w; x += 50) {
             cairo_rectangle(cr, x + 2, y + 2, 46, 26);
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }
+    cairo_restore(cr);
     double ix = b.x + b.w * 0.18, iw = b.w * 0.64, iy = b.y + b.h * 0.4, ih = b.h * 0.6;
     setSource(cr, Rgba{0.08, 0.05, 0.04, 1});
     cairo_rectangle(cr, ix, iy, iw, ih);

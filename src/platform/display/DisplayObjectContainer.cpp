@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -10,9 +11,22 @@ DisplayObjectContainer::DisplayObjectContainer() {
     m_graphics.setOnChange([this] { invalidateContent(); });
 }
 
+namespace {
+// Without notices: the tree is being torn down, and listeners may refer to what is going.
+void clearOnStage(DisplayObject& o, const std::function<void(DisplayObject&)>& clearFlag) {
+    clearFlag(o);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+        for (auto& k : c->children())
+            clearOnStage(*k, clearFlag);
+}
+} // namespace
+
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (auto& c : m_children)
+    // Children that outlive a destroyed stage are off the display.
+    for (auto& c : m_children) {
         c->m_parent.reset();
+        if (c->m_onStage) clearOnStage(*c, [](DisplayObject& o) { o.m_onStage = false; });
+    }
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {

@@ -102,8 +102,8 @@ bool Application::start() {
 }
 
 void Application::shutdown() {
-    // Textures die with their renderer: their holders must let go first.
-    if (m_renderer && m_hooks.releaseTextures) guarded("texture release", m_hooks.releaseTextures);
+    // Textures die with their renderer and sounds with the audio device: their holders let go first.
+    if (m_ownsSdl && m_hooks.beforeShutdown) guarded("shutdown", m_hooks.beforeShutdown);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     m_renderer = nullptr;

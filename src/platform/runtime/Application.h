@@ -40,7 +40,7 @@ public:
         std::function<void()> pumpAudio;            // sound-end notices
         std::function<void()> layout;               // commit, measure, update
         std::function<void(SDL_Renderer*)> render;  // draws in application coordinates
-        std::function<void()> releaseTextures;      // before the renderer goes away
+        std::function<void()> beforeShutdown;       // let go of textures and devices before SDL goes
     };
 
     explicit Application(Config config);

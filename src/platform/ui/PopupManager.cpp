@@ -28,6 +28,8 @@ void PopupManager::setStage(const std::shared_ptr<Stage>& stage) {
     if (m_layer) {
         if (auto p = m_layer->parent()) p->removeChild(m_layer);
     }
+    // Popups of the old stage are dropped with its layer.
+    m_entries.clear();
     m_stage = stage;
     m_layer.reset();
 }

@@ -21,6 +21,8 @@ void SkinnableComponent::attachSkin() {
     if (!m_skin) return;
     m_skin->setHostComponent(std::static_pointer_cast<UIComponent>(shared_from_this()));
     addChildAt(m_skin, 0);
+    // The skin makes its parts in its own createChildren.
+    m_skin->initialize();
     for (const auto& [name, required] : m_partNames) {
         if (auto instance = m_skin->part(name))
             partAdded(name, instance);

@@ -54,6 +54,8 @@ public:
     // The first passes have run and "creationComplete" went out.
     bool initialized() const { return m_initialized; }
     bool childrenCreated() const { return m_childrenCreated; }
+    // Makes the fixed children now if they are not made yet (joining the stage does it otherwise).
+    void initialize() { ensureCreated(); }
 
     // Styles: own values first, then the style parent's (a skin reads its host's styles).
     void setStyle(const std::string& name, std::any value);
@@ -99,7 +101,8 @@ public:
     int nestLevel() const;
 
 protected:
-    // Once, before the first pass or on first joining the stage: make the fixed children.
+    // Once, before the first pass or on first joining the stage: make the fixed children. Children
+    // are added here rather than in the constructor (a container takes children once it is shared).
     virtual void createChildren() {}
     virtual void commitProperties() {}
     // Sets the measured size (default: the box around the children's bounds).

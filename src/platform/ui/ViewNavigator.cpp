@@ -16,7 +16,9 @@ namespace platform {
 ViewNavigator::ViewNavigator() = default;
 
 ViewNavigator::~ViewNavigator() {
-    if (m_transition) m_transition->stop();
+    // Its listeners must not run on a navigator being destroyed.
+    m_alive.reset();
+    if (auto t = std::move(m_transition)) t->stop();
 }
 
 void ViewNavigator::registerView(const std::string& viewClass, ViewFactory factory) {

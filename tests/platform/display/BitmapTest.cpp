@@ -3,6 +3,7 @@
 #include "platform/files/Files.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/resources/ResourceBundles.h"
 #include "platform/timing/Clock.h"
 #include "support/HeldPictureLoader.h"
 #include "support/TempDir.h"
@@ -67,6 +68,24 @@ TEST_F(BitmapTest, PictureArrivesOnlyWhenTheLoadIsReleasedWithItsSourceSize) {
     EXPECT_EQ(ready[0].height, 20);
     EXPECT_FLOAT_EQ(bmp->width(), 30);
     EXPECT_FALSE(bmp->loading());
+}
+
+TEST_F(BitmapTest, BundleKeyNamesThePictureFile) {
+    std::filesystem::create_directories(dir / "bundles");
+    ASSERT_TRUE(
+        Files::writeFileAtomic(dir / "bundles" / "assets.json", R"({"thumb": {"file": "levels/pic.png"}})"));
+    ResourceBundles::reload();
+    auto bmp = std::make_shared<Bitmap>();
+    listen(*bmp);
+    bmp->setBundleSource("assets", "thumb");
+    loader->releaseNext();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].width, 30);
+    // A missing key fails like a missing file.
+    bmp->setBundleSource("assets", "nothing");
+    clock->advance(0);
+    EXPECT_EQ(failed.size(), 1u);
+    ResourceBundles::reload();
 }
 
 TEST_F(BitmapTest, DefaultLoaderDeliversOnALaterTurnNeverInsideTheCall) {

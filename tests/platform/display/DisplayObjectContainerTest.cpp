@@ -104,6 +104,22 @@ TEST_F(DisplayObjectContainerTest, ListenerRemovingASiblingDuringStageNoticeSkip
     EXPECT_FALSE(second->isOnStage());
 }
 
+TEST_F(DisplayObjectContainerTest, ObjectsOutlivingTheirStageAreOffTheDisplay) {
+    auto group = std::make_shared<DisplayObjectContainer>();
+    auto leaf = box(0, 0, 1, 1, "leaf");
+    group->addChild(leaf);
+    stage->addChild(group);
+    ASSERT_TRUE(leaf->isOnStage());
+    std::weak_ptr<Stage> weakStage = stage;
+    stage.reset();
+    DisplayObject::releaseRemovedObjects();
+    ASSERT_TRUE(weakStage.expired());
+    EXPECT_FALSE(group->isOnStage());
+    EXPECT_FALSE(leaf->isOnStage());
+    EXPECT_EQ(group->parent(), nullptr);
+    EXPECT_EQ(leaf->stage(), nullptr);
+}
+
 struct HitCase {
     const char* name;
     Point point;

@@ -123,6 +123,12 @@ TEST_F(DisplayScreenshotTest, SceneWithPicturesLabelsNineSliceAndDimmedOverlay) 
     lens->setPosition(600, 30);
     lens->setMask(Mask::circle(50, 50, 50));
     stage->addChild(lens);
+    auto clipped = std::make_shared<Shape>();
+    clipped->graphics().fillRect(0, 0, 100, 100, 0x22CC22);
+    clipped->graphics().line(0, 150, 150, 150, 4, 0xFFFFFF);
+    clipped->setPosition(850, 30);
+    clipped->setMask(Mask::rectangle(0, 0, 50, 200));
+    stage->addChild(clipped);
     auto title = std::make_shared<Label>("Hidden scene");
     title->setFontSize(46);
     title->setColor(0xFFFFFF);
@@ -178,6 +184,10 @@ TEST_F(DisplayScreenshotTest, SceneWithPicturesLabelsNineSliceAndDimmedOverlay) 
     expectPixel(70, 70, {0x80, 0x80, 0x80});             // its white centre, dimmed
     expectPixel(650, 80, {0x80, 0x6E, 0});               // inside the lens
     expectPixel(603, 33, dimBg);                         // the lens's masked corner shows the scene
+    expectPixel(870, 50, {0x11, 0x66, 0x11});            // inside the rectangle mask
+    expectPixel(930, 100, dimBg);                        // clipped off by it
+    expectPixel(870, 180, {0x80, 0x80, 0x80});           // the thick line, inside the mask
+    expectPixel(930, 180, dimBg);                        // and clipped
     expectPixel(55, 305, {0x10, 0x10, 0x10});            // nine-slice corner, dimmed
     expectPixel(200, 305, {0x10, 0x10, 0x10});           // its stretched top edge
     expectPixel(200, 375, {0x60, 0x60, 0x60});           // its stretched centre

@@ -247,6 +247,21 @@ TEST_F(ApplicationTest, StartsHeadlessWithTheApplicationScaledIntoTheWindow) {
     EXPECT_EQ(seen, app.renderer());
 }
 
+TEST_F(ApplicationTest, HoldersLetGoBeforeTheRendererAndSdlGo) {
+    bool rendererAlive = false;
+    int calls = 0;
+    {
+        Application local(testConfig());
+        ASSERT_TRUE(local.start());
+        local.hooks().beforeShutdown = [&] {
+            ++calls;
+            rendererAlive = local.renderer() != nullptr && SDL_WasInit(SDL_INIT_VIDEO);
+        };
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(rendererAlive);
+}
+
 TEST_F(ApplicationTest, WithoutADisplayStartSaysSoAndRunFails) {
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";

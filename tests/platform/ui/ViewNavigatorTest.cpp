@@ -236,3 +236,23 @@ TEST_F(ViewNavigatorTest, ReturningFromTheBackgroundActivatesTheActiveViewAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewNavigatorTest, ANavigatorDroppedDuringATransitionLeavesNothingRunning) {
+    nav->setTransitionsEnabled(true);
+    nav->pushView("MainMenuView");
+    settle();
+    nav->pushView("SettingsView");
+    turn(ViewNavigator::TRANSITION_MS / 2);
+    ASSERT_TRUE(nav->isTransitioning());
+    nav->popView(); // waits for the transition
+    EXPECT_TRUE(nav->hasPendingChanges());
+    std::weak_ptr<ViewNavigator> weak = nav;
+    stage->removeChild(nav);
+    nav.reset();
+    settle();
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace

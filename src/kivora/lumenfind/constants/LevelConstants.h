@@ -37,10 +37,14 @@ struct LevelConstants {
 
     static std::string convertModeToString(int mode) {
         switch (mode) {
-        case MODE_IMAGE: return "Image";
-        case MODE_WORD: return "Word";
-        case MODE_LETTER: return "Bonus";
-        default: return "Unknown";
+        case MODE_IMAGE:
+            return "Image";
+        case MODE_WORD:
+            return "Word";
+        case MODE_LETTER:
+            return "Bonus";
+        default:
+            return "Unknown";
         }
     }
 };

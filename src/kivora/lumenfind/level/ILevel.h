@@ -61,7 +61,8 @@ public:
     // penalised-miss code.
     virtual std::optional<std::string> checkHit(double x, double y) = 0;
     virtual void showHint() = 0;
-    virtual void usePowerUp(const std::string& id, const std::optional<PowerupParams>& params = std::nullopt) = 0;
+    virtual void usePowerUp(const std::string& id,
+                            const std::optional<PowerupParams>& params = std::nullopt) = 0;
     virtual void endPowerUp(const std::string& id) = 0;
     virtual const std::vector<std::string>& activePowerups() const = 0;
 };

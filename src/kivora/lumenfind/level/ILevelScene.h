@@ -33,6 +33,7 @@ public:
 };
 
 // The scene over a display container (defined beside the display code).
-std::shared_ptr<ILevelScene> makeDisplayLevelScene(const std::shared_ptr<platform::DisplayObjectContainer>& area);
+std::shared_ptr<ILevelScene>
+makeDisplayLevelScene(const std::shared_ptr<platform::DisplayObjectContainer>& area);
 
 } // namespace kivora::lumenfind

@@ -8,8 +8,8 @@
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
-#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 
@@ -28,7 +28,9 @@ double defaultRandom() {
 }
 
 // A half rounds up, as the widening of small targets needs.
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
+double roundHalfUp(double v) {
+    return std::floor(v + 0.5);
+}
 
 } // namespace
 
@@ -48,8 +50,7 @@ void Level::inject(platform::BeanContext& context) {
     m_powerupData = context.get<PowerupData>();
 }
 
-template <typename F>
-void Level::listen(platform::EventDispatcher& target, const std::string& type, F&& fn) {
+template <typename F> void Level::listen(platform::EventDispatcher& target, const std::string& type, F&& fn) {
     std::weak_ptr<Level> weak = weak_from_this();
     auto connection = target.addEventListener(type, [weak, fn = std::forward<F>(fn)](platform::Event& e) {
         if (auto self = weak.lock()) fn(*self, e);
@@ -60,9 +61,8 @@ void Level::listen(platform::EventDispatcher& target, const std::string& type, F
 void Level::stopListening(const void* target, const std::string& type) {
     // Moved out first: the connection may be reset while its own listener is running.
     std::vector<LevelListener> dropped;
-    auto it = std::remove_if(m_listeners.begin(), m_listeners.end(), [&](const LevelListener& l) {
-        return l.target == target && l.type == type;
-    });
+    auto it = std::remove_if(m_listeners.begin(), m_listeners.end(),
+                             [&](const LevelListener& l) { return l.target == target && l.type == type; });
     std::move(it, m_listeners.end(), std::back_inserter(dropped));
     m_listeners.erase(it, m_listeners.end());
 }
@@ -166,7 +166,8 @@ void Level::resume() {
 
 void Level::onTick() {
     if (m_failed || m_destroyed) return;
-    auto keepAlive = shared_from_this();
+    // The failure or completion handlers may drop the last owner of this level.
+    auto keepAlive = weak_from_this().lock();
 
     if (m_freezePowerTime > 0) {
         m_freezePowerTime -= CLOCK_STEP;
@@ -178,7 +179,8 @@ void Level::onTick() {
     }
     if (m_comboTime <= 0 && m_comboMultiplier > 1)
         setComboMultiplier(m_comboMultiplier - LevelConstants::COMBO_DEDUCTION_TIME);
-    if (m_timeCurrent < m_hintShownTime - LevelConstants::HINT_COOLDOWN) sendOnLevel(LevelEvent::HINT_ENABLED);
+    if (m_timeCurrent < m_hintShownTime - LevelConstants::HINT_COOLDOWN)
+        sendOnLevel(LevelEvent::HINT_ENABLED);
     if (m_destroyed) return;
 
     // The player who found everything in time completes the level while the last fade runs.
@@ -352,7 +354,8 @@ void Level::usePowerUp(const std::string& id, const std::optional<PowerupParams>
         if (params && !params->objectId.empty()) {
             for (const auto& object : m_data->objects()) {
                 if (object->id() != params->objectId) continue;
-                if (!object->found() && !object->tempInactive()) hintObject(object, PowerupInfo::OBJECT_LOCATOR);
+                if (!object->found() && !object->tempInactive())
+                    hintObject(object, PowerupInfo::OBJECT_LOCATOR);
                 break;
             }
             sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_CLICK);
@@ -366,9 +369,12 @@ void Level::endPowerUp(const std::string& id) {
     if (!hasBus()) return;
     auto it = std::find(m_activePowerups.begin(), m_activePowerups.end(), id);
     if (it != m_activePowerups.end()) m_activePowerups.erase(it);
-    if (id == PowerupInfo::INSTANT_HINT) sendOnBus(LevelEvent::POWER_INSTANT_HINT_END);
-    else if (id == PowerupInfo::FREEZE_TIME) sendOnBus(LevelEvent::POWER_FREEZE_END);
-    else if (id == PowerupInfo::OBJECT_LOCATOR) sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_END);
+    if (id == PowerupInfo::INSTANT_HINT)
+        sendOnBus(LevelEvent::POWER_INSTANT_HINT_END);
+    else if (id == PowerupInfo::FREEZE_TIME)
+        sendOnBus(LevelEvent::POWER_FREEZE_END);
+    else if (id == PowerupInfo::OBJECT_LOCATOR)
+        sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_END);
 }
 
 // ------------------------------------------------------------------ end
@@ -385,7 +391,8 @@ void Level::destroy() {
     if (m_scene) m_scene->release();
     m_scene.reset();
     if (m_data) {
-        for (const auto& object : m_data->objects()) object->destroy();
+        for (const auto& object : m_data->objects())
+            object->destroy();
         m_data->setCurrentSet(std::nullopt);
     }
     LMFGlobals::comboPlayheadTime = std::numeric_limits<double>::quiet_NaN();
@@ -408,7 +415,9 @@ void Level::setTimeCurrent(int value) {
     dispatchEvent(notice);
 }
 
-int Level::timeTotal() const { return m_data ? m_data->timeTotal() : 0; }
+int Level::timeTotal() const {
+    return m_data ? m_data->timeTotal() : 0;
+}
 
 void Level::setData(std::shared_ptr<ILevelData> value) {
     m_data = std::move(value);
@@ -445,7 +454,9 @@ void Level::sendOnLevel(const char* type, std::any data) {
     dispatchEvent(event);
 }
 
-bool Level::hasBus() const { return dispatcher() != nullptr && !isTornDown(); }
+bool Level::hasBus() const {
+    return dispatcher() != nullptr && !isTornDown();
+}
 
 void Level::sendOnBus(const char* type, std::any data) {
     LevelEvent event(type, std::move(data));
@@ -457,6 +468,8 @@ void Level::sendHintSound(const std::string& objectId) {
     dispatch(event);
 }
 
-void Level::openPopup(const char* popupClass) { PopupRegistry::open(popupClass, nullptr, false); }
+void Level::openPopup(const char* popupClass) {
+    PopupRegistry::open(popupClass, nullptr, false);
+}
 
 } // namespace kivora::lumenfind

@@ -68,7 +68,8 @@ public:
 
     std::optional<std::string> checkHit(double x, double y) override;
     void showHint() override;
-    void usePowerUp(const std::string& id, const std::optional<PowerupParams>& params = std::nullopt) override;
+    void usePowerUp(const std::string& id,
+                    const std::optional<PowerupParams>& params = std::nullopt) override;
     void endPowerUp(const std::string& id) override;
     const std::vector<std::string>& activePowerups() const override { return m_activePowerups; }
 
@@ -88,8 +89,7 @@ public:
     bool clockRunning() const { return m_levelTimer.running(); }
 
 private:
-    template <typename F>
-    void listen(platform::EventDispatcher& target, const std::string& type, F&& fn);
+    template <typename F> void listen(platform::EventDispatcher& target, const std::string& type, F&& fn);
     void stopListening(const void* target, const std::string& type);
 
     void onBackgroundReady(double width, double height);

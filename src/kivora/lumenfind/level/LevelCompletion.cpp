@@ -75,8 +75,9 @@ void Level::saveProgress() {
     if (storable) {
         const std::string key = LevelProgressEntry::storeKey(m_data->id());
         nlohmann::json entry = entryOf(*store, key);
-        entry[std::to_string(mode)] = {{LevelProgressEntry::STARS_EARNED_HIGHEST, m_data->starsEarnedHighest()},
-                                       {LevelProgressEntry::SCORE_HIGHEST, m_data->scoreHighest()}};
+        entry[std::to_string(mode)] = {
+            {LevelProgressEntry::STARS_EARNED_HIGHEST, m_data->starsEarnedHighest()},
+            {LevelProgressEntry::SCORE_HIGHEST, m_data->scoreHighest()}};
         entry[lockKey] = false;
         store->set(key, std::move(entry));
     }

@@ -45,10 +45,7 @@ public:
         : platform::Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}
 
     // The payload as T, or null when it holds something else.
-    template <typename T>
-    const T* dataAs() const {
-        return std::any_cast<T>(&data);
-    }
+    template <typename T> const T* dataAs() const { return std::any_cast<T>(&data); }
 
     std::any data;
 };

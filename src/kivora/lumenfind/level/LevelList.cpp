@@ -33,8 +33,10 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 std::optional<int> strictInt(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
@@ -74,8 +76,9 @@ struct Description {
     pugi::xml_node bonus;
 };
 
-std::optional<Description> checkDescription(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed,
-                                            const std::string& entry, int number) {
+std::optional<Description> checkDescription(const pugi::xml_document& doc,
+                                            const pugi::xml_parse_result& parsed, const std::string& entry,
+                                            int number) {
     auto fail = [&](const std::string& why) -> std::optional<Description> {
         platform::Log::warning("levels", entry + ": " + why + "; level left out");
         return std::nullopt;
@@ -103,8 +106,8 @@ std::optional<Description> checkDescription(const pugi::xml_document& doc, const
             if (!LevelList::isValidObjectId(oid)) badIds += (badIds.empty() ? "\"" : ", \"") + oid + "\"";
         }
     if (!badIds.empty())
-        platform::Log::warning("levels", entry + ": object ids other than letters, digits and underscores left out: " +
-                                             badIds);
+        platform::Log::warning(
+            "levels", entry + ": object ids other than letters, digits and underscores left out: " + badIds);
     return d;
 }
 
@@ -124,17 +127,18 @@ std::shared_ptr<LevelData> buildRecord(const Description& d, int mode, int level
     std::optional<std::vector<std::string>> intro;
     if (auto introNode = element.child("intro")) {
         std::vector<std::string> pages;
-        for (const auto& page : introNode.children("n")) pages.emplace_back(page.text().as_string(""));
+        for (const auto& page : introNode.children("n"))
+            pages.emplace_back(page.text().as_string(""));
         if (!pages.empty()) intro = std::move(pages);
     }
     if (promo) lockedLetter = false;
     int time = element.attribute("time").as_int(0);
     if (LMFGlobals::doubleLevelTimes) time *= 2;
 
-    auto record = std::make_shared<LevelData>(d.id, mode, element.attribute("displayName").as_string(""),
-                                              background, element.attribute("sound").as_string(""), time,
-                                              std::move(intro), lockedImage, lockedWord, lockedLetter, promo,
-                                              std::move(skinState));
+    auto record =
+        std::make_shared<LevelData>(d.id, mode, element.attribute("displayName").as_string(""), background,
+                                    element.attribute("sound").as_string(""), time, std::move(intro),
+                                    lockedImage, lockedWord, lockedLetter, promo, std::move(skinState));
     if (promo) record->setPromoNum(d.id - levelsPerMode);
 
     HiddenObjectList objects;
@@ -146,7 +150,8 @@ std::shared_ptr<LevelData> buildRecord(const Description& d, int mode, int level
         objects.push_back(std::make_shared<HiddenObject>(
             oid, mode, node.attribute("imageSrc").as_string(""), node.attribute("previewSrc").as_string(""),
             LevelList::prepareLiteral(node.attribute("literal").as_string("")), rect,
-            node.attribute("childIndex").as_int(0), folder, optionalReal(node, "px"), optionalReal(node, "py")));
+            node.attribute("childIndex").as_int(0), folder, optionalReal(node, "px"),
+            optionalReal(node, "py")));
     }
     record->setObjects(std::move(objects));
     return record;
@@ -156,17 +161,19 @@ void mergeProgress(LevelData& record, const nlohmann::json* entry) {
     if (!entry || !entry->is_object()) return;
     for (int m = 0; m < LevelList::TOTAL_MODES; ++m) {
         const char* key = LevelProgressEntry::lockKey(m);
-        if (auto it = entry->find(key); it != entry->end()) LevelProgressEntry::setLockedIn(record, m, storedBool(*it));
+        if (auto it = entry->find(key); it != entry->end())
+            LevelProgressEntry::setLockedIn(record, m, storedBool(*it));
     }
     int stars = 0;
     int score = 0;
     if (auto it = entry->find(std::to_string(record.mode())); it != entry->end() && it->is_object()) {
-        if (auto s = it->find(LevelProgressEntry::STARS_EARNED_HIGHEST); s != it->end()) stars = storedInt(*s);
+        if (auto s = it->find(LevelProgressEntry::STARS_EARNED_HIGHEST); s != it->end())
+            stars = storedInt(*s);
         if (auto s = it->find(LevelProgressEntry::SCORE_HIGHEST); s != it->end()) score = storedInt(*s);
     }
     if (stars < 0 || stars > 3) {
-        platform::Log::warning("levels", "stored stars " + std::to_string(stars) + " of " + record.levelName() +
-                                             " out of range; kept within 0 to 3");
+        platform::Log::warning("levels", "stored stars " + std::to_string(stars) + " of " +
+                                             record.levelName() + " out of range; kept within 0 to 3");
         stars = std::clamp(stars, 0, 3);
     }
     record.setStarsEarnedHighest(stars);
@@ -183,11 +190,14 @@ void LevelList::inject(platform::BeanContext& context) {
 }
 
 void LevelList::reset() {
-    for (auto& list : s_lists) list.clear();
+    for (auto& list : s_lists)
+        list.clear();
     s_initialized = false;
 }
 
-bool LevelList::isInitialized() { return s_initialized; }
+bool LevelList::isInitialized() {
+    return s_initialized;
+}
 
 int LevelList::count(const char* key) const {
     auto value = m_source.integer ? m_source.integer(key) : std::nullopt;
@@ -195,8 +205,12 @@ int LevelList::count(const char* key) const {
     return *value;
 }
 
-int LevelList::levelsPerMode() const { return count(LEVELS_PER_MODE_KEY); }
-int LevelList::promoLevelsPerMode() const { return count(PROMO_LEVELS_PER_MODE_KEY); }
+int LevelList::levelsPerMode() const {
+    return count(LEVELS_PER_MODE_KEY);
+}
+int LevelList::promoLevelsPerMode() const {
+    return count(PROMO_LEVELS_PER_MODE_KEY);
+}
 
 void LevelList::initialize() {
     if (s_initialized) {
@@ -217,15 +231,16 @@ void LevelList::initialize() {
             continue;
         }
         pugi::xml_document doc;
-        auto parsed = doc.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_trim_pcdata,
-                                      pugi::encoding_utf8);
+        auto parsed = doc.load_buffer(text->data(), text->size(),
+                                      pugi::parse_default | pugi::parse_trim_pcdata, pugi::encoding_utf8);
         auto description = checkDescription(doc, parsed, entry, i);
         if (!description) continue;
         const nlohmann::json* progress = haveStore ? store->get(LevelProgressEntry::storeKey(i)) : nullptr;
         for (int mode = 0; mode < TOTAL_MODES; ++mode) {
             auto record = buildRecord(*description, mode, perMode);
             mergeProgress(*record, progress);
-            if (m_gameData) m_gameData->setStarsEarned(m_gameData->starsEarned() + record->starsEarnedHighest());
+            if (m_gameData)
+                m_gameData->setStarsEarned(m_gameData->starsEarned() + record->starsEarnedHighest());
             s_lists[mode].push_back(std::move(record));
         }
     }
@@ -235,7 +250,8 @@ std::shared_ptr<ILevelData> LevelList::getLevelData(int id, int mode) const {
     if (mode < 0 || mode >= TOTAL_MODES || id < 1) return nullptr;
     const auto& list = s_lists[mode];
     const auto pos = static_cast<std::size_t>(id - 1);
-    if (pos < list.size() && (list[pos]->id() == id || list[pos]->fakeButtonForComingSoon())) return list[pos];
+    if (pos < list.size() && (list[pos]->id() == id || list[pos]->fakeButtonForComingSoon()))
+        return list[pos];
     // A description left out shifts the later records; find them by number.
     for (const auto& record : list)
         if (record->id() == id && !record->fakeButtonForComingSoon()) return record;

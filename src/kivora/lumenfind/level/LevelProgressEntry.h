@@ -17,10 +17,14 @@ struct LevelProgressEntry {
     // The lock key of a mode (null for an unknown mode).
     static const char* lockKey(int mode) {
         switch (mode) {
-        case 0: return LOCKED_IMAGE_MODE;
-        case 1: return LOCKED_WORD_MODE;
-        case 2: return LOCKED_LETTER_MODE;
-        default: return nullptr;
+        case 0:
+            return LOCKED_IMAGE_MODE;
+        case 1:
+            return LOCKED_WORD_MODE;
+        case 2:
+            return LOCKED_LETTER_MODE;
+        default:
+            return nullptr;
         }
     }
     static std::string storeKey(int levelId) { return std::to_string(levelId); }
@@ -28,18 +32,29 @@ struct LevelProgressEntry {
     // A record's lock in the given mode (each record carries all three).
     static bool lockedIn(const ILevelData& record, int mode) {
         switch (mode) {
-        case 0: return record.lockedImageMode();
-        case 1: return record.lockedWordMode();
-        case 2: return record.lockedLetterMode();
-        default: return true;
+        case 0:
+            return record.lockedImageMode();
+        case 1:
+            return record.lockedWordMode();
+        case 2:
+            return record.lockedLetterMode();
+        default:
+            return true;
         }
     }
     static void setLockedIn(ILevelData& record, int mode, bool locked) {
         switch (mode) {
-        case 0: record.setLockedImageMode(locked); break;
-        case 1: record.setLockedWordMode(locked); break;
-        case 2: record.setLockedLetterMode(locked); break;
-        default: break;
+        case 0:
+            record.setLockedImageMode(locked);
+            break;
+        case 1:
+            record.setLockedWordMode(locked);
+            break;
+        case 2:
+            record.setLockedLetterMode(locked);
+            break;
+        default:
+            break;
         }
     }
 };

@@ -121,7 +121,8 @@ std::string ExternalDataLoader::gameName() {
 
 std::string ExternalDataLoader::extFilePathPrefix() {
     std::string base = mobile::NetworkSettings::get(WEB_SERVER_SETTING);
-    while (!base.empty() && base.back() == '/') base.pop_back();
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
     if (base.empty()) return "";
     return base + EXT_FILE_PATH;
 }
@@ -132,7 +133,8 @@ std::string ExternalDataLoader::fileAddress() {
         const std::string prefix = extFilePathPrefix();
         const std::string name = gameName();
         if (prefix.empty()) {
-            platform::Log::info(TAG, std::string("no ") + WEB_SERVER_SETTING + " set; the settings file is not fetched");
+            platform::Log::info(TAG, std::string("no ") + WEB_SERVER_SETTING +
+                                         " set; the settings file is not fetched");
             s.fileAddress = "";
         } else if (name.empty()) {
             s.fileAddress = "";
@@ -151,7 +153,11 @@ void ExternalDataLoader::reset() {
     state() = LoaderState{};
 }
 
-int ExternalDataLoader::retryCount() { return state().retries; }
-bool ExternalDataLoader::loading() { return state().loading; }
+int ExternalDataLoader::retryCount() {
+    return state().retries;
+}
+bool ExternalDataLoader::loading() {
+    return state().loading;
+}
 
 } // namespace kivora::lumenfind

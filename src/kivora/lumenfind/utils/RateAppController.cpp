@@ -20,9 +20,12 @@ void RateAppController::inject(platform::BeanContext& context) {
 }
 
 void RateAppController::postConstruct() {
-    addHandler(ActionEvent::RATE_APP_NEVER, [this](platform::Event&) { onNeverRate(); }, HANDLER_PRIORITY);
-    addHandler(ActionEvent::RATE_IT_NOW, [this](platform::Event&) { onRateNow(); }, HANDLER_PRIORITY);
-    addHandler(ActionEvent::REMIND_ME_LATER, [this](platform::Event&) { onRemindMe(); }, HANDLER_PRIORITY);
+    addHandler(
+        ActionEvent::RATE_APP_NEVER, [this](platform::Event&) { onNeverRate(); }, HANDLER_PRIORITY);
+    addHandler(
+        ActionEvent::RATE_IT_NOW, [this](platform::Event&) { onRateNow(); }, HANDLER_PRIORITY);
+    addHandler(
+        ActionEvent::REMIND_ME_LATER, [this](platform::Event&) { onRemindMe(); }, HANDLER_PRIORITY);
     if (!rateStore) {
         platform::Log::warning("rating", "no rating store; the rating prompt stays off");
         return;
@@ -33,15 +36,19 @@ void RateAppController::postConstruct() {
     const std::int64_t now = platform::Clock::current().wallTimeMs();
 
     bool due = false;
-    if ((!stored || *stored != versionText()) && status != RATE_DONE) due = true;
-    else if (status == RATE_REMIND_ME && (lastShown <= 0 || now - lastShown > MIN_INTERVAL)) due = true;
+    if ((!stored || *stored != versionText()) && status != RATE_DONE)
+        due = true;
+    else if (status == RATE_REMIND_ME && (lastShown <= 0 || now - lastShown > MIN_INTERVAL))
+        due = true;
     if (due) {
         m_ratePopupRequired = true;
         rateStore->clear();
     }
 }
 
-void RateAppController::preDestroy() { m_viewAdded.reset(); }
+void RateAppController::preDestroy() {
+    m_viewAdded.reset();
+}
 
 void RateAppController::onGameViewAdded() {
     if (!m_ratePopupRequired || !rateStore) return;

@@ -8,9 +8,13 @@
 
 namespace kivora::lumenfind {
 
-std::shared_ptr<platform::LocalStore> RateStore::store() const { return platform::LocalStore::open(STORE_NAME); }
+std::shared_ptr<platform::LocalStore> RateStore::store() const {
+    return platform::LocalStore::open(STORE_NAME);
+}
 
-bool RateStore::has(const std::string& key) const { return store()->get(key) != nullptr; }
+bool RateStore::has(const std::string& key) const {
+    return store()->get(key) != nullptr;
+}
 
 int RateStore::getInt(const std::string& key, int fallback) const {
     const auto* v = store()->get(key);
@@ -50,8 +54,10 @@ void RateStore::clear() {
     auto s = store();
     if (const auto* data = s->data()) {
         std::vector<std::string> keys;
-        for (const auto& [key, value] : data->items()) keys.push_back(key);
-        for (const auto& key : keys) s->remove(key);
+        for (const auto& [key, value] : data->items())
+            keys.push_back(key);
+        for (const auto& key : keys)
+            s->remove(key);
     }
     write();
 }

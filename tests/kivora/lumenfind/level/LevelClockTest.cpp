@@ -99,7 +99,8 @@ TEST_F(LevelClockTest, PauseStopsTheClockAndLosesThePartSecond) {
 }
 
 TEST_F(LevelClockTest, IntroPagesHoldTheClockAndAnEarlyResumeStartsItOnce) {
-    auto record = makeRecord(1, LevelConstants::MODE_LETTER, 240, 1, std::vector<std::string>{"Once upon a time"});
+    auto record =
+        makeRecord(1, LevelConstants::MODE_LETTER, 240, 1, std::vector<std::string>{"Once upon a time"});
     auto level = start(record);
     EXPECT_TRUE(level->active());
     EXPECT_TRUE(level->isPaused());
@@ -153,8 +154,8 @@ TEST_F(LevelClockTest, ComboSetterTable) {
     const struct {
         int from, to, stored, change;
     } cases[] = {
-        {1, 2, 2, 1}, {2, 7, 7, 5}, {11, 12, 12, 1}, {3, 12, 12, 1}, {12, 13, 12, 1},
-        {12, 12, 12, 1}, {5, 0, 1, -4}, {4, 4, 4, 0}, {12, 0, 1, -11},
+        {1, 2, 2, 1},    {2, 7, 7, 5},  {11, 12, 12, 1}, {3, 12, 12, 1},  {12, 13, 12, 1},
+        {12, 12, 12, 1}, {5, 0, 1, -4}, {4, 4, 4, 0},    {12, 0, 1, -11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);

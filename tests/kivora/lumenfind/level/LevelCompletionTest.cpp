@@ -25,7 +25,8 @@ protected:
         }
     }
     // Plays the level's one object with the given clock and points at the moment of the find.
-    ScoreRecord play(const std::shared_ptr<ILevelData>& record, int secondsLeft, int points, double random = 0) {
+    ScoreRecord play(const std::shared_ptr<ILevelData>& record, int secondsLeft, int points,
+                     double random = 0) {
         auto level = start(record);
         level->setRandomSource([random] { return random; });
         level->pause();
@@ -60,7 +61,8 @@ TEST_F(LevelCompletionTest, ResultTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.secondsLeft << " s left");
-        EXPECT_EQ(play(makeRecord(1, LevelConstants::MODE_IMAGE, 240, 7), c.secondsLeft, c.points), c.expected);
+        EXPECT_EQ(play(makeRecord(1, LevelConstants::MODE_IMAGE, 240, 7), c.secondsLeft, c.points),
+                  c.expected);
     }
 }
 
@@ -70,9 +72,9 @@ TEST_F(LevelCompletionTest, RandomPowerupPick) {
         const char* name;
         int freeze, hint, locator;
     } cases[] = {
-        {0.0, "Freeze Powerup!", 2, 1, 1},      {0.3344, "Freeze Powerup!", 2, 1, 1},
-        {0.3345, "Reveal Powerup!", 1, 2, 1},   {0.6688, "Reveal Powerup!", 1, 2, 1},
-        {0.6689, "Locate Powerup!", 1, 1, 2},   {0.9999, "Locate Powerup!", 1, 1, 2},
+        {0.0, "Freeze Powerup!", 2, 1, 1},    {0.3344, "Freeze Powerup!", 2, 1, 1},
+        {0.3345, "Reveal Powerup!", 1, 2, 1}, {0.6688, "Reveal Powerup!", 1, 2, 1},
+        {0.6689, "Locate Powerup!", 1, 1, 2}, {0.9999, "Locate Powerup!", 1, 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
@@ -135,7 +137,9 @@ TEST_F(LevelCompletionTest, UnlockRule) {
             const char* key = LevelProgressEntry::lockKey(c.mode);
             for (int mode = 0; mode < 3; ++mode) {
                 auto r = levelList->getLevelData(id, mode);
-                bool locked = mode == 0 ? r->lockedImageMode() : mode == 1 ? r->lockedWordMode() : r->lockedLetterMode();
+                bool locked = mode == 0   ? r->lockedImageMode()
+                              : mode == 1 ? r->lockedWordMode()
+                                          : r->lockedLetterMode();
                 // Only the played mode's record and lock change.
                 bool expectOpen = mode == c.mode && open;
                 EXPECT_EQ(locked, !expectOpen) << "level " << id << " mode " << mode;
@@ -153,7 +157,8 @@ TEST_F(LevelCompletionTest, UnlockRule) {
 TEST_F(LevelCompletionTest, EntryKeepsOtherKeys) {
     makeCatalogue();
     auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
-    store->set("2", {{"lockedImageMode", false}, {"0", {{"starsEarnedHighest", 2}, {"scoreHighest", 900}}},
+    store->set("2", {{"lockedImageMode", false},
+                     {"0", {{"starsEarnedHighest", 2}, {"scoreHighest", 900}}},
                      {"custom", 1}});
     store->set("4", {{"lockedImageMode", true}, {"2", {{"starsEarnedHighest", 1}, {"scoreHighest", 5}}}});
     ASSERT_TRUE(store->flush());

@@ -15,16 +15,21 @@ TEST_F(LevelHitTest, WidenedRectanglesAndOverlapOrder) {
     // y 287.5 rounds to 288); c and d overlap, d is later in the description; e is big enough as it is.
     auto record = std::make_shared<LevelData>(1, LevelConstants::MODE_LETTER, "", "/bg.jpg", "", 240);
     auto add = [](std::string id, ObjectRect r) { return std::make_shared<FakeHiddenObject>(id, r); };
-    record->setObjects({add("a", {100, 0, 30, 120}), add("b", {10, 300, 25, 25}), add("c", {500, 0, 100, 100}),
-                        add("d", {550, 50, 100, 100}), add("e", {800, 400, 60, 70})});
+    record->setObjects({add("a", {100, 0, 30, 120}), add("b", {10, 300, 25, 25}),
+                        add("c", {500, 0, 100, 100}), add("d", {550, 50, 100, 100}),
+                        add("e", {800, 400, 60, 70})});
     const struct {
         double x, y;
         Answer answer;
     } cases[] = {
-        {89.9, 10, std::nullopt}, {90, 10, "a"},   {139.9, 119.9, "a"}, {140, 10, std::nullopt},
-        {100, 120, std::nullopt}, {-2.5, 300, std::nullopt}, {-2, 288, "b"}, {47.9, 337.9, "b"},
-        {48, 300, std::nullopt}, {10, 287.9, std::nullopt}, {560, 60, "d"},  {520, 20, "c"},
-        {800, 400, "e"},          {859.9, 469.9, "e"},      {860, 400, std::nullopt},
+        {89.9, 10, std::nullopt}, {90, 10, "a"},
+        {139.9, 119.9, "a"},      {140, 10, std::nullopt},
+        {100, 120, std::nullopt}, {-2.5, 300, std::nullopt},
+        {-2, 288, "b"},           {47.9, 337.9, "b"},
+        {48, 300, std::nullopt},  {10, 287.9, std::nullopt},
+        {560, 60, "d"},           {520, 20, "c"},
+        {800, 400, "e"},          {859.9, 469.9, "e"},
+        {860, 400, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "tap " << c.x << "," << c.y);
@@ -52,9 +57,9 @@ TEST_F(LevelHitTest, BackgroundFitAndUnusableSizes) {
     const struct {
         double maxW, maxH, bgW, bgH, scale;
     } cases[] = {
-        {1000, 600, 1000, 600, 1},  {1000, 600, 500, 600, 1}, {1000, 600, 2000, 600, 0.5},
-        {1000, 0, 1000, 600, 1},    // no height to fill: fit the width
-        {1000, 600, 0, 0, 1},       // a picture without a size never scales by infinity
+        {1000, 600, 1000, 600, 1},   {1000, 600, 500, 600, 1},
+        {1000, 600, 2000, 600, 0.5}, {1000, 0, 1000, 600, 1}, // no height to fill: fit the width
+        {1000, 600, 0, 0, 1}, // a picture without a size never scales by infinity
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxW << "x" << c.maxH << " bg " << c.bgW << "x" << c.bgH);
@@ -86,12 +91,18 @@ TEST_F(LevelHitTest, MissPenaltyEveryFourthMissInARow) {
         int secondsLeft;
     } cases[] = {
         {"four misses", "mmmm", {std::nullopt, std::nullopt, std::nullopt, "err_code_rand99"}, 90},
-        {"fifth miss", "mmmmm", {std::nullopt, std::nullopt, std::nullopt, "err_code_rand99", std::nullopt}, 90},
-        {"find restarts the count", "mmmfmmm",
-         {std::nullopt, std::nullopt, std::nullopt, "o0", std::nullopt, std::nullopt, std::nullopt}, 100},
-        {"eight misses", "mmmmmmmm",
-         {std::nullopt, std::nullopt, std::nullopt, "err_code_rand99", std::nullopt, std::nullopt, std::nullopt,
-          "err_code_rand99"},
+        {"fifth miss",
+         "mmmmm",
+         {std::nullopt, std::nullopt, std::nullopt, "err_code_rand99", std::nullopt},
+         90},
+        {"find restarts the count",
+         "mmmfmmm",
+         {std::nullopt, std::nullopt, std::nullopt, "o0", std::nullopt, std::nullopt, std::nullopt},
+         100},
+        {"eight misses",
+         "mmmmmmmm",
+         {std::nullopt, std::nullopt, std::nullopt, "err_code_rand99", std::nullopt, std::nullopt,
+          std::nullopt, "err_code_rand99"},
          80},
     };
     for (const auto& c : cases) {
@@ -101,7 +112,8 @@ TEST_F(LevelHitTest, MissPenaltyEveryFourthMissInARow) {
         level->pause();
         level->setTimeCurrent(100000);
         std::vector<Answer> answers;
-        for (const char* t = c.taps; *t; ++t) answers.push_back(*t == 'm' ? level->checkHit(900, 500) : level->checkHit(10, 10));
+        for (const char* t = c.taps; *t; ++t)
+            answers.push_back(*t == 'm' ? level->checkHit(900, 500) : level->checkHit(10, 10));
         EXPECT_EQ(answers, c.answers);
         EXPECT_EQ(level->timeCurrent(), c.secondsLeft * 1000);
         EXPECT_EQ(level->score(), c.taps[3] == 'f' ? 100 : 0); // a miss never changes the score
@@ -120,7 +132,8 @@ TEST_F(LevelHitTest, PenaltyKeepsTheNextFreeHintAsFarAway) {
     ticks(5); // 235 s left
     level->showHint();
     EXPECT_EQ(level->hintShownTime(), 235000);
-    for (int i = 0; i < 4; ++i) level->checkHit(900, 500);
+    for (int i = 0; i < 4; ++i)
+        level->checkHit(900, 500);
     EXPECT_EQ(level->timeCurrent(), 225000);
     EXPECT_EQ(level->hintShownTime(), 225000);
     // The free hint is offered again at the 31st running tick after it, penalty or not.
@@ -135,7 +148,8 @@ TEST_F(LevelHitTest, NoTapsCountBeforeReadyOrAfterDestroy) {
     fake(record, 0)->holdReady = true;
     auto level = start(record);
     ASSERT_FALSE(level->active());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(level->checkHit(900, 500), std::nullopt);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(level->checkHit(900, 500), std::nullopt);
     EXPECT_EQ(level->checkHit(10, 10), std::nullopt);
     fake(record, 0)->sendReady();
     ASSERT_TRUE(level->active());

@@ -11,7 +11,9 @@ using namespace kivora::lumenfind;
 namespace {
 
 // A small description in the catalogue's format.
-std::string description(int id, const std::string& rootAttrs = R"(lockedImageMode="false" lockedWordMode="false" lockedLetterMode="false")",
+std::string description(int id,
+                        const std::string& rootAttrs =
+                            R"(lockedImageMode="false" lockedWordMode="false" lockedLetterMode="false")",
                         const std::string& regularExtra = "", const std::string& bonusObjects = "") {
     return "<level id=\"" + std::to_string(id) + "\" " + rootAttrs + R"(>
   <regular displayName="" sound="" time="240">
@@ -19,12 +21,18 @@ std::string description(int id, const std::string& rootAttrs = R"(lockedImageMod
     <object id="vase" imageSrc="images/vase.png" previewSrc="previews/vase.png" px="12.5" py="7" literal="hip__flask"
             x="10.5" y="-3" width="40" height="80" childIndex="1"/>
     <object id="mouse_trap2" imageSrc="images/trap.png" literal="mouse_trap" x="300" y="200" width="60" height="60" childIndex="2"/>
-    )" + regularExtra + R"(
+    )" + regularExtra +
+           R"(
     <outro><n>The end.</n></outro>
   </regular>
-  <bonus displayName="Bonus )" + std::to_string(id) + R"(" sound="b" time="120">
-    )" + (bonusObjects.empty() ? R"(<object id="a_2" imageSrc="letters/a.png" literal="a" x="1" y="2" width="30" height="30" childIndex="1"/>
-    <object id="c_1" imageSrc="letters/c.png" literal="c" x="100" y="2" width="30" height="30" childIndex="2"/>)" : bonusObjects) + R"(
+  <bonus displayName="Bonus )" +
+           std::to_string(id) + R"(" sound="b" time="120">
+    )" +
+           (bonusObjects.empty()
+                ? R"(<object id="a_2" imageSrc="letters/a.png" literal="a" x="1" y="2" width="30" height="30" childIndex="1"/>
+    <object id="c_1" imageSrc="letters/c.png" literal="c" x="100" y="2" width="30" height="30" childIndex="2"/>)"
+                : bonusObjects) +
+           R"(
   </bonus>
 </level>)";
 }
@@ -37,7 +45,8 @@ protected:
         platform::Log::setSink([this](platform::LogLevel level, std::string_view, std::string_view message) {
             if (level >= platform::LogLevel::Warning) logLines.emplace_back(message);
         });
-        for (int i = 1; i <= 5; ++i) files["level_" + std::to_string(i)] = description(i);
+        for (int i = 1; i <= 5; ++i)
+            files["level_" + std::to_string(i)] = description(i);
     }
     void TearDown() override {
         platform::Log::setSink({});
@@ -61,13 +70,15 @@ protected:
     }
     static void storeProgress(const nlohmann::json& entries) {
         auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
-        for (const auto& [key, value] : entries.items()) store->set(key, value);
+        for (const auto& [key, value] : entries.items())
+            store->set(key, value);
         ASSERT_TRUE(store->flush());
         platform::LocalStore::closeAll();
     }
     int logsMentioning(const std::string& text) const {
-        return static_cast<int>(std::count_if(logLines.begin(), logLines.end(),
-                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+        return static_cast<int>(std::count_if(logLines.begin(), logLines.end(), [&](const std::string& l) {
+            return l.find(text) != std::string::npos;
+        }));
     }
 
     std::map<std::string, std::string> files;
@@ -79,7 +90,8 @@ TEST_F(LevelListTest, BuildsOneRecordPerLevelAndModeWithOwnObjects) {
     list->initialize();
     EXPECT_EQ(list->totalLevels(), 15);
     EXPECT_EQ(list->actualLevelsPerMode(), 4);
-    for (int mode = 0; mode < 3; ++mode) ASSERT_EQ(list->getArrayOfLevelsByMode(mode)->size(), 5u);
+    for (int mode = 0; mode < 3; ++mode)
+        ASSERT_EQ(list->getArrayOfLevelsByMode(mode)->size(), 5u);
     auto image = list->getLevelData(1, 0);
     auto word = list->getLevelData(1, 1);
     ASSERT_TRUE(image && word);
@@ -137,21 +149,26 @@ TEST_F(LevelListTest, LiteralsAndObjectIds) {
     const struct {
         const char* in;
         const char* out;
-    } literals[] = {{"hip__flask", "hip-flask"}, {"mouse_trap", "mouse  trap"}, {"a___b", "a-  b"},
-                    {"a____b", "a--b"},        {"plain", "plain"},            {"_x_", "  x  "}};
-    for (const auto& c : literals) EXPECT_EQ(LevelList::prepareLiteral(c.in), c.out) << c.in;
+    } literals[] = {{"hip__flask", "hip-flask"}, {"mouse_trap", "mouse  trap"},
+                    {"a___b", "a-  b"},          {"a____b", "a--b"},
+                    {"plain", "plain"},          {"_x_", "  x  "}};
+    for (const auto& c : literals)
+        EXPECT_EQ(LevelList::prepareLiteral(c.in), c.out) << c.in;
     const struct {
         const char* id;
         bool valid;
-    } ids[] = {{"vase", true}, {"a_1", true}, {"Lamp2", true}, {"", false}, {"a.b", false},
+    } ids[] = {{"vase", true}, {"a_1", true}, {"Lamp2", true}, {"", false},        {"a.b", false},
                {"a b", false}, {"a*", false}, {"x-y", false},  {"\xc3\xa9", false}};
-    for (const auto& c : ids) EXPECT_EQ(LevelList::isValidObjectId(c.id), c.valid) << c.id;
+    for (const auto& c : ids)
+        EXPECT_EQ(LevelList::isValidObjectId(c.id), c.valid) << c.id;
 }
 
 TEST_F(LevelListTest, LocksFromTheDescription) {
-    files["level_2"] = description(2, R"(lockedImageMode="false" lockedWordMode="true" lockedLetterMode="false")");
+    files["level_2"] =
+        description(2, R"(lockedImageMode="false" lockedWordMode="true" lockedLetterMode="false")");
     files["level_3"] = description(3, R"(lockedImageMode="FALSE" lockedWordMode="no")");
-    files["level_5"] = description(5, R"(lockedImageMode="true" lockedWordMode="true" lockedLetterMode="true" promo="true")");
+    files["level_5"] = description(
+        5, R"(lockedImageMode="true" lockedWordMode="true" lockedLetterMode="true" promo="true")");
     auto list = catalogue();
     list->initialize();
     EXPECT_FALSE(list->getLevelData(2, 0)->lockedImageMode());
@@ -170,11 +187,13 @@ TEST_F(LevelListTest, LocksFromTheDescription) {
 }
 
 TEST_F(LevelListTest, MergesStoredProgress) {
-    files["level_2"] = description(2, R"(lockedImageMode="true" lockedWordMode="true" lockedLetterMode="true")");
-    storeProgress({{"2", {{"lockedWordMode", false}, {"1", {{"starsEarnedHighest", 2}, {"scoreHighest", 3450}}}}},
-                   {"3", {{"0", {{"starsEarnedHighest", "3"}, {"scoreHighest", 1200.7}}}, {"lockedImageMode", 1}}},
-                   {"4", "not an entry"},
-                   {"5", {{"2", {{"starsEarnedHighest", 40}}}}}});
+    files["level_2"] =
+        description(2, R"(lockedImageMode="true" lockedWordMode="true" lockedLetterMode="true")");
+    storeProgress(
+        {{"2", {{"lockedWordMode", false}, {"1", {{"starsEarnedHighest", 2}, {"scoreHighest", 3450}}}}},
+         {"3", {{"0", {{"starsEarnedHighest", "3"}, {"scoreHighest", 1200.7}}}, {"lockedImageMode", 1}}},
+         {"4", "not an entry"},
+         {"5", {{"2", {{"starsEarnedHighest", 40}}}}}});
     auto list = catalogue();
     list->initialize();
     for (int mode = 0; mode < 3; ++mode) {
@@ -210,7 +229,9 @@ TEST_F(LevelListTest, BadDescriptionsAreLeftOutWithOneLineEach) {
     files.erase("level_2");
     files["level_3"] = "<level id=\"3\"><regular></level>";
     files["level_4"] = description(7);
-    files["level_5"] = description(5, "", R"(<object id="bad.id" imageSrc="x.png" literal="x" x="0" y="0" width="9" height="9" childIndex="3"/>
+    files["level_5"] = description(
+        5, "",
+        R"(<object id="bad.id" imageSrc="x.png" literal="x" x="0" y="0" width="9" height="9" childIndex="3"/>
     <object id="" imageSrc="y.png" literal="y" x="0" y="0" width="9" height="9" childIndex="4"/>)");
     files["level_6"] = "<level id=\"6\"><regular time=\"1\"/></level>";
     auto list = catalogue(5, 1);
@@ -244,8 +265,8 @@ TEST_F(LevelListTest, ComingSoonCopyIsFoundAfterTheLastLevel) {
 }
 
 TEST_F(LevelListTest, CloneKeepsTheDescriptionValuesOnly) {
-    LevelData record(4, 1, "Four", "/bg.jpg", "four", 240, std::vector<std::string>{"p"}, true, false, true, true,
-                     std::string("wide"));
+    LevelData record(4, 1, "Four", "/bg.jpg", "four", 240, std::vector<std::string>{"p"}, true, false, true,
+                     true, std::string("wide"));
     record.setPromoNum(2);
     record.setScoreHighest(99);
     record.setStarsEarnedHighest(3);
@@ -278,7 +299,8 @@ TEST_F(LevelListTest, HiddenObjectPicturePaths) {
         const char* imageOut;
         const char* previewOut;
     } cases[] = {
-        {"images/vase.png", "p/vase.png", "/assets/levels/level_14/images/vase.png", "/assets/levels/level_14/p/vase.png"},
+        {"images/vase.png", "p/vase.png", "/assets/levels/level_14/images/vase.png",
+         "/assets/levels/level_14/p/vase.png"},
         {"/assets/levels/level_2/v.png", "/assets/levels/level_2/pv.png", "/assets/levels/level_2/v.png",
          "/assets/levels/level_2/pv.png"},
         {"", "p.png", "", "p.png"},

@@ -12,7 +12,8 @@ protected:
     static std::vector<std::string> ids(const std::optional<HiddenObjectList>& set) {
         std::vector<std::string> out;
         if (set)
-            for (const auto& o : *set) out.push_back(o->id());
+            for (const auto& o : *set)
+                out.push_back(o->id());
         return out;
     }
     // Finds object i and lets its fade end.
@@ -68,7 +69,8 @@ TEST_F(LevelSetTest, SmallLevelSeeksEverythingAndDestroyEndsTheSet) {
     EXPECT_EQ(ids(record->currentSet()).size(), 4u);
     level->destroy();
     EXPECT_FALSE(record->currentSet().has_value());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(fake(record, i)->destroys, 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fake(record, i)->destroys, 1);
     EXPECT_TRUE(std::isnan(LMFGlobals::comboPlayheadTime));
     EXPECT_EQ(scene->releases, 1);
 }
@@ -137,7 +139,8 @@ TEST_F(LevelSetTest, ObjectLocator) {
         if (c.hintedObject >= 0) expected.push_back("play");
         expected.push_back(c.sent);
         EXPECT_EQ(busEvents, expected);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(fake(record, i)->hints, i == c.hintedObject ? 1 : 0);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(fake(record, i)->hints, i == c.hintedObject ? 1 : 0);
         clock->advance(3000);
         EXPECT_EQ(count(busEvents, LevelEvent::POWER_OBJECT_LOCATOR_END), c.hintedObject >= 0 ? 1 : 0);
         level->destroy();
@@ -166,7 +169,7 @@ TEST_F(LevelSetTest, AnEarlierPlayNeverHearsTheObjectsOfALaterOne) {
     auto record = makeRecord(3, LevelConstants::MODE_LETTER);
     auto first = start(record);
     first->usePowerUp(PowerupInfo::INSTANT_HINT); // o0's hint runs for 3 s
-    first->checkHit(110, 10);                    // o1 fades
+    first->checkHit(110, 10);                     // o1 fades
     first->destroy();
     context->tearDown(first);
     levelEvents.clear();

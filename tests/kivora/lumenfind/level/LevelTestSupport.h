@@ -10,8 +10,8 @@
 #include "kivora/lumenfind/level/LevelList.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
-#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
@@ -187,10 +187,10 @@ protected:
         powerups = context->get<lf::PowerupData>();
         for (const char* type :
              {lf::LevelEvent::LEVEL_PAUSED, lf::LevelEvent::LEVEL_RESUMED, lf::LevelEvent::SET_CHANGED,
-              lf::LevelEvent::COMBO_START, lf::LevelEvent::POWER_FREEZE_BEGIN, lf::LevelEvent::POWER_FREEZE_END,
-              lf::LevelEvent::POWER_INSTANT_HINT_BEGIN, lf::LevelEvent::POWER_INSTANT_HINT_END,
-              lf::LevelEvent::POWER_OBJECT_LOCATOR_BEGIN, lf::LevelEvent::POWER_OBJECT_LOCATOR_CLICK,
-              lf::LevelEvent::POWER_OBJECT_LOCATOR_END, "play"}) {
+              lf::LevelEvent::COMBO_START, lf::LevelEvent::POWER_FREEZE_BEGIN,
+              lf::LevelEvent::POWER_FREEZE_END, lf::LevelEvent::POWER_INSTANT_HINT_BEGIN,
+              lf::LevelEvent::POWER_INSTANT_HINT_END, lf::LevelEvent::POWER_OBJECT_LOCATOR_BEGIN,
+              lf::LevelEvent::POWER_OBJECT_LOCATOR_CLICK, lf::LevelEvent::POWER_OBJECT_LOCATOR_END, "play"}) {
             m_busBag += context->bus()->addEventListener(type, [this](platform::Event& e) {
                 busEvents.push_back(e.type());
                 if (auto* le = dynamic_cast<lf::LevelEvent*>(&e))
@@ -225,7 +225,8 @@ protected:
         record->setObjects(list);
         return record;
     }
-    static std::shared_ptr<FakeHiddenObject> fake(const std::shared_ptr<lf::ILevelData>& record, std::size_t i) {
+    static std::shared_ptr<FakeHiddenObject> fake(const std::shared_ptr<lf::ILevelData>& record,
+                                                  std::size_t i) {
         return std::dynamic_pointer_cast<FakeHiddenObject>(record->objects().at(i));
     }
 

@@ -1,8 +1,8 @@
+#include "kivora/lumenfind/utils/RateAppController.h"
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/events/ActionEvent.h"
-#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
-#include "kivora/lumenfind/utils/RateAppController.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/utils/RateStore.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/inject/BeanContext.h"
@@ -54,7 +54,8 @@ protected:
         store = context->getById<RateStore>(RateStore::BEAN_ID);
     }
     void enterGameViews(int n) {
-        for (int i = 0; i < n; ++i) context->notifyViewAdded(nullptr, "GameView");
+        for (int i = 0; i < n; ++i)
+            context->notifyViewAdded(nullptr, "GameView");
     }
     void answer(const char* type) {
         ActionEvent e(type);
@@ -139,10 +140,10 @@ TEST_F(RateAppControllerTest, AnswersAreStoredBeforeTheActionsHandlerActs) {
     launch();
     std::vector<int> seenByLaterHandler;
     platform::ConnectionBag bag;
-    for (const char* type : {ActionEvent::RATE_APP_NEVER, ActionEvent::RATE_IT_NOW, ActionEvent::REMIND_ME_LATER})
-        bag += context->bus()->addHandler(type, [&](platform::Event&) {
-            seenByLaterHandler.push_back(store->getInt("rateStatus", -1));
-        });
+    for (const char* type :
+         {ActionEvent::RATE_APP_NEVER, ActionEvent::RATE_IT_NOW, ActionEvent::REMIND_ME_LATER})
+        bag += context->bus()->addHandler(
+            type, [&](platform::Event&) { seenByLaterHandler.push_back(store->getInt("rateStatus", -1)); });
     answer(ActionEvent::RATE_IT_NOW);
     answer(ActionEvent::RATE_APP_NEVER);
     answer(ActionEvent::REMIND_ME_LATER);

@@ -63,7 +63,8 @@ TEST_F(ExternalDataLoaderIntegrationTest, GivesUpAfterTheFourthFailedRequest) {
     server.reply("GET", PATH, 500, "no");
     ExternalDataLoader::loadExternalData();
     ASSERT_TRUE(pumpUntil([] { return !ExternalDataLoader::loading(); }));
-    for (int i = 0; i < 20; ++i) client->pump();
+    for (int i = 0; i < 20; ++i)
+        client->pump();
     EXPECT_EQ(server.requestCount(), 4u);
     EXPECT_EQ(ExternalDataLoader::getDataByTag("no"), "");
 }

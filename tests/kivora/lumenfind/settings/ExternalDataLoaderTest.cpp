@@ -43,12 +43,14 @@ TEST_F(ExternalDataLoaderTest, GameNameRule) {
         {"short.id", ""}, // shorter than the prefix: no name, no crash
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ExternalDataLoader::gameNameFor(c.id), c.name) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(ExternalDataLoader::gameNameFor(c.id), c.name) << c.id;
 }
 
 TEST_F(ExternalDataLoaderTest, FileAddressFromTheServerSetting) {
     setServer("https://web.example/");
-    EXPECT_EQ(ExternalDataLoader::fileAddress(), "https://web.example/mobile_external_data/LMF/duskHarbor.txt");
+    EXPECT_EQ(ExternalDataLoader::fileAddress(),
+              "https://web.example/mobile_external_data/LMF/duskHarbor.txt");
     ExternalDataLoader::loadExternalData();
     ASSERT_EQ(http->requests().size(), 1u);
     EXPECT_EQ(http->requests()[0].method, "GET");
@@ -56,8 +58,10 @@ TEST_F(ExternalDataLoaderTest, FileAddressFromTheServerSetting) {
 }
 
 TEST_F(ExternalDataLoaderTest, ServerFromTheSettingsFile) {
-    ASSERT_TRUE(platform::Files::writePrivate("settings.json", R"({"LUMENFIND_WEB_URL": "http://files.example"})"));
-    EXPECT_EQ(ExternalDataLoader::fileAddress(), "http://files.example/mobile_external_data/LMF/duskHarbor.txt");
+    ASSERT_TRUE(
+        platform::Files::writePrivate("settings.json", R"({"LUMENFIND_WEB_URL": "http://files.example"})"));
+    EXPECT_EQ(ExternalDataLoader::fileAddress(),
+              "http://files.example/mobile_external_data/LMF/duskHarbor.txt");
 }
 
 TEST_F(ExternalDataLoaderTest, NoUsableServerMeansNoRequest) {
@@ -92,7 +96,8 @@ TEST_F(ExternalDataLoaderTest, TagLookup) {
         {"last", "tail"},
         {"missing", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ExternalDataLoader::getDataByTag(c.tag), c.value) << c.tag;
+    for (const auto& c : cases)
+        EXPECT_EQ(ExternalDataLoader::getDataByTag(c.tag), c.value) << c.tag;
 }
 
 TEST_F(ExternalDataLoaderTest, LongerNameFirstWins) {
@@ -120,8 +125,10 @@ TEST_F(ExternalDataLoaderTest, ThreeImmediateRetriesThenGivesUp) {
     ExternalDataLoader::loadExternalData();
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(http->pending().size(), 1u) << i;
-        if (i % 2) http->fail(http->pending()[0]);
-        else http->respondStatus(http->pending()[0], 500);
+        if (i % 2)
+            http->fail(http->pending()[0]);
+        else
+            http->respondStatus(http->pending()[0], 500);
         http->pump();
     }
     EXPECT_EQ(http->requests().size(), 4u);

@@ -3,6 +3,7 @@
 #include "kivora/mobile/FGAppNetwork/FGEvents.h"
 #include "kivora/mobile/FGAppNetwork/FlurryStats.h"
 #include "kivora/mobile/FGAppNetwork/initFGNetwork.h"
+#include "platform/runtime/Application.h"
 #include "support/LogCapture.h"
 
 #include <functional>
@@ -170,14 +171,20 @@ TEST_F(FGEventsTest, BeforeTheLibraryStartsNoRecordIsKeptAndNothingIsSent) {
 }
 
 TEST_F(FGEventsTest, GoingToTheBackgroundLogsTheAnalyticsEventAndCountsAsActivity) {
+    auto application = std::make_shared<platform::Application>();
+    platform::Application::setCurrent(application);
     start();
     auto& stats = *FGNetworkContext::current().stats;
     platform::Clock::current().advance(601000);
-    stats.onDeactivate();
-    EXPECT_EQ(analytics->events.at(0).first, "Move to Background");
+    application->deactivate();
+    ASSERT_EQ(analytics->events.size(), 1u);
+    EXPECT_EQ(analytics->events[0].first, "Move to Background");
     EXPECT_TRUE(stats.shouldInit()) << "the ping found the session expired";
-    stats.onActivate();
-    EXPECT_EQ(analytics->events.at(1).first, "Resume App");
+    application->activate();
+    ASSERT_EQ(analytics->events.size(), 2u);
+    EXPECT_EQ(analytics->events[1].first, "Resume App");
+    FGNetworkContext::reset();
+    platform::Application::setCurrent(nullptr);
 }
 
 TEST_F(FGEventsTest, APressOnTheStageCountsAsActivity) {

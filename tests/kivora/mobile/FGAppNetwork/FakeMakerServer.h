@@ -62,6 +62,7 @@ public:
                       [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
         // One request per connection, so that stopping never waits for an idle keep-alive.
         m_server.set_keep_alive_max_count(1);
+        m_server.set_tcp_nodelay(true);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         for (int i = 0; i < 500 && !m_server.is_running(); ++i)

@@ -327,15 +327,24 @@ TEST_F(StatsTest, AFolderInPlaceOfTheFileLeavesTheStatisticsWorkingFromMemory) {
     EXPECT_TRUE(std::filesystem::is_directory(storagePath() / Stats::FG_STATS_FILE));
 }
 
-TEST_F(StatsTest, TheFileIsLatin1TextThatKeepsEveryCharacter) {
+TEST_F(StatsTest, TheFileIsLatin1TextThatKeepsEveryCharacterAcrossARestart) {
+    const std::string name = "caf\xC3\xA9 \xE2\x98\x83";
     startAnswered();
-    FGStats::action("caf\xC3\xA9 \xE2\x98\x83");
+    server->script("Stats.log", Reply::error({{"code", -32000}, {"message", "busy"}}));
+    FGStats::action(name);
     ASSERT_TRUE(waitFor("Stats.log", 1));
     advanceSeconds(60);
     auto bytes = privateFile(Stats::FG_STATS_FILE);
     ASSERT_TRUE(bytes);
     for (unsigned char c : *bytes)
-        EXPECT_LT(c, 0x80) << "plain ASCII is ISO-8859-1 as it stands";
+        ASSERT_LT(c, 0x80) << "plain ASCII is ISO-8859-1 as it stands";
+
+    restart();
+    start();
+    ASSERT_TRUE(waitFor("Stats.init", 2));
+    json init = paramsOf(server->requests("Stats.init").at(1));
+    EXPECT_EQ(init["old_sid"], "sid-1");
+    EXPECT_EQ(init["old_events"].at(0)["str_params"], json::array({name}));
 }
 
 } // namespace

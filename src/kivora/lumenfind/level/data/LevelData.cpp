@@ -9,7 +9,8 @@ LevelData::LevelData(int id, int mode, std::string displayName, std::string back
                      std::string soundSrc, int timeSeconds, std::optional<std::vector<std::string>> intro,
                      bool lockedImageMode, bool lockedWordMode, bool lockedLetterMode, bool isPromo,
                      std::optional<std::string> skinState)
-    : m_id(id), m_mode(mode), m_displayName(displayName.empty() ? std::to_string(id) : std::move(displayName)),
+    : m_id(id), m_mode(mode),
+      m_displayName(displayName.empty() ? std::to_string(id) : std::move(displayName)),
       m_backgroundSrc(std::move(backgroundSrc)),
       m_soundSrc(soundSrc.empty() ? std::to_string(id) : std::move(soundSrc)), m_timeSeconds(timeSeconds),
       m_timeTotal(timeSeconds * 1000), m_intro(std::move(intro)), m_lockedImageMode(lockedImageMode),
@@ -34,8 +35,9 @@ void LevelData::setCurrentSetSlot(std::size_t index, std::shared_ptr<IHiddenObje
 }
 
 std::shared_ptr<ILevelData> LevelData::clone() const {
-    return std::make_shared<LevelData>(m_id, m_mode, m_displayName, m_backgroundSrc, m_soundSrc, m_timeSeconds,
-                                       m_intro, m_lockedImageMode, m_lockedWordMode, m_lockedLetterMode);
+    return std::make_shared<LevelData>(m_id, m_mode, m_displayName, m_backgroundSrc, m_soundSrc,
+                                       m_timeSeconds, m_intro, m_lockedImageMode, m_lockedWordMode,
+                                       m_lockedLetterMode);
 }
 
 std::string LevelData::defaultSkinState() {

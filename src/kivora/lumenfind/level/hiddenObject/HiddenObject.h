@@ -57,6 +57,7 @@ public:
 
 private:
     struct Scene;
+    struct Effects;
     void endHint();
     void onFadeEnd();
 
@@ -74,6 +75,8 @@ private:
     bool m_hintShowing = false;
     platform::ScheduledCall m_hintEnd;
     std::unique_ptr<Scene> m_scene;
+    // The effect holders and the fade, kept across plays.
+    std::unique_ptr<Effects> m_effects;
 };
 
 } // namespace kivora::lumenfind

@@ -39,7 +39,8 @@ public:
     virtual bool tempInactive() const = 0;
 
     // Places the pictures in the scene; sends OBJECT_READY once the main picture has loaded.
-    virtual void init(const std::shared_ptr<platform::DisplayObjectContainer>& container, double scale = 1) = 0;
+    virtual void init(const std::shared_ptr<platform::DisplayObjectContainer>& container,
+                      double scale = 1) = 0;
     // Marks it found and plays the found effect; sends OBJECT_REVEALED when the fade ends.
     virtual void reveal() = 0;
     // Plays the hint effect; sends HINT_ANIMATION_END 3000 ms later.

@@ -30,6 +30,11 @@ std::vector<pugi::xml_node> AtlasParser::subTextures(const pugi::xml_document& a
 }
 
 AtlasParser::Result AtlasParser::parse(const pugi::xml_document& atlas, bool rememberNames) {
+    return parse(atlas, rememberNames, {});
+}
+
+AtlasParser::Result AtlasParser::parse(const pugi::xml_document& atlas, bool rememberNames,
+                                       const NameReader& nameOf) {
     Result result;
     for (pugi::xml_node node : subTextures(atlas)) {
         IntRect texture{readInt(node.attribute("x").value()), readInt(node.attribute("y").value()),
@@ -47,7 +52,7 @@ AtlasParser::Result AtlasParser::parse(const pugi::xml_document& atlas, bool rem
         else
             entry = std::make_shared<SheetFrameData>(texture, frame);
         result.frames.push_back(entry);
-        if (rememberNames) result.names[node.attribute("name").value()] = entry;
+        if (rememberNames) result.names[nameOf ? nameOf(node) : node.attribute("name").value()] = entry;
     }
     return result;
 }

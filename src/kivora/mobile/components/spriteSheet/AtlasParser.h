@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,9 @@ public:
     };
     // A frame equal to the one before it shares that object; a later duplicate name wins.
     static Result parse(const pugi::xml_document& atlas, bool rememberNames);
+    // The same with the frame name read by the caller (atlas dialects name frames elsewhere).
+    using NameReader = std::function<std::string(const pugi::xml_node&)>;
+    static Result parse(const pugi::xml_document& atlas, bool rememberNames, const NameReader& nameOf);
 
     // The largest trimmed "width" and "height" over all frames (non-numbers count as 0).
     static std::pair<unsigned, unsigned> maxSymbolSize(const pugi::xml_document& atlas);
