@@ -1,101 +1,348 @@
 #include "Lumenfind.h"
 
-#include "kivora/lumenfind/beans/GameData.h"
+#include "kivora/lumenfind/beans/Beans.h"
+#include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
-#include "kivora/lumenfind/utils/Scaler.h"
+#include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/level/ILevel.h"
+#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelData.h"
+#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/sound/ISoundPlayer.h"
+#include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/utils/ExternalDataLoader.h"
+#include "kivora/lumenfind/views/Screens.h"
+#include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
+#include "kivora/mobile/FGAppNetwork/initFGNetwork.h"
+#include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"
+#include "kivora/mobile/components/skins/IActiveSkin.h"
+#include "kivora/mobile/events/StageEvent.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixerAudioBackend.h"
-#include "platform/events/Connection.h"
+#include "platform/display/Stage.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/runtime/Application.h"
+#include "platform/store/LocalStore.h"
+#include "platform/system/LocalNotifications.h"
+#include "platform/timing/Clock.h"
+#include "platform/ui/LayoutManager.h"
+#include "platform/ui/PopupManager.h"
+#include "platform/ui/ViewNavigator.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <random>
+
+using namespace kivora::lumenfind;
 
 namespace {
 constexpr const char* TAG = "lumenfind";
-constexpr const char* TITLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* RESUME_TEXT = "Tap to resume";
+
+std::string trimLower(std::string text) {
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The integer at the start of the text (after blanks), if any.
+std::optional<long> leadingInt(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t start = i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    std::size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - digits < 9) ++i;
+    if (i == digits) return std::nullopt;
+    return std::stol(text.substr(start, i - start));
+}
 } // namespace
 
 int Lumenfind::main(int, char**) {
-    Lumenfind game;
-    return game.run();
+    auto game = create();
+    int code = game->run();
+    return code;
 }
 
-Lumenfind::Lumenfind() {
+std::shared_ptr<Lumenfind> Lumenfind::create() { return create(Options{}); }
+
+std::shared_ptr<Lumenfind> Lumenfind::create(Options options) {
+    std::shared_ptr<Lumenfind> game(new Lumenfind(options));
+    game->wire();
+    return game;
+}
+
+Lumenfind::Lumenfind(Options options) : m_options(options) {
     platform::Application::Config config;
     config.title = "Lumenfind";
     config.width = WIDTH;
     config.height = HEIGHT;
     config.background = SDL_Color{0, 0, 0, 255};
+    config.useRealClock = !options.headless;
     m_application = std::make_shared<platform::Application>(config);
     m_context = std::make_shared<platform::BeanContext>();
-    m_context->registerInstance(m_application);
+    m_stage = platform::Stage::create(WIDTH, HEIGHT);
+    m_navigator = std::make_shared<platform::ViewNavigator>();
+    random = [] {
+        static std::mt19937 engine{std::random_device{}()};
+        return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    };
 }
 
 Lumenfind::~Lumenfind() {
+    m_connections.clear();
     if (m_context) m_context->tearDownAll();
-    if (TTF_WasInit()) TTF_Quit();
+    PopupRegistry::clear();
+    platform::PopupManager::setCurrent(nullptr);
     platform::Application::setCurrent(nullptr);
 }
 
-void Lumenfind::buildBeans() {
-    using namespace kivora::lumenfind;
-    m_context->build({
-        {"scaler", [] { return std::make_shared<Scaler>(); }},
-        {"gameData", [] { return std::make_shared<GameData>(); }},
-        {"powerupData", [] { return std::make_shared<PowerupData>(); }},
+void Lumenfind::wire() {
+    platform::Application::setCurrent(m_application);
+    m_context->registerInstance(m_application);
+    m_context->registerInstance(m_navigator);
+    m_context->registerInstance(m_stage);
+    PopupBeans::setContext(m_context);
+
+    // The display: the navigator fills the stage; the popup layer lies over it.
+    m_navigator->setSize(WIDTH, HEIGHT);
+    m_stage->addChild(m_navigator);
+    auto popups = std::make_shared<platform::PopupManager>();
+    platform::PopupManager::setCurrent(popups);
+    popups->setStage(m_stage);
+    m_navigator->setBeanContext(m_context);
+    Screens::registerAll(*m_navigator);
+
+    m_connections += platform::LayoutManager::current().attach(*m_stage);
+    m_connections += popups->connectBackKey(*m_application);
+    m_connections += m_navigator->connectApplication(*m_application);
+    m_connections += m_context->onViewRemoved(
+        [this](const std::shared_ptr<void>& view, const std::string&) { onViewRemoved(view); });
+
+    std::weak_ptr<Lumenfind> weak = weak_from_this();
+    auto on = [&](const char* type, void (Lumenfind::*method)()) {
+        m_connections += m_application->addEventListener(type, [weak, method](platform::Event&) {
+            if (auto self = weak.lock()) ((*self).*method)();
+        });
+    };
+    on(platform::Application::INITIALIZE, &Lumenfind::onInitialize);
+    on(platform::Application::APPLICATION_COMPLETE, &Lumenfind::onApplicationComplete);
+    m_connections += m_application->addEventListener(platform::Application::DEACTIVATE, [weak](platform::Event&) {
+        auto self = weak.lock();
+        if (!self) return;
+        LMFGlobals::restoredFromBackground = true;
+        kivora::mobile::StageEvent e(kivora::mobile::StageEvent::APPLICATION_DEACTIVATE, self->m_stage);
+        self->dispatch(e);
     });
+    m_connections += m_application->addEventListener(platform::Application::ACTIVATE, [weak](platform::Event&) {
+        auto self = weak.lock();
+        if (!self) return;
+        kivora::mobile::StageEvent e(kivora::mobile::StageEvent::APPLICATION_ACTIVATE, self->m_stage);
+        self->dispatch(e);
+    });
+
+    auto& hooks = m_application->hooks();
+    hooks.onSdlEvent = [this](SDL_Event& e) { m_stage->handleSdlEvent(e, m_application->renderer()); };
+    hooks.pumpAudio = [] {
+        if (auto backend = platform::AudioBackend::current()) backend->pump();
+    };
+    hooks.layout = [this] { m_stage->layout(); };
+    hooks.render = [this](SDL_Renderer*) {
+        if (m_renderer) m_stage->render(*m_renderer);
+        m_stage->endTurn();
+    };
+    hooks.beforeShutdown = [this] {
+        m_stage->setRenderer(nullptr);
+        m_renderer.reset();
+        platform::AudioBackend::setCurrent(nullptr);
+    };
+}
+
+void Lumenfind::attachRenderer() {
+    if (m_renderer || !m_application->renderer()) return;
+    m_renderer = std::make_shared<platform::SdlRenderer>(m_application->renderer());
+    m_stage->setRenderer(m_renderer);
 }
 
 int Lumenfind::run() {
-    platform::Application::setCurrent(m_application);
-    platform::ConnectionBag connections;
-    // Every bean is built and set up before the application reports complete.
-    connections +=
-        m_application->addEventListener(platform::Application::INITIALIZE, [this](platform::Event&) {
-            if (auto mixer = platform::MixerAudioBackend::open()) platform::AudioBackend::setCurrent(mixer);
-            buildBeans();
-        });
-    m_application->hooks().render = [this](SDL_Renderer* renderer) { renderPlaceholder(renderer); };
-    m_application->hooks().pumpAudio = [] { platform::AudioBackend::current()->pump(); };
-    m_application->hooks().beforeShutdown = [this] {
-        if (m_title) SDL_DestroyTexture(m_title);
-        m_title = nullptr;
-        platform::AudioBackend::setCurrent(nullptr);
-    };
+    if (!m_application->start()) return 1;
+    attachRenderer();
     platform::Log::info(TAG, "starting");
-    const int code = m_application->run();
-    m_application->hooks() = {};
-    return code;
+    return m_application->run();
 }
 
-void Lumenfind::renderPlaceholder(SDL_Renderer* renderer) {
-    if (!renderer) return;
-    SDL_SetRenderDrawColor(renderer, 18, 22, 40, 255);
-    SDL_Rect screen{0, 0, WIDTH, HEIGHT};
-    SDL_RenderFillRect(renderer, &screen);
-    if (!m_titleTried) {
-        m_titleTried = true;
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            platform::Log::warning(TAG, std::string("no text rendering: ") + TTF_GetError());
-            return;
-        }
-        TTF_Font* font = TTF_OpenFont(TITLE_FONT, 72);
-        if (!font) {
-            platform::Log::warning(TAG, std::string("title font missing: ") + TTF_GetError());
-            return;
-        }
-        if (SDL_Surface* text = TTF_RenderUTF8_Blended(font, "Lumenfind", SDL_Color{240, 214, 120, 255})) {
-            m_title = SDL_CreateTextureFromSurface(renderer, text);
-            m_titleWidth = text->w;
-            m_titleHeight = text->h;
-            SDL_FreeSurface(text);
-        }
-        TTF_CloseFont(font);
+void Lumenfind::begin() { m_application->begin(); }
+
+void Lumenfind::turn(std::int64_t elapsedMs) { m_application->turn(elapsedMs); }
+
+void Lumenfind::onInitialize() {
+    // The sound device first: the sound player takes the process-wide backend when it is built.
+    if (!m_options.headless)
+        if (auto mixer = platform::MixerAudioBackend::open()) platform::AudioBackend::setCurrent(mixer);
+    m_context->build(Beans::definitions());
+    m_context->setUp(shared_from_this());
+    m_navigator->pushView(FIRST_VIEW);
+    m_navigator->applyPendingNow();
+}
+
+void Lumenfind::inject(platform::BeanContext& context) {
+    Bean::inject(context);
+    gameData = context.get<IGameData>();
+    powerupData = context.get<PowerupData>();
+    levelList = context.get<ILevelList>();
+    soundPlayer = context.get<ISoundPlayer>();
+}
+
+void Lumenfind::postConstruct() {
+    addHandler<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) { sndPlayHandler(e); });
+    addHandler<SoundEvent>(SoundEvent::EVENT_STOP, [this](SoundEvent& e) { sndStopHandler(e); });
+    addHandler<SoundEvent>(SoundEvent::EVENT_PAUSE, [this](SoundEvent& e) { sndPauseHandler(e); });
+    addHandler<SoundEvent>(SoundEvent::EVENT_UNPAUSE, [this](SoundEvent& e) { sndUnpauseHandler(e); });
+    using kivora::mobile::StageEvent;
+    addHandler<StageEvent>(StageEvent::APPLICATION_ACTIVATE, [this](StageEvent&) { onApplicationActivate(); });
+    addHandler<StageEvent>(StageEvent::APPLICATION_DEACTIVATE, [this](StageEvent&) { onApplicationDeactivate(); });
+}
+
+// A malformed id is logged where the request is forwarded; it never ends the handler.
+void Lumenfind::sndPlayHandler(const SoundEvent& e) {
+    if (soundPlayer) soundPlayer->handleRequest(e);
+}
+void Lumenfind::sndStopHandler(const SoundEvent& e) {
+    if (soundPlayer) soundPlayer->handleRequest(e);
+}
+void Lumenfind::sndPauseHandler(const SoundEvent& e) {
+    if (soundPlayer) soundPlayer->handleRequest(e);
+}
+void Lumenfind::sndUnpauseHandler(const SoundEvent& e) {
+    if (soundPlayer) soundPlayer->handleRequest(e);
+}
+
+void Lumenfind::onApplicationComplete() {
+    m_navigator->setTransitionsEnabled(false);
+    installationTracker();
+    if (soundPlayer && gameData) {
+        soundPlayer->setMute("fx", !gameData->fx());
+        soundPlayer->setMute("narration", !gameData->music());
     }
-    if (!m_title) return;
-    SDL_Rect where{(WIDTH - m_titleWidth) / 2, (HEIGHT - m_titleHeight) / 2, m_titleWidth, m_titleHeight};
-    SDL_RenderCopy(renderer, m_title, nullptr, &where);
+    startNetworkServices();
+    ExternalDataLoader::loadExternalData();
+    if (platform::LocalNotifications::isSupported()) {
+        notificationManager = std::make_unique<platform::LocalNotifications>();
+        createNotification(NotificationArray::NotificationsArr, REMINDER_DAYS, NOTIFICATION_CODE);
+    }
+    if (levelList) levelList->initialize();
+    fixInitialPowerupAvailability(LMFGlobals::initialPowerups);
+}
+
+void Lumenfind::installationTracker() {
+    auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
+    if (!store->data()) return;
+    if (store->has("installDate")) return;
+    // Reaches storage with the store's next flush (or when the application goes to the background).
+    store->set("installDate", std::to_string(platform::Clock::current().wallTimeMs()));
+    LMFGlobals::isFirstTimeUser = true;
+}
+
+void Lumenfind::startNetworkServices() {
+    namespace net = kivora::mobile;
+    net::FGNetworkContext::current().setStage(m_stage);
+    std::string secret = net::NetworkSettings::appSecret();
+    std::string key = net::NetworkSettings::analyticsKey();
+    net::initFGNetwork(net::NetworkSettings::appId(), secret.empty() ? std::nullopt : std::optional(secret),
+                       key.empty() ? std::nullopt : std::optional(key));
+}
+
+void Lumenfind::createNotification(const std::array<NotificationTemplate, 3>& templates, int days,
+                                   const std::string& code) {
+    if (!notificationManager) return;
+    double r = random ? random() : 0.0;
+    // Rounding a number in [0, 2): 0 and 2 a quarter of the time each, 1 half of the time.
+    auto index = static_cast<std::size_t>(std::clamp(std::lround(r * 2.0), 0L, 2L));
+    const auto& t = templates[index];
+    notificationManager->cancel(code);
+    platform::LocalNotification n;
+    n.actionLabel = t.actionLabel;
+    n.body = t.body;
+    n.title = t.title;
+    n.iconType = t.iconType;
+    n.playSound = true;
+    n.vibrate = true;
+    n.numberAnnotation = 1;
+    n.fireDate = platform::Clock::current().wallTimeMs() + static_cast<platform::TimeMs>(days) * 24 * 60 * 60 * 1000;
+    n.actionData = nlohmann::json{{"sampleData", "Test notification"}};
+    notificationManager->schedule(code, n);
+}
+
+void Lumenfind::fixInitialPowerupAvailability(const std::string& setting) {
+    if (!LMFGlobals::isFirstTimeUser || setting.empty() || !powerupData) return;
+    std::optional<long> n = leadingInt(setting);
+    auto slash = setting.find('/');
+    if (n && slash != std::string::npos && slash != 0) {
+        std::string rest = setting.substr(slash + 1);
+        rest = trimLower(rest.substr(0, rest.find('/')));
+        int perMode = levelList ? levelList->levelsPerMode() : 0;
+        bool unlockedLevel = rest.rfind("unlocked", 0) == 0 && rest.size() > 8 &&
+                             std::isspace(static_cast<unsigned char>(rest[8])) && trimLower(rest.substr(8)) == "level";
+        if (unlockedLevel) {
+            int unlocked = 0;
+            for (int id = 1; id <= perMode; ++id)
+                if (auto record = levelList->getLevelData(id, 0); record && !record->lockedImageMode()) ++unlocked;
+            *n *= unlocked;
+        } else if (rest == "level") {
+            *n *= perMode;
+        }
+    }
+    if (!n || *n <= 0) return;
+    int count = static_cast<int>(std::min<long>(*n, 1'000'000));
+    powerupData->setFreezeAmount(count);
+    powerupData->setInstaHintAmount(count);
+    powerupData->setObjectLocatorAmount(count);
+}
+
+void Lumenfind::onApplicationDeactivate() {
+    auto level = gameData ? gameData->currentLevel() : nullptr;
+    if (level && level->active() && !level->isPaused()) {
+        std::weak_ptr<Lumenfind> weak = weak_from_this();
+        Alert::show(RESUME_TEXT, [weak](const Alert::Params&) {
+            if (auto self = weak.lock()) self->resumeGame();
+        });
+        level->pause();
+    }
+    if (soundPlayer) soundPlayer->suspend();
+}
+
+void Lumenfind::onApplicationActivate() {
+    auto level = gameData ? gameData->currentLevel() : nullptr;
+    if (level && level->active() && level->isPaused() && !level->popupActive() &&
+        m_navigator->activeViewName() == "game_view") {
+        std::weak_ptr<Lumenfind> weak = weak_from_this();
+        Alert::show(RESUME_TEXT, [weak](const Alert::Params&) {
+            if (auto self = weak.lock()) self->resumeGame();
+        });
+        return;
+    }
+    if (soundPlayer) soundPlayer->resume();
+}
+
+void Lumenfind::resumeGame() {
+    auto level = gameData ? gameData->currentLevel() : nullptr;
+    // A level that ended while the alert was up stays ended.
+    if (level && level->active()) level->resume();
+    if (soundPlayer) soundPlayer->resume();
+}
+
+void Lumenfind::onViewRemoved(const std::shared_ptr<void>& view) {
+    LMFGlobals::restoredFromBackground = false;
+    // Only the view navigator announces screens, and it announces views.
+    auto screen = std::static_pointer_cast<platform::View>(view);
+    if (!screen) return;
+    if (auto skin = std::dynamic_pointer_cast<kivora::mobile::IActiveSkin>(screen->skin())) skin->deactivate();
 }

@@ -1,44 +1,110 @@
 #pragma once
-// The application: builds the runtime and the game and runs the loop.
+// The application: the runtime, the display with its view navigator and popup layer, the shared
+// beans, the start-up order, background handling, sound forwarding and the reminder notification.
 
+#include "kivora/lumenfind/components/NotificationArray.h"
+#include "platform/events/Connection.h"
+#include "platform/inject/Bean.h"
+
+#include <array>
+#include <functional>
 #include <memory>
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <string>
 
 namespace platform {
 class Application;
 class BeanContext;
+class LocalNotifications;
+class SdlRenderer;
+class Stage;
+class ViewNavigator;
 } // namespace platform
 
-class Lumenfind {
+namespace kivora::lumenfind {
+class IGameData;
+class ILevelList;
+class ISoundPlayer;
+class PowerupData;
+class SoundEvent;
+} // namespace kivora::lumenfind
+
+class Lumenfind : public platform::Bean, public std::enable_shared_from_this<Lumenfind> {
 public:
     static constexpr int WIDTH = 1024;
     static constexpr int HEIGHT = 600;
+    static constexpr const char* FIRST_VIEW = "MainMenuView";
+    static constexpr const char* NOTIFICATION_CODE = "NOTIFICATION_CODE_LMF_001";
+    static constexpr int REMINDER_DAYS = 7;
 
     static int main(int argc, char** argv);
 
-    Lumenfind();
-    ~Lumenfind();
+    struct Options {
+        // Tests: no window, the manual clock; drive it with begin() and turn().
+        bool headless = false;
+    };
+    static std::shared_ptr<Lumenfind> create();
+    static std::shared_ptr<Lumenfind> create(Options options);
+    ~Lumenfind() override;
     Lumenfind(const Lumenfind&) = delete;
     Lumenfind& operator=(const Lumenfind&) = delete;
 
     // Opens the window and plays until it is closed; answers the process exit code.
     int run();
+    // Without a window: "initialize", the first turn, "applicationComplete".
+    void begin();
+    // One loop turn of the given length.
+    void turn(std::int64_t elapsedMs);
 
     const std::shared_ptr<platform::Application>& application() const { return m_application; }
     const std::shared_ptr<platform::BeanContext>& context() const { return m_context; }
+    const std::shared_ptr<platform::Stage>& stage() const { return m_stage; }
+    const std::shared_ptr<platform::ViewNavigator>& navigator() const { return m_navigator; }
 
-    // Builds the shared beans in their order and runs their after-construction steps.
-    void buildBeans();
+    // Bean: the application takes its beans and bus handlers like any other.
+    void inject(platform::BeanContext& context) override;
+    void postConstruct() override;
+
+    // Bus handlers.
+    void sndPlayHandler(const kivora::lumenfind::SoundEvent& e);
+    void sndStopHandler(const kivora::lumenfind::SoundEvent& e);
+    void sndPauseHandler(const kivora::lumenfind::SoundEvent& e);
+    void sndUnpauseHandler(const kivora::lumenfind::SoundEvent& e);
+    void onApplicationActivate();
+    void onApplicationDeactivate();
+    // Each time a screen leaves the view navigator.
+    void onViewRemoved(const std::shared_ptr<void>& view);
+
+    // Schedules one reminder from a randomly picked template, replacing any under the same code.
+    void createNotification(const std::array<kivora::lumenfind::NotificationTemplate, 3>& templates, int days,
+                            const std::string& code);
+    // The first-run grant for the edition's setting text ("" grants nothing).
+    void fixInitialPowerupAvailability(const std::string& setting);
+    // The alert's callback: resumes a level that is still active, then every sound.
+    void resumeGame();
+
+    // Uniform numbers in [0, 1) for the template pick (tests replace it).
+    std::function<double()> random;
+
+    std::shared_ptr<kivora::lumenfind::IGameData> gameData;
+    std::shared_ptr<kivora::lumenfind::PowerupData> powerupData;
+    std::shared_ptr<kivora::lumenfind::ILevelList> levelList;
+    std::shared_ptr<kivora::lumenfind::ISoundPlayer> soundPlayer;
+    std::unique_ptr<platform::LocalNotifications> notificationManager;
 
 private:
-    void renderPlaceholder(SDL_Renderer* renderer);
+    explicit Lumenfind(Options options);
+    void wire();
+    void onInitialize();
+    void onApplicationComplete();
+    void installationTracker();
+    void startNetworkServices();
+    void attachRenderer();
 
+    Options m_options;
     std::shared_ptr<platform::Application> m_application;
     std::shared_ptr<platform::BeanContext> m_context;
-    SDL_Texture* m_title = nullptr;
-    int m_titleWidth = 0;
-    int m_titleHeight = 0;
-    bool m_titleTried = false;
+    std::shared_ptr<platform::Stage> m_stage;
+    std::shared_ptr<platform::ViewNavigator> m_navigator;
+    std::shared_ptr<platform::SdlRenderer> m_renderer;
+    platform::ConnectionBag m_connections;
 };

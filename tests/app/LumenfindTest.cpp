@@ -34,23 +34,23 @@ protected:
 };
 
 TEST_F(LumenfindTest, OpensBuildsItsBeansBeforeCompleteAndQuitsWhenTheWindowCloses) {
-    Lumenfind game;
-    auto app = game.application();
+    auto game = Lumenfind::create();
+    auto app = game->application();
     bool beansReady = false;
     double ratioY = 0;
     auto complete = app->addEventListener(platform::Application::APPLICATION_COMPLETE, [&](platform::Event&) {
-        auto scaler = game.context()->get<IScaler>();
-        beansReady = scaler && game.context()->get<IGameData>() && game.context()->get<PowerupData>();
+        auto scaler = game->context()->get<IScaler>();
+        beansReady = scaler && game->context()->get<IGameData>() && game->context()->get<PowerupData>();
         if (scaler) ratioY = scaler->ratioY();
         SDL_Event close{};
         close.type = SDL_WINDOWEVENT;
         close.window.event = SDL_WINDOWEVENT_CLOSE;
         SDL_PushEvent(&close);
     });
-    EXPECT_EQ(game.run(), 0);
+    EXPECT_EQ(game->run(), 0);
     EXPECT_TRUE(beansReady);
     EXPECT_DOUBLE_EQ(ratioY, 600.0 / 768);
-    EXPECT_EQ(game.context()->getById<GameData>("gameData"), game.context()->get<IGameData>());
+    EXPECT_EQ(game->context()->getById<GameData>("gameData"), game->context()->get<IGameData>());
 }
 
 } // namespace

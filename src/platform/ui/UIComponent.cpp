@@ -5,8 +5,22 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
+#include <string>
 
 namespace platform {
+
+namespace {
+// An error raised by one component's pass (a sprite sheet's unknown frame) is logged here, the
+// layout boundary, and the other components are still laid out.
+template <typename F> void guardedPass(const char* pass, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& ex) {
+        Log::error("layout", std::string(pass) + " pass failed: " + ex.what());
+    }
+}
+} // namespace
 
 UIComponent::UIComponent() {
     // Children are made when the component first joins the stage, before anyone hears it joined.
@@ -122,14 +136,14 @@ void UIComponent::validateProperties() {
     ensureCreated();
     if (!m_invalidProperties) return;
     m_invalidProperties = false;
-    commitProperties();
+    guardedPass("commit", [this] { commitProperties(); });
 }
 
 void UIComponent::validateSize() {
     if (!m_invalidSize) return;
     m_invalidSize = false;
     float oldW = preferredWidth(), oldH = preferredHeight();
-    if (!explicitWidth() || !explicitHeight()) measure();
+    if (!explicitWidth() || !explicitHeight()) guardedPass("measure", [this] { measure(); });
     if (!m_sizedByParent) setActualSizeInternal(preferredWidth(), preferredHeight());
     if (oldW != preferredWidth() || oldH != preferredHeight()) {
         if (auto p = std::dynamic_pointer_cast<UIComponent>(parent())) {
@@ -142,7 +156,7 @@ void UIComponent::validateSize() {
 void UIComponent::validateDisplayList() {
     if (!m_invalidDisplayList) return;
     m_invalidDisplayList = false;
-    updateDisplayList(m_width, m_height);
+    guardedPass("update", [this] { updateDisplayList(m_width, m_height); });
     if (!m_initialized && isOnStage()) LayoutManager::current().queueCreationComplete(*this);
 }
 

@@ -1,19 +1,12 @@
 #pragma once
 // Modes, durations and combo tuning shared by the level, its screens and the catalogue.
 
+#include "platform/render/Filters.h"
+
 #include <cstdint>
 #include <string>
 
 namespace kivora::lumenfind {
-
-// The glow that the object locator puts on the objects panel and on the chosen preview.
-struct LocatorGlow {
-    std::uint32_t color;
-    double alpha;
-    double blurX;
-    double blurY;
-    double strength;
-};
 
 struct LevelConstants {
     static constexpr int MODE_IMAGE = 0;
@@ -26,7 +19,16 @@ struct LevelConstants {
     static constexpr bool UNLOCK_ALL_LEVELS = false;
     static constexpr int OBJECTS_PER_SET = 6;
     static constexpr int POWER_FREEZE_DURATION = 10000;
-    static constexpr LocatorGlow PREVIEW_LOCATOR_FILTERS{0x00FF66, 0.8, 8, 8, 6};
+    // The glow that the object locator puts on the objects panel and on the chosen preview.
+    static platform::FilterList PREVIEW_LOCATOR_FILTERS() {
+        platform::GlowFilter glow;
+        glow.color = 0x00FF66;
+        glow.alpha = 0.8f;
+        glow.blurX = 8;
+        glow.blurY = 8;
+        glow.strength = 6;
+        return {glow};
+    }
 
     static constexpr int COMBO_MULTIPLIER_INITIAL = 1;
     static constexpr int COMBO_MULTIPLIER_MAX = 12;

@@ -1,9 +1,9 @@
 #include "kivora/lumenfind/level/DisplayLevelScene.h"
 
+#include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/utils/DataFade.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Label.h"
 #include "platform/effects/EffectEvent.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/RuntimeFacts.h"
@@ -60,11 +60,9 @@ void DisplayLevelScene::fitBackground(double scale) {
 }
 
 void DisplayLevelScene::showPenalty(const std::string& text, double x, double y, double scale) {
-    auto label = std::make_shared<platform::Label>(text);
-    label->setFontFamily("Label Default");
-    label->setFontSize(PENALTY_SIZE);
-    label->setColor(PENALTY_COLOR);
-    label->setTextAlign(platform::TextAlign::Center);
+    auto label = std::make_shared<LMFLabel>();
+    label->setText(text);
+    label->setStyle("color", PENALTY_COLOR);
     label->setMouseEnabled(false);
     label->setPosition(static_cast<float>(x), static_cast<float>(y));
     label->setScale(static_cast<float>(scale));

@@ -21,7 +21,6 @@ class DisplayLevelScene : public ILevelScene, public std::enable_shared_from_thi
 public:
     static constexpr int PENALTY_FADE_MS = 1000;
     static constexpr std::uint32_t PENALTY_COLOR = 0xFF0000;
-    static constexpr float PENALTY_SIZE = 46;
 
     // The area's explicit size bounds the background; without one, the application's size.
     explicit DisplayLevelScene(std::shared_ptr<platform::DisplayObjectContainer> area);

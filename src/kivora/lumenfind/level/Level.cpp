@@ -331,6 +331,8 @@ void Level::hintObject(const std::shared_ptr<IHiddenObject>& object, const char*
 }
 
 void Level::showHint() {
+    // The objects may already belong to a newer play of the same record.
+    if (m_destroyed) return;
     auto object = firstSeekable();
     if (!object) return;
     m_hintShownTime = m_timeCurrent;
@@ -340,7 +342,7 @@ void Level::showHint() {
 }
 
 void Level::usePowerUp(const std::string& id, const std::optional<PowerupParams>& params) {
-    if (!hasBus()) return;
+    if (!hasBus() || m_destroyed) return;
     if (std::find(m_activePowerups.begin(), m_activePowerups.end(), id) == m_activePowerups.end())
         m_activePowerups.push_back(id);
 

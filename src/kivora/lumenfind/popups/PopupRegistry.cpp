@@ -14,11 +14,13 @@ void PopupRegistry::registerPopup(const std::string& popupClass, Factory factory
     factories()[popupClass] = std::move(factory);
 }
 
-bool PopupRegistry::has(const std::string& popupClass) { return factories().count(popupClass) != 0; }
+bool PopupRegistry::has(const std::string& popupClass) {
+    return factories().count(popupClass) != 0;
+}
 
-std::shared_ptr<platform::DisplayObject> PopupRegistry::open(const std::string& popupClass,
-                                                             const std::shared_ptr<platform::DisplayObject>& parent,
-                                                             bool modal, const std::any& data) {
+std::shared_ptr<platform::DisplayObject>
+PopupRegistry::open(const std::string& popupClass, const std::shared_ptr<platform::DisplayObject>& parent,
+                    bool modal, const std::any& data) {
     auto it = factories().find(popupClass);
     if (it == factories().end()) {
         platform::Log::warning("popups", "no popup named " + popupClass);
@@ -30,6 +32,8 @@ std::shared_ptr<platform::DisplayObject> PopupRegistry::open(const std::string& 
     return popup;
 }
 
-void PopupRegistry::clear() { factories().clear(); }
+void PopupRegistry::clear() {
+    factories().clear();
+}
 
 } // namespace kivora::lumenfind

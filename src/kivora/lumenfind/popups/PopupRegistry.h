@@ -22,9 +22,9 @@ public:
     static bool has(const std::string& popupClass);
     // Makes the popup and opens it through the popup layer over the parent (none: the whole
     // application). An unknown class is logged and nothing opens; the popup is answered otherwise.
-    static std::shared_ptr<platform::DisplayObject> open(const std::string& popupClass,
-                                                         const std::shared_ptr<platform::DisplayObject>& parent = nullptr,
-                                                         bool modal = false, const std::any& data = {});
+    static std::shared_ptr<platform::DisplayObject>
+    open(const std::string& popupClass, const std::shared_ptr<platform::DisplayObject>& parent = nullptr,
+         bool modal = false, const std::any& data = {});
     // Forgets every factory (tests).
     static void clear();
 

@@ -1,6 +1,5 @@
 #pragma once
-// The library's static core: the application id and secret, request signing, the shared client,
-// and the way into the usage statistics.
+// The library's static core: application id and secret, signing, the shared client, statistics entry.
 
 #include "kivora/mobile/FGAppNetwork/IJSONRpcProxy.h"
 

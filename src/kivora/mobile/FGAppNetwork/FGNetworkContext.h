@@ -1,6 +1,5 @@
 #pragma once
-// Everything the network library holds for one process, behind its static facades; tests start a
-// fresh "process" with reset().
+// All state of the network library for one process, behind its static facades (reset() for tests).
 
 #include "platform/events/EventDispatcher.h"
 

@@ -1,6 +1,5 @@
 #pragma once
-// The usage statistics engine: sessions of activity, their records, "Stats.init" and "Stats.log",
-// and the statistics file that carries unconfirmed sessions across restarts.
+// The usage statistics: sessions, records, "Stats.init"/"Stats.log" and the file that survives restarts.
 
 #include "kivora/mobile/FGAppNetwork/LogMark.h"
 #include "kivora/mobile/FGAppNetwork/OfflineMark.h"

@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/handler/ViewHandler.h"
 
-#include "FakeLevel.h"
+#include "support/FakeLevel.h"
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"

@@ -214,3 +214,21 @@ TEST_F(LevelSetTest, DestroyTwiceIsHarmlessAndLeavesANewerPlayAlone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LevelSetTest, ADestroyedLevelHintsNothingOfTheNextPlay) {
+    auto record = makeRecord(3, LevelConstants::MODE_LETTER);
+    auto first = start(record);
+    first->destroy(); // left set up as a bean, as a level behind the main menu would be
+    auto second = start(record);
+    first->showHint();
+    first->usePowerUp(PowerupInfo::INSTANT_HINT);
+    first->usePowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{"o1"});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fake(record, i)->hints, 0);
+    second->showHint();
+    EXPECT_EQ(fake(record, 0)->hints, 1);
+}
+
+} // namespace

@@ -1,7 +1,5 @@
 #pragma once
-// The maker's network server on 127.0.0.1 for tests: checks every signature with the test secret,
-// echoes request ids, plays scripted replies per method and notes any breach of the protocol (a bad
-// signature, the secret in a request, two statistics requests open at once).
+// The maker's server on 127.0.0.1: checks signatures, echoes ids, plays scripted replies, notes breaches.
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,5 @@
 #pragma once
-// A fresh network-library "process" for each test: manual clock, private storage of its own, the
-// real HTTP client, and the fake maker's server on 127.0.0.1.
+// A fresh network-library "process" per test, with the real HTTP client and the fake maker's server.
 
 #include "FakeMakerServer.h"
 

@@ -1,6 +1,5 @@
 #pragma once
-// A fresh network-library "process" without a network: manual clock, private storage of its own, an
-// HTTP client that never answers unless told, and a recording analytics service.
+// A fresh network-library "process" per test without a network, with recording analytics and extension.
 
 #include "kivora/deviceid/DeviceIdLibrary.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"

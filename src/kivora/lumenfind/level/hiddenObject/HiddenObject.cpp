@@ -2,7 +2,9 @@
 
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/hiddenObject/HiddenObjectEffects.h"
+#include "kivora/lumenfind/resources/LevelAssets.h"
 #include "kivora/lumenfind/utils/DataFade.h"
+#include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/effects/EffectEvent.h"

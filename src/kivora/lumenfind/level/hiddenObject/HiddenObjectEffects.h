@@ -1,6 +1,6 @@
 #pragma once
-// The looping animations a hidden object shows when found and when hinted. The kit's sprite-sheet
-// animations are plugged in here; without them the holders stay empty and only the fade shows.
+// The looping animations a hidden object shows when found and when hinted: the shared found and hint
+// sheets unless replaced (tests).
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@ namespace kivora::lumenfind {
 
 class HiddenObjectEffects {
 public:
-    // Makes an animation placed inside its holder; start and stop play and reset it.
+    // An animation placed inside its holder; start plays it, stop resets it.
     struct Animation {
         std::shared_ptr<platform::DisplayObject> view;
         std::function<void()> start;

@@ -1,6 +1,5 @@
 #pragma once
-// The network library's build settings (server address, application id and secret, analytics key),
-// read from the environment and from the settings file in the private storage; never logged.
+// Build settings and secrets, from the environment or the private settings file; never logged.
 
 #include <string>
 

@@ -31,7 +31,8 @@ void SpriteSheetButtonSkin::createChildren() {
     if (auto host = button()) {
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         m_dataListener = host->addEventListener(SpriteSheetButton::DATA_CHANGE, [weak](platform::Event&) {
-            if (auto self = std::static_pointer_cast<SpriteSheetButtonSkin>(weak.lock())) self->invalidateProperties();
+            if (auto self = std::static_pointer_cast<SpriteSheetButtonSkin>(weak.lock()))
+                self->invalidateProperties();
         });
     }
 }
@@ -55,6 +56,10 @@ void SpriteSheetButtonSkin::commitProperties() {
 void SpriteSheetButtonSkin::stateChanged(const std::string& oldState, const std::string& newState) {
     BaseButtonSkin::stateChanged(oldState, newState);
     if (frameForState(newState) != m_view->frame()) m_skinChanged = true;
+    // Without a pressed frame the up frame is still scaled while pressed.
+    auto host = hostComponent();
+    if ((newState == "down") != (oldState == "down") && host && styleNumber(host->getStyle("frameDownScale")))
+        m_skinChanged = true;
     invalidateDisplayList();
 }
 

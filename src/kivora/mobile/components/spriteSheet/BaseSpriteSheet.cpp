@@ -15,7 +15,8 @@ unsigned readSize(const char* text) {
     char* end = nullptr;
     double v = std::strtod(text, &end);
     if (end == text || !std::isfinite(v) || v <= 0) return 0;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
     if (*end != '\0') return 0;
     return v >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(v);
 }

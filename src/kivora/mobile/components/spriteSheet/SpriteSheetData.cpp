@@ -47,8 +47,8 @@ AtlasXml SpriteSheetData::parseAtlas(const std::string& xmlText) const {
     auto doc = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result = doc->load_string(xmlText.c_str());
     if (!result) {
-        platform::Log::warning("spriteSheet", std::string("broken atlas XML, no frames taken: ") +
-                                                  result.description());
+        platform::Log::warning("spriteSheet",
+                               std::string("broken atlas XML, no frames taken: ") + result.description());
         return nullptr;
     }
     return doc;

@@ -17,9 +17,10 @@ TEST(AtlasParser, ReadsWholeNumbers) {
     struct Case {
         const char* text;
         int expected;
-    } cases[] = {{"12", 12}, {"  7", 7}, {"-5", -5}, {"+3", 3}, {"12.7", 12}, {"4px", 4},
-                 {"", 0},    {"abc", 0}, {" - 2", 0}, {"99999999999", INT_MAX}};
-    for (const auto& c : cases) EXPECT_EQ(AtlasParser::readInt(c.text), c.expected) << '"' << c.text << '"';
+    } cases[] = {{"12", 12}, {"  7", 7}, {"-5", -5}, {"+3", 3},   {"12.7", 12},
+                 {"4px", 4}, {"", 0},    {"abc", 0}, {" - 2", 0}, {"99999999999", INT_MAX}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AtlasParser::readInt(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(AtlasParser, FramesInOrderWithTrimDefaultsAndSharing) {

@@ -1,0 +1,27 @@
+#pragma once
+// The bean context that popups take their beans and the bus from when they join the display (the
+// application sets it once; popups opened without one work, only without beans).
+
+#include <memory>
+
+namespace platform {
+class Bean;
+class BeanContext;
+} // namespace platform
+
+namespace kivora::lumenfind {
+
+class PopupBeans {
+public:
+    // Held weakly: the application owns the context.
+    static void setContext(const std::shared_ptr<platform::BeanContext>& context);
+    static std::shared_ptr<platform::BeanContext> context();
+
+    // Injects and sets up a popup (or its skin) made at run time; without a context only its
+    // after-construction step runs. Repeated calls do nothing.
+    static void setUp(const std::shared_ptr<platform::Bean>& bean);
+    // Tear-down of such a bean; safe to repeat.
+    static void tearDown(const std::shared_ptr<platform::Bean>& bean);
+};
+
+} // namespace kivora::lumenfind
