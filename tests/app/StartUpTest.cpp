@@ -175,7 +175,9 @@ TEST_F(StartUpTest, BackgroundAndForegroundTable) {
         game->application()->deactivate();
         EXPECT_TRUE(LMFGlobals::restoredFromBackground) << c.name;
         EXPECT_EQ(Alert::popupActive(), c.alertOnLeave) << c.name;
-        if (level) EXPECT_EQ(level->isPaused(), c.pausedAfterLeave) << c.name;
+        if (level) {
+            EXPECT_EQ(level->isPaused(), c.pausedAfterLeave) << c.name;
+        }
         EXPECT_TRUE(sound()->suspended()) << c.name;
 
         game->application()->activate();
@@ -189,7 +191,9 @@ TEST_F(StartUpTest, BackgroundAndForegroundTable) {
             ASSERT_TRUE(callback) << c.name;
             callback({});
             EXPECT_FALSE(sound()->suspended()) << c.name;
-            if (level && c.active) EXPECT_FALSE(level->isPaused()) << c.name;
+            if (level && c.active) {
+                EXPECT_FALSE(level->isPaused()) << c.name;
+            }
         }
         sound()->resume();
     }

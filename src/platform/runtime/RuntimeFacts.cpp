@@ -14,7 +14,7 @@
 #endif
 
 #ifndef LUMENFIND_APP_ID
-#define LUMENFIND_APP_ID "air.com.kivora.lumenfind.Lumenfind"
+#define LUMENFIND_APP_ID "air.com.kivora.Lumenfind.lumenfind"
 #endif
 #ifndef LUMENFIND_VERSION
 #define LUMENFIND_VERSION "1.0.0"

@@ -144,8 +144,11 @@ TEST_F(ActionsHandlerTest, RewardsCarryTheInstallDateOnAndroidOnly) {
         ASSERT_EQ(navigator->activeViewClass(), "IncentivesView");
         auto* data = navigator->activeView()->dataAs<ViewData>();
         ASSERT_TRUE(data);
-        if (os == Device::ANDROID) EXPECT_EQ(data->installDate, "1798761600000");
-        else EXPECT_FALSE(data->installDate.has_value());
+        if (os == Device::ANDROID) {
+            EXPECT_EQ(data->installDate, "1798761600000");
+        } else {
+            EXPECT_FALSE(data->installDate.has_value());
+        }
     }
 }
 

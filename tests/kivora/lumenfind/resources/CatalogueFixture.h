@@ -8,7 +8,8 @@
 
 namespace kivora::lumenfind::test {
 
-inline const char* SHEET_ATLAS = R"(<TextureAtlas><SubTexture name="play0001" x="0" y="0" width="40" height="20"/>
+inline const char* SHEET_ATLAS =
+    R"(<TextureAtlas><SubTexture name="play0001" x="0" y="0" width="40" height="20"/>
     <SubTexture name="play0002" x="0" y="20" width="40" height="20"/></TextureAtlas>)";
 
 class CatalogueFixture : public kivora::mobile::test::SheetFixture {

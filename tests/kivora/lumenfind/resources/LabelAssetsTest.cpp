@@ -13,6 +13,8 @@ using platform::GlowFilter;
 
 namespace {
 
+class LabelAssetsTest : public CatalogueFixture {};
+
 BevelFilter innerBevel(float distance, std::uint32_t shadow, float blur) {
     BevelFilter f;
     f.type = BevelFilter::Type::Inner;
@@ -48,7 +50,7 @@ DropShadowFilter shadow(float distance, float angle, float alpha, float blur) {
     return f;
 }
 
-TEST_F(CatalogueFixture, TextFilterTables) {
+TEST_F(LabelAssetsTest, TextFilterTables) {
     auto& labels = LabelAssets::getInstance();
     const FilterList blueDefault{innerBevel(1.5f, 0x00CCFF, 2), glow(0x0C473C, 5, 10),
                                  shadow(5, 45, 0.3f, 5)};

@@ -9,7 +9,9 @@ using kivora::lumenfind::test::CatalogueFixture;
 
 namespace {
 
-TEST_F(CatalogueFixture, ThumbnailClassesAreKeptOnceFound) {
+class LevelAssetsTest : public CatalogueFixture {};
+
+TEST_F(LevelAssetsTest, ThumbnailClassesAreKeptOnceFound) {
     auto a = LevelAssets::getImage("level_1");
     auto b = LevelAssets::getImage("level_1");
     ASSERT_TRUE(a && b);

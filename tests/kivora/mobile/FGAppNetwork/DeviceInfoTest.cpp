@@ -96,7 +96,7 @@ TEST_F(DeviceInfoTest, TheRecordDescribesTheDeviceAndTwoRecordsAreEqual) {
     facts.setDpi(239.6);
     facts.setLanguage("DE");
     facts.setOperatingSystem("AND 13");
-    facts.setDescriptor({"air.com.kivora.lumenfind.Lumenfind", "2.1.0"});
+    facts.setDescriptor({"air.com.kivora.Lumenfind.lumenfind", "2.1.0"});
 
     json record = DeviceInfo::getInfoObject();
     EXPECT_EQ(record["model"], nullptr);

@@ -65,7 +65,8 @@ public:
     virtual std::vector<pugi::xml_node> layoutChildren() const;
 
 protected:
-    // Override points for another atlas dialect.
+    // Override points for another atlas dialect (a subclass sets its atlas after construction, so
+    // that its own reading is used).
     virtual AtlasXml parseAtlas(const std::string& xmlText) const;
     virtual std::string readNodeName(const pugi::xml_node& node) const;
     // For clones of subclasses: copies the source, atlas and disposability into a new sheet.

@@ -12,7 +12,9 @@ using kivora::lumenfind::test::CatalogueFixture;
 
 namespace {
 
-TEST_F(CatalogueFixture, SharedSheetsAreMadeOnceAndNeverFreedByAViewShowingThem) {
+class SharedSheetsTest : public CatalogueFixture {};
+
+TEST_F(SharedSheetsTest, MadeOnceAndNeverFreedByAViewShowingThem) {
     auto buttons = ButtonAssets::getSpriteSheetData();
     auto hint = LevelAssets::getHintData();
     auto found = LevelAssets::getFoundData();

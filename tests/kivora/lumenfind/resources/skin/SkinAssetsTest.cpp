@@ -15,7 +15,9 @@ using platform::GlowFilter;
 
 namespace {
 
-TEST_F(CatalogueFixture, ThemeFromTheAssetsBundle) {
+class SkinAssetsTest : public CatalogueFixture {};
+
+TEST_F(SkinAssetsTest, ThemeFromTheAssetsBundle) {
     struct Case {
         const char* bundle;
         const char* theme;
@@ -29,7 +31,7 @@ TEST_F(CatalogueFixture, ThemeFromTheAssetsBundle) {
     }
 }
 
-TEST_F(CatalogueFixture, PictureFilterTable) {
+TEST_F(SkinAssetsTest, PictureFilterTable) {
     BevelFilter blue;
     blue.type = BevelFilter::Type::Outer;
     blue.distance = 20;

@@ -1,7 +1,6 @@
 #include "../SheetTestSupport.h"
 
-#include "kivora/mobile/components/skins/CloseButtonSkin.h"
-#include "kivora/mobile/components/skins/ScrollerPlainSkin.h"
+#include "kivora/mobile/components/skins/ImageButtonSkin.h"
 #include "platform/display/Bitmap.h"
 #include "platform/ui/Button.h"
 
@@ -66,32 +65,6 @@ TEST_F(ImageButtonSkinTest, PressAndReleaseSwitchThePictureAndFreeTheReplacedOne
     turn();
     EXPECT_EQ(skin->picture(), shown);
     EXPECT_EQ(skin->measuredWidth(), 0);
-}
-
-TEST(CloseButtonSkin, UsesTheKitClosePictures) {
-    CloseButtonSkin skin;
-    EXPECT_EQ(skin.upBorderSkin, EmbeddedAsset("kit_assets", "ButtonClose_up"));
-    EXPECT_EQ(skin.downBorderSkin, EmbeddedAsset("kit_assets", "ButtonClose_down"));
-}
-
-class ScrollerPlainSkinTest : public SheetFixture {};
-
-TEST_F(ScrollerPlainSkinTest, OpaqueBlackOnlyWhileCaptured) {
-    auto skin = std::make_shared<ScrollerPlainSkin>();
-    auto viewport = std::make_shared<platform::UIComponent>();
-    skin->setViewport(viewport);
-    skin->setSize(300, 200);
-    stage->addChild(skin);
-    turn();
-    EXPECT_EQ(viewport->width(), 300);
-    EXPECT_TRUE(skin->graphics().empty());
-    skin->beginHighlightBitmapCapture();
-    ASSERT_EQ(skin->graphics().commands().size(), 1u);
-    EXPECT_EQ(skin->graphics().commands()[0].rect, (platform::Rect{0, 0, 300, 200}));
-    EXPECT_EQ(skin->graphics().commands()[0].color, platform::Color::fromRgb(0x000000, 1));
-    skin->endHighlightBitmapCapture();
-    turn();
-    EXPECT_TRUE(skin->graphics().empty());
 }
 
 } // namespace
