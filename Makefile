@@ -26,7 +26,11 @@ test: build
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENFIND_BENCH=ON -DLUMENFIND_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)-bench/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+	  LUMENFIND_ASSETS_DIR=$(BUILD)-bench/assets "$$b" || exit 1; \
+	done
 
 sanitize:
 	@$(MAKE) test BUILD=$(BUILD)-asan BUILD_TYPE=Debug CMAKE_ARGS="-DLUMENFIND_SANITIZE=ON $(CMAKE_ARGS)"

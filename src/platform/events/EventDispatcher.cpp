@@ -12,7 +12,8 @@ EventDispatcher::EventDispatcher() : m_self(std::make_shared<EventDispatcher*>(t
 EventDispatcher::~EventDispatcher() {
     *m_self = nullptr;
     for (auto& [type, list] : m_listeners)
-        for (auto& e : list) e->removed = true;
+        for (auto& e : list)
+            e->removed = true;
 }
 
 Connection EventDispatcher::addEventListener(const std::string& type, Listener listener,
@@ -53,21 +54,22 @@ void EventDispatcher::remove(const std::string& type, std::uint64_t id) {
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = m_listeners.find(type);
     if (it == m_listeners.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [](const auto& e) {
-        return !e->removed && (!e->hasOwner || !e->owner.expired());
-    });
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [](const auto& e) { return !e->removed && (!e->hasOwner || !e->owner.expired()); });
 }
 
 void EventDispatcher::removeAllListeners(const std::string& type) {
     auto it = m_listeners.find(type);
     if (it == m_listeners.end()) return;
-    for (auto& e : it->second) e->removed = true;
+    for (auto& e : it->second)
+        e->removed = true;
     m_listeners.erase(it);
 }
 
 void EventDispatcher::removeAllListeners() {
     for (auto& [type, list] : m_listeners)
-        for (auto& e : list) e->removed = true;
+        for (auto& e : list)
+            e->removed = true;
     m_listeners.clear();
 }
 
@@ -113,8 +115,8 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
         } catch (...) {
             reportListenerError(event.type(), "unknown error");
         }
-        if (event.immediatePropagationStopped()) break;
         if (auto s = self.lock(); !s || !*s) return; // the dispatcher died in its own listener
+        if (event.immediatePropagationStopped()) break;
     }
     if (sawExpired) {
         auto again = m_listeners.find(event.type());

@@ -11,9 +11,11 @@ TEST(EventDispatcher, PriorityThenInsertionOrder) {
     EventDispatcher d;
     std::vector<std::string> calls;
     auto a = d.addEventListener("x", [&](Event&) { calls.push_back("a0"); });
-    auto b = d.addEventListener("x", [&](Event&) { calls.push_back("b5"); }, ListenerOptions::withPriority(5));
+    auto b = d.addEventListener(
+        "x", [&](Event&) { calls.push_back("b5"); }, ListenerOptions::withPriority(5));
     auto c = d.addEventListener("x", [&](Event&) { calls.push_back("c0"); });
-    auto e = d.addEventListener("x", [&](Event&) { calls.push_back("e5"); }, ListenerOptions::withPriority(5));
+    auto e = d.addEventListener(
+        "x", [&](Event&) { calls.push_back("e5"); }, ListenerOptions::withPriority(5));
     Event ev("x");
     d.dispatchEvent(ev);
     EXPECT_EQ(calls, (std::vector<std::string>{"b5", "e5", "a0", "c0"}));
@@ -59,7 +61,9 @@ TEST(EventDispatcher, WeakOwnerGoneSkipsListener) {
     EventDispatcher d;
     int calls = 0;
     auto owner = std::make_shared<int>(1);
-    d.addEventListener("x", [&](Event&) { ++calls; }, ListenerOptions::ownedBy(owner)).release();
+    d.addEventListener(
+         "x", [&](Event&) { ++calls; }, ListenerOptions::ownedBy(owner))
+        .release();
     Event ev("x");
     d.dispatchEvent(ev);
     owner.reset();
@@ -105,4 +109,21 @@ TEST(EventDispatcher, DispatcherDestroyedByItsOwnListener) {
     Event ev("x");
     d->dispatchEvent(ev);
     EXPECT_FALSE(after);
+}
+
+TEST(EventDispatcher, DispatcherDestroyedByAListenerThatStopsImmediatePropagation) {
+    // An expired owner makes the dispatch tidy its list afterwards: that must not touch a dead dispatcher.
+    auto d = std::make_unique<EventDispatcher>();
+    auto owner = std::make_shared<int>(0);
+    d->addEventListener(
+         "x", [](Event&) {}, ListenerOptions::ownedBy(owner, 1))
+        .release();
+    owner.reset();
+    d->addEventListener("x", [&](Event& e) {
+         e.stopImmediatePropagation();
+         d.reset();
+     }).release();
+    Event ev("x");
+    d->dispatchEvent(ev);
+    EXPECT_EQ(d, nullptr);
 }

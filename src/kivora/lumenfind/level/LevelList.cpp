@@ -58,10 +58,13 @@ bool storedBool(const nlohmann::json& v) {
 }
 
 int storedInt(const nlohmann::json& v) {
-    if (v.is_number_integer()) return v.get<int>();
     if (v.is_number()) {
+        // A number that does not fit counts as none, like a text that does not.
         double d = v.get<double>();
-        return std::isfinite(d) ? static_cast<int>(d) : 0;
+        if (!std::isfinite(d) || d <= double(std::numeric_limits<int>::min()) - 1 ||
+            d >= double(std::numeric_limits<int>::max()) + 1)
+            return 0;
+        return v.is_number_integer() ? v.get<int>() : static_cast<int>(d);
     }
     if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
     if (v.is_string()) return strictInt(v.get<std::string>()).value_or(0);

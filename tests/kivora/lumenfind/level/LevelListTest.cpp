@@ -213,6 +213,23 @@ TEST_F(LevelListTest, MergesStoredProgress) {
     EXPECT_EQ(gameData->starsEarned(), 2 + 3 + 3);
 }
 
+TEST_F(LevelListTest, StoredNumbersBeyondTheIntRangeCountAsNone) {
+    // A damaged save must not turn into a huge or negative best score.
+    const std::pair<const char*, nlohmann::json> cases[] = {
+        {"1", 1e12}, {"2", -1e12}, {"3", 99999999999LL}, {"4", "99999999999"}};
+    nlohmann::json entries = nlohmann::json::object();
+    for (const auto& [key, score] : cases)
+        entries[key] = {{"0", {{"starsEarnedHighest", 1}, {"scoreHighest", score}}}};
+    storeProgress(entries);
+    auto list = catalogue();
+    list->initialize();
+    for (const auto& [key, score] : cases) {
+        auto r = list->getLevelData(std::stoi(key), 0);
+        EXPECT_EQ(r->scoreHighest(), 0) << score.dump();
+        EXPECT_EQ(r->starsEarnedHighest(), 1) << score.dump();
+    }
+}
+
 TEST_F(LevelListTest, InitializeTwiceKeepsTheRecords) {
     storeProgress({{"1", {{"0", {{"starsEarnedHighest", 2}, {"scoreHighest", 10}}}}}});
     auto list = catalogue();

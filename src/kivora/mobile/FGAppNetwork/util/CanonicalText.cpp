@@ -1,6 +1,7 @@
 #include "kivora/mobile/FGAppNetwork/util/CanonicalText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -61,8 +62,17 @@ void appendNumber(const nlohmann::json& value, std::string& out) {
     double d = value.get<double>();
     // Whole numbers are written without a fraction, as the server expects.
     if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 1e21) {
-        out += std::to_string(static_cast<long long>(d));
-        return;
+        if (std::fabs(d) < 9e18) {
+            out += std::to_string(static_cast<long long>(d));
+            return;
+        }
+        // Beyond a long long: the shortest digits that read back as d, written out in full.
+        char buffer[32];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
+        if (ec == std::errc()) {
+            out.append(buffer, end);
+            return;
+        }
     }
     out += value.dump();
 }

@@ -19,6 +19,10 @@ TEST(CanonicalTextTest, ValuesGiveTheTextThatTheServerSigns) {
         {json::parse(R"({"b": 1, "Z": [2, 3]})"), "Z23b1"},
         {json::parse(R"({"a": [], "b": {}, "c": true, "d": false})"), "abcd"},
         {json::parse(R"({"n": 5.0, "m": -3})"), "m-3n5"},
+        // Whole numbers beyond 64 bits are still written out in full below 1e21.
+        {1e20, "100000000000000000000"},
+        {-1.5e19, "-15000000000000000000"},
+        {1e21, "1e+21"},
         {nullptr, ""},
         {"text", "text"},
         {json::array({1, "x", nullptr, json::array({2})}), "1x2"},
