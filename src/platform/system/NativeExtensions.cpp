@@ -11,6 +11,12 @@ std::map<std::string, NativeExtensions::Factory>& factories() {
     static std::map<std::string, NativeExtensions::Factory> registered;
     return registered;
 }
+
+// Present once made, even when the extension was absent.
+std::map<std::string, std::shared_ptr<ExtensionContext>>& sharedContexts() {
+    static std::map<std::string, std::shared_ptr<ExtensionContext>> made;
+    return made;
+}
 } // namespace
 
 void NativeExtensions::registerFactory(const std::string& extensionId, Factory factory) {
@@ -42,6 +48,18 @@ std::shared_ptr<ExtensionContext> NativeExtensions::createContext(const std::str
     // Copied: a factory may register or unregister extensions while it runs.
     Factory factory = it->second;
     return factory();
+}
+
+std::shared_ptr<ExtensionContext> NativeExtensions::sharedContext(const std::string& extensionId) {
+    auto& made = sharedContexts();
+    auto it = made.find(extensionId);
+    if (it != made.end()) return it->second;
+    auto context = createContext(extensionId);
+    return made[extensionId] = std::move(context);
+}
+
+void NativeExtensions::resetSharedContext(const std::string& extensionId) {
+    sharedContexts().erase(extensionId);
 }
 
 } // namespace platform

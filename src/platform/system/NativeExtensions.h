@@ -20,6 +20,11 @@ public:
     static bool isAvailable(const std::string& extensionId);
     // A new context of that extension, or null when the device has no such extension.
     static std::shared_ptr<ExtensionContext> createContext(const std::string& extensionId);
+    // The one context of that extension for the whole process, made at the first call; null (and not
+    // asked for again) when the device has no such extension.
+    static std::shared_ptr<ExtensionContext> sharedContext(const std::string& extensionId);
+    // Drops it, so that the next sharedContext() makes a new one (tests).
+    static void resetSharedContext(const std::string& extensionId);
 };
 
 } // namespace platform

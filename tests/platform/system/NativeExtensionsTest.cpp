@@ -52,3 +52,24 @@ TEST_F(NativeExtensionsTest, ARegisteredExtensionAnswersCallsAndSendsStatusNotic
 }
 
 } // namespace
+
+TEST_F(NativeExtensionsTest, TheSharedContextIsMadeOnceEvenWhenAbsentUntilReset) {
+    const std::string id = "com.kivora.test.SharedContext";
+    int made = 0;
+    NativeExtensions::resetSharedContext(id);
+    EXPECT_EQ(NativeExtensions::sharedContext(id), nullptr);
+    NativeExtensions::registerFactory(id, [&] {
+        ++made;
+        return std::make_shared<EchoContext>();
+    });
+    EXPECT_EQ(NativeExtensions::sharedContext(id), nullptr); // an absent extension is not asked for again
+    NativeExtensions::resetSharedContext(id);
+    auto first = NativeExtensions::sharedContext(id);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(NativeExtensions::sharedContext(id), first);
+    EXPECT_EQ(made, 1);
+    NativeExtensions::resetSharedContext(id);
+    EXPECT_NE(NativeExtensions::sharedContext(id), first);
+    EXPECT_EQ(made, 2);
+    NativeExtensions::resetSharedContext(id);
+}

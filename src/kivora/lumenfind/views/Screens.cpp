@@ -1,5 +1,6 @@
 #include "kivora/lumenfind/views/Screens.h"
 
+#include "kivora/lumenfind/views/ScreenGroups.h"
 #include "kivora/lumenfind/views/base/PlaceholderView.h"
 #include "platform/ui/ViewNavigator.h"
 
@@ -14,6 +15,11 @@ const std::vector<std::string>& Screens::viewClasses() {
 }
 
 void Screens::registerAll(platform::ViewNavigator& navigator) {
+    registerPlayScreens(navigator);
+    registerMenuScreens(navigator);
+    registerLevelSelectScreens(navigator);
+    registerResultScreens(navigator);
+    registerAdScreens(navigator);
     for (const auto& name : viewClasses()) {
         if (navigator.hasViewClass(name)) continue;
         navigator.registerView(name, [] { return std::make_shared<PlaceholderView>("Lumenfind"); });
