@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -316,6 +317,9 @@ struct AtlasCase {
     std::vector<std::string> required;
     int frameW = 0, frameH = 0; // untrimmed size every frame must have, when fixed
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const AtlasCase& c, std::ostream* os) { *os << c.bundle << "/" << c.xml; }
 
 std::vector<AtlasCase> atlasCases() {
     return {
