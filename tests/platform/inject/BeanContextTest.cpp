@@ -29,7 +29,8 @@ public:
     }
     void preDestroy() override { g_log.push_back("destroy " + m_name); }
     std::string name() const override { return m_name; }
-    std::shared_ptr<Recorder> first;
+    // Weak: the "first" bean finds itself here, and a strong self-reference would never be freed.
+    std::weak_ptr<Recorder> first;
 
 private:
     std::string m_name;
@@ -50,7 +51,7 @@ TEST_F(BeanContextTest, BuildsAllThenInjectsAllThenRunsStepsInListOrder) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"build first", "build second", "inject first", "inject second",
                                                "post first", "post second"}));
     // Injection sees every bean of the list, even one later in it.
-    EXPECT_EQ(ctx->getById<Recorder>("second")->first, ctx->getById<Recorder>("first"));
+    EXPECT_EQ(ctx->getById<Recorder>("second")->first.lock(), ctx->getById<Recorder>("first"));
 }
 
 TEST_F(BeanContextTest, LookupByInterfaceAndById) {
@@ -87,11 +88,15 @@ TEST_F(BeanContextTest, BusHandlersByPriorityAndRemovalDuringDispatch) {
     std::vector<int> order;
     Connection low, high, mid;
     low = bus.addHandler("e", [&](Event&) { order.push_back(0); });
-    high = bus.addHandler("e", [&](Event&) {
-        order.push_back(10);
-        low.reset(); // removed while the dispatch is under way: not called
-    }, 10);
-    mid = bus.addHandler("e", [&](Event&) { order.push_back(5); }, 5);
+    high = bus.addHandler(
+        "e",
+        [&](Event&) {
+            order.push_back(10);
+            low.reset(); // removed while the dispatch is under way: not called
+        },
+        10);
+    mid = bus.addHandler(
+        "e", [&](Event&) { order.push_back(5); }, 5);
     Event e("e");
     bus.dispatch(e);
     EXPECT_EQ(order, (std::vector<int>{10, 5}));
@@ -100,8 +105,10 @@ TEST_F(BeanContextTest, BusHandlersByPriorityAndRemovalDuringDispatch) {
 TEST_F(BeanContextTest, ViewHooksAnnounceAddedAndRemoved) {
     auto ctx = std::make_shared<BeanContext>();
     std::vector<std::string> seen;
-    auto a = ctx->onViewAdded([&](const std::shared_ptr<void>&, const std::string& c) { seen.push_back("+" + c); });
-    auto r = ctx->onViewRemoved([&](const std::shared_ptr<void>&, const std::string& c) { seen.push_back("-" + c); });
+    auto a = ctx->onViewAdded(
+        [&](const std::shared_ptr<void>&, const std::string& c) { seen.push_back("+" + c); });
+    auto r = ctx->onViewRemoved(
+        [&](const std::shared_ptr<void>&, const std::string& c) { seen.push_back("-" + c); });
     auto view = std::make_shared<int>(0);
     ctx->notifyViewAdded(view, "MainMenuView");
     ctx->notifyViewRemoved(view, "MainMenuView");
@@ -113,7 +120,8 @@ TEST_F(BeanContextTest, ViewHooksAnnounceAddedAndRemoved) {
 TEST_F(BeanContextTest, ErrorInHandlerIsCaughtAtTheBoundary) {
     Bus bus;
     bool after = false;
-    auto a = bus.addHandler("e", [](Event&) { throw std::invalid_argument("Malformed SndID: x"); }, 1);
+    auto a = bus.addHandler(
+        "e", [](Event&) { throw std::invalid_argument("Malformed SndID: x"); }, 1);
     auto b = bus.addHandler("e", [&](Event&) { after = true; });
     Event e("e");
     EXPECT_NO_THROW(bus.dispatch(e));

@@ -51,8 +51,6 @@ TEST_F(NativeExtensionsTest, ARegisteredExtensionAnswersCallsAndSendsStatusNotic
     EXPECT_EQ(NativeExtensions::createContext("com.kivora.deviceid.DeviceIdContext"), nullptr);
 }
 
-} // namespace
-
 TEST_F(NativeExtensionsTest, TheSharedContextIsMadeOnceEvenWhenAbsentUntilReset) {
     const std::string id = "com.kivora.test.SharedContext";
     int made = 0;
@@ -73,3 +71,5 @@ TEST_F(NativeExtensionsTest, TheSharedContextIsMadeOnceEvenWhenAbsentUntilReset)
     EXPECT_EQ(made, 2);
     NativeExtensions::resetSharedContext(id);
 }
+
+} // namespace

@@ -203,8 +203,9 @@ void Level::onTick() {
             if (m_destroyed) return;
         }
     }
-    if (LMFGlobals::used_power_ups == 2 && m_gameData && m_gameData->currentLevelData() &&
-        m_gameData->currentLevelData()->mode() == LevelConstants::MODE_WORD) {
+    auto gameData = m_gameData.lock();
+    if (LMFGlobals::used_power_ups == 2 && gameData && gameData->currentLevelData() &&
+        gameData->currentLevelData()->mode() == LevelConstants::MODE_WORD) {
         ++m_easyTimer;
         if (m_easyTimer == TICKS_FOR_TOO_HARD) {
             LMFGlobals::used_power_ups = 3;

@@ -112,8 +112,10 @@ private:
     void openPopup(const char* popupClass);
 
     std::shared_ptr<ILevelData> m_data;
-    std::shared_ptr<IGameData> m_gameData;
-    std::shared_ptr<ILevelList> m_levelList;
+    // Weak: the game data keeps the current level, and the catalogue keeps the game data, so strong
+    // links back would never be freed.
+    std::weak_ptr<IGameData> m_gameData;
+    std::weak_ptr<ILevelList> m_levelList;
     std::shared_ptr<PowerupData> m_powerupData;
 
     bool m_active = false;

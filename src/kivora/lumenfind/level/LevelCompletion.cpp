@@ -43,9 +43,9 @@ ScoreRecord Level::computeResult() {
 
     result.starsEarned = ratio < 2 ? 3 : ratio < 4 ? 2 : 1;
     if (result.starsEarned > m_data->starsEarnedHighest()) {
-        if (m_gameData)
-            m_gameData->setStarsEarned(m_gameData->starsEarned() + result.starsEarned -
-                                       m_data->starsEarnedHighest());
+        if (auto gameData = m_gameData.lock())
+            gameData->setStarsEarned(gameData->starsEarned() + result.starsEarned -
+                                     m_data->starsEarnedHighest());
         m_data->setStarsEarnedHighest(result.starsEarned);
     }
 
@@ -83,9 +83,9 @@ void Level::saveProgress() {
     }
 
     // The next level opens in memory even when nothing can be stored, for the rest of the run.
-    if (m_levelList) {
-        for (int n = m_data->id() + 1; n <= m_levelList->actualLevelsPerMode(); ++n) {
-            auto next = m_levelList->getLevelData(n, mode);
+    if (auto levelList = m_levelList.lock()) {
+        for (int n = m_data->id() + 1; n <= levelList->actualLevelsPerMode(); ++n) {
+            auto next = levelList->getLevelData(n, mode);
             if (!next || !LevelProgressEntry::lockedIn(*next, mode)) continue;
             LevelProgressEntry::setLockedIn(*next, mode, false);
             if (storable) {

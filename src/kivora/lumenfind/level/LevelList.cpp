@@ -135,8 +135,16 @@ std::shared_ptr<LevelData> buildRecord(const Description& d, int mode, int level
         if (!pages.empty()) intro = std::move(pages);
     }
     if (promo) lockedLetter = false;
-    int time = element.attribute("time").as_int(0);
-    if (LMFGlobals::doubleLevelTimes) time *= 2;
+    // The clock counts milliseconds in an int: a longer time from a damaged description is capped.
+    constexpr long long MAX_SECONDS = std::numeric_limits<int>::max() / 1000;
+    long long seconds = std::max(element.attribute("time").as_llong(0), -MAX_SECONDS);
+    if (LMFGlobals::doubleLevelTimes && seconds <= MAX_SECONDS) seconds *= 2;
+    if (seconds > MAX_SECONDS) {
+        platform::Log::warning("levels", "level_" + std::to_string(d.id) + ": time longer than " +
+                                             std::to_string(MAX_SECONDS) + " seconds; capped");
+        seconds = MAX_SECONDS;
+    }
+    const int time = static_cast<int>(std::max(seconds, -MAX_SECONDS));
 
     auto record =
         std::make_shared<LevelData>(d.id, mode, element.attribute("displayName").as_string(""), background,

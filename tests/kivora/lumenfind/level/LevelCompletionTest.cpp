@@ -200,4 +200,35 @@ TEST_F(LevelCompletionTest, CompleteStopsTheClockAndReportsOnce) {
     EXPECT_EQ(level->timeCurrent(), left);
 }
 
+TEST_F(LevelCompletionTest, ACurrentLevelIsFreedWithTheBeansThatKnowIt) {
+    // The game data keeps the current level and the real catalogue keeps the game data: the level's
+    // own links to them must not keep the group alive once the context and the play are let go.
+    std::weak_ptr<Level> weakLevel;
+    std::weak_ptr<GameData> weakData;
+    std::weak_ptr<LevelList> weakList;
+    {
+        auto beans = std::make_shared<platform::BeanContext>();
+        beans->build({{"gameData", [] { return std::make_shared<GameData>(); }},
+                      {"powerupData", [] { return std::make_shared<PowerupData>(); }},
+                      {"levelList", [] { return std::make_shared<LevelList>(); }}});
+        auto data = beans->get<GameData>();
+        auto record = makeRecord(2);
+        auto level = std::make_shared<Level>(record);
+        data->setCurrentLevelData(record);
+        data->setCurrentLevel(level);
+        beans->setUp(level);
+        auto area = std::make_shared<FakeScene>();
+        level->initWithScene(area);
+        area->deliverBackground(1000, 600);
+        clock->advance(0);
+        ASSERT_TRUE(level->active());
+        weakLevel = level;
+        weakData = data;
+        weakList = beans->get<LevelList>();
+    }
+    EXPECT_TRUE(weakLevel.expired());
+    EXPECT_TRUE(weakData.expired());
+    EXPECT_TRUE(weakList.expired());
+}
+
 } // namespace

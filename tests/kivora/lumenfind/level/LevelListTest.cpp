@@ -230,6 +230,24 @@ TEST_F(LevelListTest, StoredNumbersBeyondTheIntRangeCountAsNone) {
     }
 }
 
+TEST_F(LevelListTest, ATimeTooLongForTheClockIsCappedWithALogLine) {
+    // The clock counts milliseconds in an int.
+    const std::pair<const char*, int> cases[] = {{"3000000", 2147483000},
+                                                 {"99999999999999999999", 2147483000}};
+    for (const auto& [time, expected] : cases) {
+        LevelList::reset();
+        logLines.clear();
+        std::string text = description(1);
+        text.replace(text.find("time=\"240\""), 10, std::string("time=\"") + time + "\"");
+        files["level_1"] = text;
+        auto list = catalogue();
+        list->initialize();
+        EXPECT_EQ(list->getLevelData(1, 0)->timeTotal(), expected) << time;
+        EXPECT_EQ(list->getLevelData(1, 2)->timeTotal(), 120000) << time;
+        EXPECT_EQ(logsMentioning("time"), 2) << time; // one line for each of the two modes it serves
+    }
+}
+
 TEST_F(LevelListTest, InitializeTwiceKeepsTheRecords) {
     storeProgress({{"1", {{"0", {{"starsEarnedHighest", 2}, {"scoreHighest", 10}}}}}});
     auto list = catalogue();
