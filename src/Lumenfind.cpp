@@ -4,7 +4,9 @@
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
@@ -124,6 +126,7 @@ void Lumenfind::wire() {
     m_connections += platform::LayoutManager::current().attach(*m_stage);
     m_connections += popups->connectBackKey(*m_application);
     m_connections += m_navigator->connectApplication(*m_application);
+    relayBubblingRequests();
     m_connections += m_context->onViewRemoved(
         [this](const std::shared_ptr<void>& view, const std::string&) { onViewRemoved(view); });
 
@@ -164,6 +167,34 @@ void Lumenfind::wire() {
         m_renderer.reset();
         platform::AudioBackend::setCurrent(nullptr);
     };
+}
+
+// Screen changes and outside actions may bubble up the display tree from the control that sent
+// them; the stage hands each on to the bus, where the handlers listen.
+void Lumenfind::relayBubblingRequests() {
+    std::weak_ptr<platform::Bus> bus = m_context->bus();
+    for (const char* type : {ViewEvent::MAIN_MENU_VIEW, ViewEvent::MODE_SELECT_VIEW, ViewEvent::LEVEL_SELECT_VIEW,
+                             ViewEvent::SETTINGS_VIEW, ViewEvent::PAUSE_VIEW, ViewEvent::CREDITS_VIEW,
+                             ViewEvent::HELP_VIEW, ViewEvent::BOOK_VIEW, ViewEvent::GAME_VIEW,
+                             ViewEvent::LEVEL_COMPLETE_VIEW, ViewEvent::LEVEL_FAILED_VIEW, ViewEvent::PROMO_END_VIEW,
+                             ViewEvent::CONGRATS_VIEW, ViewEvent::POP_VIEW, ViewEvent::POP_TO_FIRST}) {
+        m_connections += m_stage->on<ViewEvent>(type, [bus](ViewEvent& e) {
+            if (auto b = bus.lock()) {
+                ViewEvent copy(e.type(), e.viewData, false, false);
+                b->dispatch(copy);
+            }
+        });
+    }
+    for (const char* type : {ActionEvent::BUY_BOOK, ActionEvent::READ_BOOK, ActionEvent::BUY_FULL_VERSION,
+                             ActionEvent::GET_MORE_GAMES, ActionEvent::RATE_IT_NOW, ActionEvent::REMIND_ME_LATER,
+                             ActionEvent::RATE_APP_NEVER, ActionEvent::OPEN_FB, ActionEvent::GET_REWARD}) {
+        m_connections += m_stage->on<ActionEvent>(type, [bus](ActionEvent& e) {
+            if (auto b = bus.lock()) {
+                ActionEvent copy(e.type(), e.actionData, false, false);
+                b->dispatch(copy);
+            }
+        });
+    }
 }
 
 void Lumenfind::attachRenderer() {

@@ -94,6 +94,7 @@ public:
 private:
     explicit Lumenfind(Options options);
     void wire();
+    void relayBubblingRequests();
     void onInitialize();
     void onApplicationComplete();
     void installationTracker();

@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/SoundPlayer.h"
@@ -227,6 +228,24 @@ TEST_F(StartUpTest, MalformedSoundIdOnTheBusIsLoggedNotFatal) {
     launch();
     SoundEvent bad(SoundEvent::EVENT_PLAY, "fx..broken", std::string("click"));
     EXPECT_NO_THROW(game->context()->bus()->dispatch(bad));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartUpTest, BubblingScreenRequestsReachTheHandlers) {
+    launch();
+    auto control = std::make_shared<platform::DisplayObjectContainer>();
+    game->navigator()->activeView()->addChild(control);
+    ViewEvent e(ViewEvent::SETTINGS_VIEW); // bubbles by default
+    control->dispatchEvent(e);
+    clock->advance(0);
+    EXPECT_EQ(game->navigator()->activeViewClass(), "SettingsView");
+    ViewEvent back(ViewEvent::POP_VIEW);
+    game->navigator()->activeView()->dispatchEvent(back);
+    clock->advance(0);
+    EXPECT_EQ(game->navigator()->activeViewClass(), "MainMenuView");
 }
 
 } // namespace
