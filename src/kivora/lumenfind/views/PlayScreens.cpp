@@ -1,10 +1,13 @@
 // The play screen and its popups.
+#include "kivora/lumenfind/views/GameView.h"
 #include "kivora/lumenfind/views/ScreenGroups.h"
 
 #include "platform/ui/ViewNavigator.h"
 
 namespace kivora::lumenfind {
 
-void registerPlayScreens(platform::ViewNavigator& navigator) { (void)navigator; }
+void registerPlayScreens(platform::ViewNavigator& navigator) {
+    navigator.registerView("GameView", [] { return std::make_shared<GameView>(); });
+}
 
 } // namespace kivora::lumenfind

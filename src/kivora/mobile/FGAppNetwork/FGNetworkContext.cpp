@@ -1,5 +1,6 @@
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 
+#include "kivora/mobile/FGAppNetwork/AppsImpl.h"
 #include "kivora/mobile/FGAppNetwork/DeviceInfo.h"
 #include "kivora/mobile/FGAppNetwork/FlurryStats.h"
 #include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
@@ -30,7 +31,8 @@ FGNetworkContext::FGNetworkContext()
     : device(std::make_unique<DeviceInfoState>()), flurry(std::make_unique<FlurryStatsState>()) {}
 
 FGNetworkContext::~FGNetworkContext() {
-    // The statistics listen to the client, so they go before it.
+    // The statistics and the ads service listen to the client, so they go before it.
+    apps.reset();
     stats.reset();
     m_proxy.reset();
 }

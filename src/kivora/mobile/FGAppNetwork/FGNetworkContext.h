@@ -9,6 +9,7 @@
 
 namespace kivora::mobile {
 
+class AppsImpl;
 class JSONRpcProxyImpl;
 class Stats;
 struct DeviceInfoState;
@@ -32,6 +33,8 @@ public:
     int appId = 0;
     std::optional<std::string> appSecret;
     std::unique_ptr<Stats> stats;
+    // The ads and rewards service, made on first use (AppsInstance).
+    std::unique_ptr<AppsImpl> apps;
 
     std::unique_ptr<DeviceInfoState> device;
     std::unique_ptr<FlurryStatsState> flurry;

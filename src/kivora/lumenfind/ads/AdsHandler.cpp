@@ -1,0 +1,66 @@
+#include "kivora/lumenfind/ads/AdsHandler.h"
+
+#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
+#include "kivora/lumenfind/popups/NoAdsPopup.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/mobile/FGAppNetwork/FGAdTypes.h"
+#include "kivora/mobile/FGAppNetwork/FGApps.h"
+#include "kivora/mobile/FGAppNetwork/FGEvents.h"
+#include "kivora/mobile/FGAppNetwork/initFGNetwork.h"
+#include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"
+#include "platform/log/Log.h"
+#include "platform/system/VideoAdService.h"
+#include "platform/ui/PopupManager.h"
+
+namespace kivora::lumenfind {
+
+namespace {
+constexpr const char* TAG = "ads";
+
+bool videoReady() {
+    auto& video = platform::VideoAdService::current();
+    return video.isSupported() && video.isAdAvailable();
+}
+} // namespace
+
+int AdsHandler::appId() {
+    return kivora::mobile::NetworkSettings::appId();
+}
+
+std::string AdsHandler::appSecret() {
+    return kivora::mobile::NetworkSettings::appSecret();
+}
+
+void AdsHandler::init() {
+    const std::string secret = appSecret();
+    kivora::mobile::initFGNetwork(appId(),
+                                  secret.empty() ? std::nullopt : std::optional<std::string>(secret));
+
+    auto& video = platform::VideoAdService::current();
+    if (video.isSupported() && LMFGlobals::adsEnabled) {
+        video.create({vungle_id, vungle_id});
+        kivora::mobile::FGEvents::debug(VUNGLE_INITED);
+    } else {
+        kivora::mobile::FGEvents::debug(VUNGLE_NOT_INITED);
+    }
+}
+
+void AdsHandler::displayIncentivizedVungleAd() {
+    // A video that reports itself ready but does not start leaves the player the notice too.
+    if (videoReady() && platform::VideoAdService::current().playRewarded(false)) return;
+    if (videoReady()) platform::Log::warning(TAG, "the rewarded video did not start");
+    platform::PopupManager::current().createPopup<NoAdsPopup>(nullptr, false);
+}
+
+bool AdsHandler::displayVungleAd() {
+    if (!videoReady()) return false;
+    return platform::VideoAdService::current().playRewarded(false);
+}
+
+void AdsHandler::prepareFullPageAd(unsigned type, unsigned width, unsigned height) {
+    (void)type;
+    FullSizeAdPopup::subscribeListHandler();
+    kivora::mobile::FGApps::getAds(kivora::mobile::FGAdTypes::FullPage, 1, width, height, myId);
+}
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,65 @@
+#pragma once
+// One power-up button of the side panel: the power-up's picture with its count, available while the
+// count is above 0 and dimmed while the power-up runs.
+
+#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+
+#include <memory>
+#include <string>
+
+namespace kivora::mobile {
+class SpriteSheetButton;
+}
+
+namespace kivora::lumenfind {
+
+class LMFLabel;
+class PowerupData;
+
+class PowerupButton : public BeanGroup {
+public:
+    static constexpr float PRESS_OFFSET = 4;
+
+    PowerupButton();
+    ~PowerupButton() override;
+
+    void inject(platform::BeanContext& context) override;
+    void postConstruct() override;
+
+    const std::string& info() const { return m_info; }
+    void setInfo(const std::string& id);
+    // Takes the word and the count of the power-up from the counts.
+    void updateValues();
+
+    bool powerupAvailable() const { return m_powerupAvailable; }
+    void setPowerupAvailable(bool value) { m_powerupAvailable = value; }
+    bool temporaryDisabled() const { return m_temporaryDisabled; }
+    void setTemporaryDisabled(bool value);
+
+    const std::string& prefix() const { return m_prefix; }
+    int amount() const { return m_amount; }
+    const std::shared_ptr<kivora::mobile::SpriteSheetButton>& theButton() const { return m_button; }
+    const std::shared_ptr<LMFLabel>& theText() const { return m_text; }
+    // The counts are also handed over directly (a panel shown without a bean context).
+    void setPowerupData(std::shared_ptr<PowerupData> data) { m_powerupData = std::move(data); }
+
+protected:
+    void createChildren() override;
+
+private:
+    void setTextOffset(float dx, float dy);
+    bool steampunk() const;
+
+    std::shared_ptr<PowerupData> m_powerupData;
+    std::string m_info;
+    std::string m_prefix;
+    int m_amount = 0;
+    bool m_powerupAvailable = true;
+    bool m_temporaryDisabled = false;
+    std::shared_ptr<kivora::mobile::SpriteSheetButton> m_button;
+    std::shared_ptr<LMFLabel> m_text;
+    float m_textX = 0, m_textY = 0;
+    platform::ConnectionBag m_listeners;
+};
+
+} // namespace kivora::lumenfind

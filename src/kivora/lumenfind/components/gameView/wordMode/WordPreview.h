@@ -1,0 +1,46 @@
+#pragma once
+// The objects panel's entry in word mode: the object's word, drawn at the level's common word scale.
+
+#include "kivora/lumenfind/components/gameView/HiddenObjectPreview.h"
+
+namespace platform {
+class Bitmap;
+class Shape;
+} // namespace platform
+
+namespace kivora::lumenfind {
+
+class IGameData;
+class LMFLabel;
+
+class WordPreview : public HiddenObjectPreview {
+public:
+    static constexpr float WIDTH = 340;
+    static constexpr float HEIGHT = 79;
+    static constexpr float WORD_WIDTH = 370;
+    static constexpr float UNITS_PER_CHARACTER = 14;
+
+    WordPreview();
+    ~WordPreview() override;
+
+    void inject(platform::BeanContext& context) override;
+    void postConstruct() override;
+
+    // 370 / (14 x the longest word), at most 1.
+    static float wordScaleFor(int longestWordLen);
+    float wordScale() const { return m_wordScale; }
+    const std::shared_ptr<LMFLabel>& bitmapText() const { return m_bitmapText; }
+
+protected:
+    void createChildren() override;
+    void showObject() override;
+
+private:
+    std::shared_ptr<IGameData> m_gameData;
+    float m_wordScale = 1;
+    std::shared_ptr<platform::Bitmap> m_background;
+    std::shared_ptr<LMFLabel> m_bitmapText;
+    std::shared_ptr<platform::Shape> m_frame;
+};
+
+} // namespace kivora::lumenfind

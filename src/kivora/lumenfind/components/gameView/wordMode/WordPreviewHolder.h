@@ -1,0 +1,42 @@
+#pragma once
+// The objects panel's content in word mode: the words of the sought set, one to a row.
+
+#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
+
+namespace platform {
+class Bitmap;
+class List;
+} // namespace platform
+
+namespace kivora::lumenfind {
+
+class IGameData;
+
+class WordPreviewHolder : public BeanGroup {
+public:
+    WordPreviewHolder();
+    ~WordPreviewHolder() override;
+
+    void inject(platform::BeanContext& context) override;
+    // Records the level's longest word in the game data before the previews are made.
+    void postConstruct() override;
+    // The length in characters of the longest prepared word.
+    static int longestLiteral(const HiddenObjectList& objects);
+
+    const HiddenObjectList& dataProvider() const { return m_dataProvider; }
+    // Hands the list to the previews when it is a different list.
+    void setDataProvider(const HiddenObjectList& list);
+    const std::shared_ptr<platform::List>& dataGroup() const { return m_dataGroup; }
+
+protected:
+    void createChildren() override;
+
+private:
+    std::shared_ptr<IGameData> m_gameData;
+    HiddenObjectList m_dataProvider;
+    std::shared_ptr<platform::Bitmap> m_background;
+    std::shared_ptr<platform::List> m_dataGroup;
+};
+
+} // namespace kivora::lumenfind

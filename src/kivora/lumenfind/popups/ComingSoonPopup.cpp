@@ -1,0 +1,56 @@
+#include "kivora/lumenfind/popups/ComingSoonPopup.h"
+
+#include "kivora/lumenfind/events/ActionEvent.h"
+#include "kivora/lumenfind/popups/NoticeParts.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/Group.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/PopupManager.h"
+#include "platform/ui/VerticalLayout.h"
+
+namespace kivora::lumenfind {
+
+ComingSoonPopup::ComingSoonPopup()
+    : m_moreGames(notice::makeButton("more_games")), m_close(notice::makeButton("close")) {
+    auto content = std::make_shared<platform::Group>();
+    auto layout = std::make_shared<platform::VerticalLayout>();
+    layout->setGap(20);
+    layout->setHorizontalAlign(platform::HorizontalAlign::Center);
+    content->setLayout(layout);
+    content->addChild(notice::makePanel(MESSAGE));
+    auto buttons = std::make_shared<platform::Group>();
+    auto row = std::make_shared<platform::HorizontalLayout>();
+    row->setGap(30);
+    buttons->setLayout(row);
+    buttons->addChild(m_moreGames);
+    buttons->addChild(m_close);
+    content->addChild(buttons);
+    addElement(content);
+    setOutsideClickClose(true);
+    m_listeners += addEventListener(SHEET_DATA_CHANGE, [this](platform::Event&) {
+        m_moreGames->setData(sheetData());
+        m_close->setData(sheetData());
+    });
+    m_listeners += m_moreGames->addEventListener(platform::MouseEvent::CLICK,
+                                                 [this](platform::Event&) { onMoreGames(); });
+    m_listeners +=
+        m_close->addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) { onClose(); });
+}
+
+ComingSoonPopup::~ComingSoonPopup() = default;
+
+void ComingSoonPopup::onMoreGames() {
+    if (closed()) return;
+    ActionData data;
+    data.parent = platform::PopupManager::current().parentOf(this);
+    ActionEvent event(ActionEvent::GET_MORE_GAMES, data);
+    dispatch(event);
+    close();
+}
+
+void ComingSoonPopup::onClose() {
+    close();
+}
+
+} // namespace kivora::lumenfind

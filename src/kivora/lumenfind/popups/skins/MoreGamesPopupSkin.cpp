@@ -1,0 +1,152 @@
+#include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
+
+#include "kivora/lumenfind/ads/AdsHandler.h"
+#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/popups/MoreGamesPopup.h"
+#include "kivora/lumenfind/popups/TwinScenePopup.h"
+#include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Label.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/NineSlice.h"
+#include "platform/display/Shape.h"
+#include "platform/effects/CallAction.h"
+#include "platform/effects/EffectEvent.h"
+#include "platform/effects/Parallel.h"
+#include "platform/effects/Scale.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/ui/Group.h"
+#include "platform/ui/VerticalLayout.h"
+
+#include <cmath>
+
+namespace kivora::lumenfind {
+
+namespace {
+constexpr std::uint32_t BACK_COLOR = 0x000000;
+constexpr float BACK_ALPHA = 0.6f;
+constexpr float CLOSE_SIZE = 60;
+const platform::Rect SCALE_GRID{25, 60, 600, 280};
+} // namespace
+
+MoreGamesPopupSkin::MoreGamesPopupSkin() {
+    addState("disabled");
+    addState("normal");
+}
+
+MoreGamesPopupSkin::~MoreGamesPopupSkin() = default;
+
+std::shared_ptr<MoreGamesPopup> MoreGamesPopupSkin::host() const {
+    return std::dynamic_pointer_cast<MoreGamesPopup>(hostComponent());
+}
+
+void MoreGamesPopupSkin::createChildren() {
+    m_popupBack = std::make_shared<platform::Shape>();
+    addChild(m_popupBack);
+    m_popupContent = std::make_shared<platform::Group>();
+    addChild(m_popupContent);
+
+    m_background = std::make_shared<platform::NineSlice>();
+    buildBackground();
+    m_popupContent->addChild(m_background);
+    m_backgroundLabel = std::make_shared<platform::Bitmap>();
+    m_popupContent->addChild(m_backgroundLabel);
+
+    m_contentGroup = std::make_shared<platform::Group>();
+    m_popupContent->addChild(m_contentGroup);
+    auto layout = std::make_shared<platform::VerticalLayout>();
+    layout->setGap(CONTENT_GAP);
+    layout->setHorizontalAlign(platform::HorizontalAlign::Center);
+    m_contentGroup->setLayout(layout);
+    m_loadingLabel = std::make_shared<platform::Label>(LOADING_TEXT);
+    m_loadingLabel->setFontSize(28);
+    m_loadingLabel->setColor(0xFFFFFF);
+    m_contentGroup->addChild(m_loadingLabel);
+    // A picture of the layout; this look has none to show.
+    m_extraImage = std::make_shared<platform::Bitmap>();
+    m_extraImage->setVisible(false);
+    m_contentGroup->addChild(m_extraImage);
+
+    m_sheet = std::make_shared<kivora::mobile::SpriteSheetData>(
+        kivora::mobile::EmbeddedAsset(TwinScenePopup::ASSETS_BUNDLE, TwinScenePopup::BUTTONS_PNG),
+        kivora::mobile::EmbeddedAsset(TwinScenePopup::ASSETS_BUNDLE, TwinScenePopup::BUTTONS_XML));
+    m_closeButton = std::make_shared<kivora::mobile::SpriteSheetButton>();
+    m_closeButton->setData(m_sheet);
+    m_closeButton->setStyle("frameUp", std::string("close_up"));
+    m_closeButton->setStyle("frameDown", std::string("close_down"));
+    m_popupContent->addChild(m_closeButton);
+    m_listeners += m_closeButton->addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) {
+        if (auto h = host()) h->close();
+    });
+
+    setPart(POPUP_BACK, m_popupBack);
+    setPart(POPUP_CONTENT, m_popupContent);
+    setPart(BACKGROUND_IMAGE, m_background);
+    setPart(BACKGROUND_LABEL, m_backgroundLabel);
+    setPart(CONTENT_GROUP, m_contentGroup);
+    setPart(LOADING_LABEL, m_loadingLabel);
+    setPart(EXTRA_IMAGE, m_extraImage);
+    setPart(CLOSE_BUTTON, m_closeButton);
+}
+
+void MoreGamesPopupSkin::buildBackground() {
+    kivora::mobile::EmbeddedAsset picture(BACKGROUND_BUNDLE, BACKGROUND_KEY);
+    m_background->setTexture(picture.instantiateTexture());
+    m_background->setScaleGrid(SCALE_GRID);
+}
+
+void MoreGamesPopupSkin::inject(platform::BeanContext& context) {
+    platform::Bean::inject(context);
+    scaler = context.get<IScaler>();
+}
+
+void MoreGamesPopupSkin::postConstruct() {
+    if (m_completeEffect) m_completeEffect->stop();
+    m_completeEffect = std::make_shared<platform::Parallel>();
+    auto grow = std::make_shared<platform::Scale>(m_popupContent);
+    grow->scaleXFrom = grow->scaleYFrom = SCALE_FROM;
+    grow->scaleXTo = grow->scaleYTo = 1.0f;
+    grow->setDuration(SCALE_MS);
+    grow->setEaser(platform::Easing::elastic(platform::EaseMode::Out, 1.0, 0.4));
+    std::weak_ptr<platform::Group> content = m_popupContent;
+    m_completeEffect->addChild(grow);
+    m_completeEffect->addChild(std::make_shared<platform::CallAction>([content] {
+        if (auto c = content.lock()) c->setVisible(true);
+    }));
+    m_listeners +=
+        m_completeEffect->addEventListener(platform::EffectEvent::EFFECT_START, [this](platform::Event&) {
+            SoundEvent whoosh(SoundEvent::EVENT_PLAY, SOUND_ID, std::string(SOUND));
+            dispatch(whoosh);
+        });
+    m_completeEffect->play();
+    invalidateDisplayList();
+}
+
+void MoreGamesPopupSkin::preDestroy() {
+    if (m_completeEffect) m_completeEffect->stop();
+}
+
+void MoreGamesPopupSkin::updateDisplayList(float width, float height) {
+    const float appWidth = scaler ? float(scaler->width()) : width;
+    const float appHeight = scaler ? float(scaler->height()) : height;
+    graphics().clear();
+    // Invisible, but it keeps taps away from the screen beneath.
+    graphics().fillRect(0, 0, width, height, BACK_COLOR, 0);
+    m_popupBack->graphics().clear();
+    m_popupBack->graphics().fillRect(0, 0, width, height, BACK_COLOR, BACK_ALPHA);
+
+    const float pad = float(AdsHandler::SIDE_PADDING);
+    const float contentWidth = std::max(0.f, appWidth - 2 * pad);
+    const float contentHeight = std::max(0.f, appHeight - 2 * pad);
+    m_popupContent->setPosition(pad, pad);
+    // The background follows the content's size.
+    m_background->setSize(contentWidth, contentHeight);
+    m_contentGroup->setPosition(float(AdsHandler::INNER_PADDING_SIDES), float(AdsHandler::INNER_PADDING_TOP));
+    m_contentGroup->setSize(contentWidth - 2 * AdsHandler::INNER_PADDING_SIDES,
+                            contentHeight - AdsHandler::INNER_PADDING_TOP - AdsHandler::INNER_PADDING_BOTTOM);
+    m_closeButton->setPosition(contentWidth - CLOSE_SIZE - 5, 5);
+}
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,34 @@
+#pragma once
+// Wires a menu button: its press sound on the bus at mouse down and its action at release.
+
+#include "platform/events/Connection.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+class Bean;
+class Button;
+} // namespace platform
+
+namespace kivora::lumenfind {
+
+class ButtonWiring {
+public:
+    static constexpr const char* CLICK_ID = "fx.click";
+    static constexpr const char* CLICK_SOUND = "click";
+
+    // An empty sound id leaves the press silent. The bean sends the sound (nothing once torn down).
+    static void wire(platform::ConnectionBag& bag, platform::Button& button, platform::Bean& sender,
+                     const std::string& soundId, const std::string& sound, std::function<void()> onRelease);
+    // The usual menu button: "click" on "fx.click".
+    static void wireClick(platform::ConnectionBag& bag, platform::Button& button, platform::Bean& sender,
+                          std::function<void()> onRelease) {
+        wire(bag, button, sender, CLICK_ID, CLICK_SOUND, std::move(onRelease));
+    }
+    // A "play" of the sound once on id.
+    static void playSound(platform::Bean& sender, const std::string& id, const std::string& sound,
+                          int loops = 1);
+};
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,33 @@
+#pragma once
+// The pause screen over the kept play screen: resume, level select, settings and more games; while it
+// is shown the level's narration is held and the menu theme plays.
+
+#include "kivora/lumenfind/views/ResultView.h"
+
+namespace kivora::lumenfind {
+
+class IGameData;
+
+class PauseView : public ResultView {
+public:
+    PauseView();
+    ~PauseView() override;
+
+    void inject(platform::BeanContext& context) override;
+
+    void onResumeClick();
+    void onLevelsClick();
+    void onSettingsClick();
+    void onMoreGamesClick();
+
+    std::shared_ptr<IGameData> gameData;
+
+protected:
+    void onViewActivate() override;
+    void updateDisplayList(float width, float height) override;
+
+private:
+    std::shared_ptr<platform::Group> m_buttons;
+};
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,89 @@
+#include "kivora/lumenfind/views/ResultView.h"
+
+#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
+#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Group.h"
+
+namespace kivora::lumenfind {
+
+ResultView::ResultView() : m_content(std::make_shared<platform::Group>()) {
+    registerSkinPart(CONTENT_GROUP);
+    m_activateListener = addEventListener(VIEW_ACTIVATE, [this](platform::Event& e) {
+        if (e.target() == this) onViewActivate();
+    });
+}
+
+ResultView::~ResultView() = default;
+
+void ResultView::createChildren() {
+    BeanView::createChildren();
+    // Without a frame the content stands on the screen itself.
+    if (!m_content->parent()) addChild(m_content);
+}
+
+void ResultView::partAdded(const std::string& name,
+                           const std::shared_ptr<platform::DisplayObject>& instance) {
+    if (name != CONTENT_GROUP) return;
+    if (auto group = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(instance)) {
+        if (auto old = m_content->parent()) old->removeChild(m_content);
+        group->addChild(m_content);
+    }
+}
+
+void ResultView::partRemoved(const std::string& name,
+                             const std::shared_ptr<platform::DisplayObject>& instance) {
+    if (name != CONTENT_GROUP) return;
+    if (auto group = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(instance))
+        group->removeChild(m_content);
+}
+
+void ResultView::joinedStage() {
+    // The frame takes its beans and the bus with the screen, and gives them up with it.
+    initialize();
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::setUp(frame);
+}
+
+void ResultView::leftStage() {
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::tearDown(frame);
+}
+
+std::shared_ptr<kivora::mobile::SpriteSheetButton>
+ResultView::addButton(const std::string& name, const std::string& frame, const std::string& soundId,
+                      const std::string& sound, std::function<void()> onRelease) {
+    auto button = std::make_shared<kivora::mobile::SpriteSheetButton>();
+    button->setName(name);
+    button->setData(ButtonAssets::getSpriteSheetData());
+    button->setStyle("frameUp", frame + "_up");
+    button->setStyle("frameDown", frame + "_down");
+    if (!soundId.empty())
+        m_buttonListeners +=
+            button->addEventListener(platform::Button::BUTTON_DOWN,
+                                     [this, soundId, sound](platform::Event&) { playSound(soundId, sound); });
+    m_buttonListeners +=
+        button->addEventListener(platform::MouseEvent::CLICK, [fn = std::move(onRelease)](platform::Event&) {
+            if (fn) fn();
+        });
+    return button;
+}
+
+void ResultView::playSound(const std::string& id, const std::string& sound) {
+    SoundEvent e(SoundEvent::EVENT_PLAY, id, std::string(sound));
+    dispatch(e);
+}
+
+void ResultView::sendSound(const std::string& type, const std::string& id) {
+    SoundEvent e(type, id);
+    dispatch(e);
+}
+
+void ResultView::sendView(const std::string& type, std::optional<ViewData> data) {
+    ViewEvent e(type, std::move(data));
+    dispatch(e);
+}
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,39 @@
+#include "kivora/lumenfind/views/skins/LevelCompleteViewSkin.h"
+
+#include "kivora/lumenfind/utils/IScaler.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/ui/Group.h"
+
+namespace kivora::lumenfind {
+
+LevelCompleteViewSkin::LevelCompleteViewSkin() : m_adsContainer(std::make_shared<platform::Group>()) {
+    m_adsContainer->setName("ads_container");
+    addState("disabled");
+    addState("normal");
+}
+
+LevelCompleteViewSkin::~LevelCompleteViewSkin() = default;
+
+void LevelCompleteViewSkin::inject(platform::BeanContext& context) {
+    ResultFrameSkin::inject(context);
+    scaler = context.get<IScaler>();
+}
+
+void LevelCompleteViewSkin::postConstruct() {
+    m_contentTop = CONTENT_TOP * float(scaler ? scaler->ratioMin() : 1.0);
+    invalidateDisplayList();
+}
+
+void LevelCompleteViewSkin::createChildren() {
+    ResultFrameSkin::createChildren();
+    addChild(m_adsContainer);
+}
+
+void LevelCompleteViewSkin::layoutContent(float width, float height) {
+    contentGroup()->setPosition(0, m_contentTop);
+    contentGroup()->setActualSize(width, height - m_contentTop);
+    m_adsContainer->setPosition(0, 0);
+    m_adsContainer->setActualSize(width, m_contentTop);
+}
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,182 @@
+#include "kivora/lumenfind/views/skins/MenuFrameSkin.h"
+
+#include "kivora/lumenfind/components/LMFLabel.h"
+#include "kivora/lumenfind/components/RegularStarsDisplayer.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
+#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
+#include "kivora/lumenfind/resources/skin/SkinAssets.h"
+#include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/PictureEvent.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/ui/Group.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kivora::lumenfind {
+
+namespace {
+const mobile::EmbeddedAsset PELL_LOGO_PNG{"clips", "PellLogo_png"};
+const mobile::EmbeddedAsset PELL_LOGO_XML{"clips", "PellLogo_xml"};
+// The clip draws its frames a little right of its measured box: keep clear of the edge.
+constexpr float PELL_MARGIN = 60;
+} // namespace
+
+MenuFrameSkin::MenuFrameSkin(Options options) : m_options(std::move(options)) {
+    addState("disabled");
+    addState("normal");
+}
+
+MenuFrameSkin::~MenuFrameSkin() = default;
+
+void MenuFrameSkin::createChildren() {
+    m_background = SkinAssets::DEFAULT_BACKGROUND.instantiateBitmap();
+    m_background->setMouseEnabled(false);
+    addChild(m_background);
+
+    m_contentGroup = std::make_shared<platform::Group>();
+    addChild(m_contentGroup);
+    setPart(CONTENT_GROUP, m_contentGroup);
+
+    if (!m_options.titlePart.empty()) {
+        m_titleImage = SkinAssets::LEVEL_TITLE_BACKGROUND.instantiateBitmap();
+        m_titleImage->setMouseEnabled(false);
+        addChild(m_titleImage);
+        setPart(m_options.titlePart, m_titleImage);
+    }
+    if (!m_options.labelPart.empty()) {
+        m_label = std::make_shared<LMFLabel>();
+        m_label->setText(m_options.labelText);
+        m_label->setMouseEnabled(false);
+        m_listeners += m_label->addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
+            if (e.target() == m_label.get()) onLabelAddedToStage();
+        });
+        addChild(m_label);
+        setPart(m_options.labelPart, m_label);
+    }
+    if (m_options.stars) {
+        m_stars = std::make_shared<RegularStarsDisplayer>();
+        addChild(m_stars);
+        setPart(STARS, m_stars);
+    }
+
+    m_bottomBar = SkinAssets::BOTTOM_BAR.instantiateBitmap();
+    m_bottomBar->setMouseEnabled(false);
+    addChild(m_bottomBar);
+    setPart(BOTTOM_BAR, m_bottomBar);
+
+    m_pellSign = std::make_shared<mobile::AnimatedSpriteSheet>();
+    m_pellSign->setData(std::make_shared<mobile::SpriteSheetData>(PELL_LOGO_PNG, PELL_LOGO_XML));
+    m_pellSign->setMouseEnabled(false);
+    m_pellSign->setAutoPlay(true);
+    addChild(m_pellSign);
+    setPart(PELL_SIGN, m_pellSign);
+
+    m_backButton = std::make_shared<mobile::SpriteSheetButton>();
+    m_backButton->setData(ButtonAssets::getSpriteSheetData());
+    m_backButton->setStyle("frameUp", std::string("back_up"));
+    m_backButton->setStyle("frameDown", std::string("back_down"));
+    ButtonWiring::wireClick(m_listeners, *m_backButton, *this, [this] { onBackClick(); });
+    addChild(m_backButton);
+    setPart(BACK_BUTTON, m_backButton);
+
+    if (m_stars)
+        m_listeners +=
+            m_stars->star()->addEventListener(platform::PictureEvent::READY, [this](platform::Event&) {
+                m_stars->invalidateSize();
+                invalidateDisplayList();
+            });
+    // Pictures arrive on a later turn: the frame places them again once their size is known.
+    m_listeners += m_background->addEventListener(platform::PictureEvent::READY,
+                                                  [this](platform::Event&) { invalidateDisplayList(); });
+    if (m_titleImage)
+        m_listeners += m_titleImage->addEventListener(platform::PictureEvent::READY,
+                                                      [this](platform::Event&) { invalidateDisplayList(); });
+    m_listeners += m_bottomBar->addEventListener(platform::PictureEvent::READY,
+                                                 [this](platform::Event&) { invalidateDisplayList(); });
+}
+
+void MenuFrameSkin::inject(platform::BeanContext& context) {
+    platform::Bean::inject(context);
+    scaler = context.get<IScaler>();
+    // The label and the counter are parts of the frame: they take their beans with it.
+    if (m_label) m_label->inject(context);
+    if (m_stars) m_stars->inject(context);
+}
+
+void MenuFrameSkin::postConstruct() {
+    // The label may have joined the stage before its beans bound the theme's filters over the look.
+    if (m_label && m_label->isOnStage()) onLabelAddedToStage();
+    invalidateDisplayList();
+}
+
+float MenuFrameSkin::ratio() const {
+    const double r = scaler ? scaler->ratioMin() : 1.0;
+    return r > 0 && std::isfinite(r) ? float(r) : 1.0f;
+}
+
+void MenuFrameSkin::onLabelAddedToStage() {
+    if (m_label) styleTitleLabel(*m_label);
+}
+
+void MenuFrameSkin::styleTitleLabel(LMFLabel& label) {
+    if (SkinAssets::currentSkin() != SkinAssets::SKIN_STEAMPUNK) return;
+    label.setStyle("color", 0.0);
+    label.clearFilters();
+}
+
+void MenuFrameSkin::onBackClick() {
+    ViewEvent e(m_options.backEvent);
+    dispatch(e);
+}
+
+void MenuFrameSkin::updateDisplayList(float width, float height) {
+    platform::Skin::updateDisplayList(width, height);
+    const float r = ratio();
+    graphics().clear();
+    graphics().fillRect(0, 0, width, height, 0x000000);
+    m_background->setPosition(0, 0);
+    m_background->setSize(width, height);
+
+    m_bottomBar->setScale(r);
+    const float barHeight = m_bottomBar->measuredHeight() * r;
+    m_bottomBar->setPosition(std::floor((width - m_bottomBar->measuredWidth() * r) / 2), height - barHeight);
+
+    m_backButton->setScale(r);
+    m_backButton->setPosition(std::floor(20 * r),
+                              std::floor(height - m_backButton->preferredHeight() * r - 10 * r));
+    m_pellSign->setScale(r);
+    m_pellSign->setPosition(std::floor(width - m_pellSign->preferredWidth() - PELL_MARGIN * r),
+                            std::floor(height - m_pellSign->preferredHeight() - 10 * r));
+
+    float titleBottom = 20 * r;
+    if (m_titleImage) {
+        m_titleImage->setScale(r);
+        m_titleImage->setPosition(std::floor((width - m_titleImage->measuredWidth() * r) / 2),
+                                  std::floor(20 * r));
+        titleBottom = 20 * r + m_titleImage->measuredHeight() * r;
+    }
+    if (m_label) {
+        const float lw = m_label->preferredWidth() * m_label->scaleX();
+        m_label->setActualSize(m_label->preferredWidth(), m_label->preferredHeight());
+        m_label->setPosition(std::floor((width - lw) / 2), std::floor(30 * r));
+        titleBottom = std::max(titleBottom, 30 * r + m_label->preferredHeight());
+    }
+    if (m_stars) {
+        m_stars->setActualSize(m_stars->preferredWidth(), m_stars->preferredHeight());
+        m_stars->setPosition(std::floor(width - m_stars->preferredWidth() - 20 * r), std::floor(20 * r));
+    }
+
+    // The screen's content keeps design coordinates inside the area between title and bottom bar.
+    const float top = titleBottom + 10 * r;
+    const float areaHeight = std::max(0.0f, height - top - std::max(barHeight, 90 * r));
+    m_contentGroup->setScale(r);
+    m_contentGroup->setPosition(std::floor((width - DESIGN_WIDTH * r) / 2), std::floor(top));
+    m_contentGroup->setActualSize(DESIGN_WIDTH, r > 0 ? areaHeight / r : areaHeight);
+}
+
+} // namespace kivora::lumenfind

@@ -1,0 +1,101 @@
+#pragma once
+// The rewards screen: asks the rewards service for the reward's status, shows one of five states,
+// and sends the claim with the player's user name and password.
+
+#include "platform/events/Connection.h"
+#include "platform/timing/Clock.h"
+#include "platform/ui/View.h"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class Button;
+class Group;
+class Label;
+} // namespace platform
+
+namespace kivora::mobile {
+
+class FGIncentivesResultEvent;
+class FGIncentivesStatusEvent;
+class TextEntry;
+
+class IncentivesView : public platform::View {
+public:
+    static constexpr const char* TITLE = "Fernbgrove";
+    static constexpr const char* LOADING = "loading";
+    static constexpr const char* REWARD_DELAYED = "rewardDelayed";
+    static constexpr const char* REWARD_UNAVAILABLE = "rewardUnavailable";
+    static constexpr const char* REWARD_AVAILABLE = "rewardAvailable";
+    static constexpr const char* REWARD_RECEIVED = "rewardReceived";
+    static constexpr const char* ERROR_MESSAGE_CHANGE = "errorMessageChange";
+    static constexpr platform::TimeMs ANDROID_DELAY = 900000;
+    static constexpr double DEFAULT_ACTION_BAR_DPI = 160;
+    // The maker's mobile web page: a setting, with this path.
+    static constexpr const char* WEB_URL_SETTING = "LUMENFIND_WEB_URL";
+    static constexpr const char* WEB_PATH = "/m";
+
+    // Reads the install date (milliseconds of the first start, as text) from the view's data; by
+    // default the data is that optional text itself.
+    using InstallDateReader = std::function<std::optional<std::string>(const std::any&)>;
+
+    explicit IncentivesView(InstallDateReader installDateOf = {});
+    ~IncentivesView() override;
+
+    const std::string& viewState() const { return m_viewState; }
+    const std::string& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const std::string& message);
+
+    // Kept for the run, shared by every visit.
+    static const std::string& delayInfo();
+    static const std::string& rewardInfo();
+    static const std::string& userName();
+    static void resetShared();
+
+    const std::shared_ptr<TextEntry>& userNameField() const { return m_userNameField; }
+    const std::shared_ptr<TextEntry>& passwordField() const { return m_passwordField; }
+    const std::shared_ptr<platform::Button>& getItemButton() const { return m_getItemButton; }
+    const std::shared_ptr<platform::Button>& closeButton() const { return m_closeButton; }
+    // The info text's top line, composed when the screen is made.
+    const std::string& infoTopText() const { return m_infoTopText; }
+    double skinScale() const { return m_skinScale; }
+
+    void handleClose();
+    void handleGetItem();
+    void handleClickFG();
+
+protected:
+    void updateDisplayList(float width, float height) override;
+
+private:
+    void onActivated();
+    void setViewState(const std::string& state);
+    void handleIncentivesState(const FGIncentivesStatusEvent& event);
+    void handleIncentivesResult(const FGIncentivesResultEvent& event);
+    std::shared_ptr<platform::Group> buildAvailablePanel();
+
+    InstallDateReader m_installDateOf;
+    std::string m_viewState;
+    std::string m_errorMessage;
+    std::string m_infoTopText;
+    double m_skinScale = 1;
+    std::shared_ptr<platform::Group> m_content;
+    std::shared_ptr<platform::Label> m_title;
+    std::shared_ptr<platform::Label> m_message;
+    std::shared_ptr<platform::Label> m_panelText;
+    std::map<std::string, std::shared_ptr<platform::Group>> m_panels;
+    std::shared_ptr<TextEntry> m_userNameField;
+    std::shared_ptr<TextEntry> m_passwordField;
+    std::shared_ptr<platform::Button> m_getItemButton;
+    std::shared_ptr<platform::Button> m_closeButton;
+    platform::Connection m_statusListener;
+    platform::Connection m_resultListener;
+    platform::ConnectionBag m_listeners;
+};
+
+} // namespace kivora::mobile

@@ -1,0 +1,197 @@
+#include "AdsFixture.h"
+
+#include "kivora/lumenfind/popups/MoreGamesPopup.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
+#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
+#include "kivora/mobile/FGAppNetwork/IAppInfo.h"
+#include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
+#include "platform/display/Label.h"
+#include "platform/display/NineSlice.h"
+#include "platform/effects/Parallel.h"
+#include "platform/ui/Group.h"
+#include "platform/ui/ViewNavigator.h"
+#include "support/FakeHttpClient.h"
+
+namespace kivora::lumenfind::test {
+namespace {
+
+using json = nlohmann::json;
+
+// A one-pixel picture, as an ad server would send it.
+const unsigned char ONE_PIXEL_PNG[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x04, 0x00, 0x00, 0x00, 0xb5, 0x1c, 0x0c, 0x02, 0x00,
+    0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0x00, 0x00, 0x00, 0x06, 0x00,
+    0x02, 0x30, 0x81, 0xd0, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+class MoreGamesPopupTest : public AdsFixture {
+public:
+    void SetUp() override {
+        AdsFixture::SetUp();
+        http = std::make_shared<platform::test::FakeHttpClient>();
+        platform::HttpClient::setCurrent(http);
+        kivora::mobile::FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+        picture.assign(reinterpret_cast<const char*>(ONE_PIXEL_PNG), sizeof ONE_PIXEL_PNG);
+        for (const char* type : {SoundEvent::EVENT_PLAY})
+            sounds += context->bus()->handle<SoundEvent>(
+                type, [this](SoundEvent& e) { log.push_back("sound." + e.type() + ":" + e.id); });
+    }
+    void TearDown() override {
+        AdsFixture::TearDown();
+        platform::HttpClient::setCurrent(nullptr);
+    }
+
+    std::optional<std::pair<platform::test::FakeHttpClient::Request, json>>
+    lastCall(const std::string& method) {
+        for (auto it = http->requests().rbegin(); it != http->requests().rend(); ++it) {
+            json body = json::parse(it->body, nullptr, false);
+            if (it->method == "POST" && body.value("method", "") == method) return std::make_pair(*it, body);
+        }
+        return std::nullopt;
+    }
+    void reply(const std::string& method, const json& result) {
+        auto call = lastCall(method);
+        ASSERT_TRUE(call);
+        http->respondOk(call->first.id,
+                        json{{"jsonrpc", "2.0"}, {"id", call->second["id"]}, {"result", result}}.dump());
+        http->pump();
+        turn();
+    }
+    std::shared_ptr<MoreGamesPopup> openPopup() {
+        auto popup =
+            std::dynamic_pointer_cast<MoreGamesPopup>(PopupRegistry::open("MoreGamesPopup", nullptr, false));
+        turn();
+        return popup;
+    }
+    // Six ads; the pictures stay with the client until answered.
+    std::shared_ptr<MoreGamesPopup> openWithSixAds() {
+        auto popup = openPopup();
+        reply("Ads.kivoraConnect", {{"sid", "s"}, {"un", 1}});
+        json ads = json::array();
+        for (int i = 0; i < 6; ++i)
+            ads.push_back({{"id", std::to_string(i)},
+                           {"picture_url", "http://pics.test/" + std::to_string(i)},
+                           {"width", 900},
+                           {"height", 70 + i}});
+        reply("Ads.getAds", ads);
+        return popup;
+    }
+    void answerPicture(int index) {
+        for (const auto& r : http->requests())
+            if (r.method == "GET" && r.url == "http://pics.test/" + std::to_string(index))
+                http->respondOk(r.id, picture);
+        http->pump();
+        turn();
+    }
+    std::vector<int> shownHeights(const MoreGamesPopup& popup) {
+        std::vector<int> out;
+        for (const auto& child : popup.contentGroup()->children())
+            if (auto wrapper = std::dynamic_pointer_cast<platform::Group>(child))
+                out.push_back(int(wrapper->height()));
+        return out;
+    }
+
+    std::shared_ptr<platform::test::FakeHttpClient> http;
+    std::string picture;
+    platform::ViewNavigator navigator;
+};
+
+TEST_F(MoreGamesPopupTest, AsksForSixTopPageAdsSizedToTheApplication) {
+    const struct {
+        double w, h;
+        unsigned adW, adH;
+    } cases[] = {
+        {1024, 600, 954, 79},
+        {1280, 800, 1210, 113},
+    };
+    registerAdScreens(navigator);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        kivora::mobile::FGNetworkContext::reset();
+        kivora::mobile::FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+        scaler->w = c.w;
+        scaler->h = c.h;
+        auto popup = openPopup();
+        ASSERT_TRUE(popup);
+        reply("Ads.kivoraConnect", {{"sid", "s"}});
+        auto ask = lastCall("Ads.getAds");
+        ASSERT_TRUE(ask);
+        const json& p = ask->second["params"][0];
+        EXPECT_EQ(p["count"], 6);
+        EXPECT_EQ(p["ad_type"], 0);
+        EXPECT_EQ(p["ad_size"], (c.adH << 16) | c.adW);
+        popup->close();
+        turn();
+    }
+}
+
+TEST_F(MoreGamesPopupTest, OpensWithTheWhooshAndANineSliceBackground) {
+    registerAdScreens(navigator);
+    auto popup = openPopup();
+    ASSERT_TRUE(popup->popupSkin());
+    EXPECT_EQ(count("sound.play:fx.popups"), 1);
+    EXPECT_TRUE(popup->popupSkin()->completeEffect()->isPlaying());
+    auto background = popup->popupSkin()->backgroundImage();
+    EXPECT_EQ(background->scaleGrid(), (platform::Rect{25, 60, 600, 280}));
+    EXPECT_FLOAT_EQ(background->width(), 1024 - 50);
+    EXPECT_FLOAT_EQ(background->height(), 600 - 50);
+    EXPECT_EQ(level->isPaused(), false) << "the more-games popup leaves the level alone";
+}
+
+TEST_F(MoreGamesPopupTest, EntriesAppearInTheOrderTheirPicturesLoad) {
+    registerAdScreens(navigator);
+    auto popup = openWithSixAds();
+    ASSERT_EQ(popup->apps().size(), 6u);
+    EXPECT_EQ(popup->loadingLabel()->parent(), popup->contentGroup());
+    for (int i : {3, 1, 2})
+        answerPicture(i);
+    EXPECT_EQ(shownHeights(*popup), (std::vector<int>{73, 71, 72}));
+    EXPECT_EQ(popup->loadingLabel()->parent(), nullptr);
+    for (int i : {3, 1, 2})
+        EXPECT_EQ(popup->apps()[std::size_t(i)]->context(), "More Games");
+    EXPECT_EQ(popup->apps()[0]->context(), "");
+    // Shown entries report their display with their context.
+    turn();
+    auto display = lastCall("Ads.onDisplayAds");
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->second["params"][0]["ctx"], "More Games");
+}
+
+TEST_F(MoreGamesPopupTest, ClosingCancelsThePendingPicturesSoNothingArrivesLater) {
+    registerAdScreens(navigator);
+    auto popup = openWithSixAds();
+    answerPicture(0);
+    popup->close();
+    turn();
+    EXPECT_TRUE(popups().popups().empty());
+    EXPECT_FALSE(popup->listensForLists());
+    int cancelled = 0;
+    for (const auto& r : http->requests())
+        cancelled += r.method == "GET" && r.cancelled;
+    EXPECT_EQ(cancelled, 5);
+    EXPECT_EQ(shownHeights(*popup).size(), 1u);
+}
+
+TEST_F(MoreGamesPopupTest, AnEmptyListShowsTheNoGamesTextAndKeepsListening) {
+    registerAdScreens(navigator);
+    auto popup = openPopup();
+    reply("Ads.kivoraConnect", {{"sid", "s"}});
+    reply("Ads.getAds", json::array());
+    EXPECT_EQ(popup->loadingLabel()->text(), "There are no available Games yet!");
+    EXPECT_TRUE(popup->listensForLists());
+}
+
+TEST_F(MoreGamesPopupTest, NeitherTheBackKeyNorATapOutsideClosesIt) {
+    registerAdScreens(navigator);
+    auto popup = openPopup();
+    popups().dispatchBackKey();
+    tap(3, 3);
+    turn();
+    EXPECT_FALSE(popup->closed());
+    EXPECT_EQ(popups().popups().size(), 1u);
+}
+
+} // namespace
+} // namespace kivora::lumenfind::test

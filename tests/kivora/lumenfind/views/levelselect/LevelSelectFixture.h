@@ -1,0 +1,226 @@
+#pragma once
+// A stage on the manual clock with a navigator, a popup layer and a bean context holding a small
+// level catalogue, a scaler at ratio 1 and game data; it records the sounds, outside actions and
+// screen changes that the level select sends on the bus.
+
+#include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/events/ActionEvent.h"
+#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
+#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/LevelData.h"
+#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/resources/LevelAssets.h"
+#include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/LevelSelectView.h"
+#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/PictureLoader.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextMeasurer.h"
+#include "platform/files/Files.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ResourceBundles.h"
+#include "platform/timing/Clock.h"
+#include "platform/ui/LayoutManager.h"
+#include "platform/ui/PopupManager.h"
+#include "platform/ui/ViewNavigator.h"
+#include "support/FakeTextMeasurer.h"
+#include "support/HeldPictureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kivora::lumenfind::test {
+
+// Per mode: story levels 1..stories, then promotional levels; level 1 open, the rest locked.
+class FakeLevelList : public ILevelList, public platform::Bean {
+public:
+    explicit FakeLevelList(int stories = 15, int promos = 3) : m_stories(stories), m_promos(promos) {
+        for (int mode = 0; mode < 3; ++mode)
+            for (int id = 1; id <= stories + promos; ++id)
+                m_lists[mode].push_back(std::make_shared<LevelData>(id, mode, std::to_string(id), "", "", 100,
+                                                                    std::nullopt, id > 1, id > 1, id > 1,
+                                                                    id > stories));
+    }
+    void initialize() override {}
+    std::shared_ptr<ILevelData> getLevelData(int id, int mode) const override {
+        auto it = m_lists.find(mode);
+        if (it == m_lists.end() || id < 1 || id > int(it->second.size())) return nullptr;
+        return it->second[std::size_t(id - 1)];
+    }
+    LevelDataList* getArrayOfLevelsByMode(int mode) override {
+        auto it = m_lists.find(mode);
+        return it == m_lists.end() ? nullptr : &it->second;
+    }
+    int totalModes() const override { return 3; }
+    // The build's catalogue size: a shorter list (a level missing) gets no coming-soon tile.
+    int levelsPerMode() const override { return 15; }
+    int promoLevelsPerMode() const override { return 3; }
+    int actualLevelsPerMode() const override { return m_stories; }
+    int totalLevels() const override { return 3 * (m_stories + m_promos); }
+
+private:
+    int m_stories, m_promos;
+    std::map<int, LevelDataList> m_lists;
+};
+
+class FakeScaler : public IScaler, public platform::Bean {
+public:
+    double ratioX() const override { return 1; }
+    double ratioY() const override { return 1; }
+    double ratioMax() const override { return 1; }
+    double ratioMin() const override { return 1; }
+    double ratioXwide() const override { return 1; }
+    double ratioYwide() const override { return 1; }
+    double ratioMaxWide() const override { return 1; }
+    double ratioMinWide() const override { return 1; }
+    double maxSize() const override { return 1024; }
+    double ratioDPI() const override { return 1; }
+    double width() const override { return 1024; }
+    double height() const override { return 600; }
+    double diagonalInches() const override { return 7; }
+    double applicationDPI() const override { return 160; }
+};
+
+class FakeGameData : public IGameData, public platform::Bean {
+public:
+    std::shared_ptr<ILevel> currentLevel() const override { return nullptr; }
+    void setCurrentLevel(std::shared_ptr<ILevel>) override {}
+    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
+    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
+    int currentRegularMode() const override { return 0; }
+    void setCurrentRegularMode(int) override {}
+    int starsEarned() const override { return 0; }
+    void setStarsEarned(int) override {}
+    int longestWordLen() const override { return 0; }
+    void setLongestWordLen(int) override {}
+    bool music() const override { return true; }
+    void setMusic(bool) override {}
+    bool fx() const override { return true; }
+    void setFx(bool) override {}
+    const std::vector<unsigned>& version() const override { return m_version; }
+
+private:
+    std::vector<unsigned> m_version{1, 0, 0};
+};
+
+class LevelSelectFixture : public ::testing::Test {
+public:
+    void SetUp() override {
+        platform::Log::setSink([](platform::LogLevel, std::string_view, std::string_view) {});
+        LMFGlobals::reset();
+        clock = std::make_shared<platform::Clock>();
+        platform::Clock::setCurrent(clock);
+        // The committed bundles name the thumbnails and theme pictures; the held loader never decodes them.
+        platform::Files::setAssetsDir(std::filesystem::path(LUMENFIND_SOURCE_DIR) / "assets");
+        platform::ResourceBundles::reload();
+        LevelAssets::clearClassCache();
+        loader = std::make_shared<platform::test::HeldPictureLoader>();
+        platform::PictureLoader::setCurrent(loader);
+        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
+        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
+        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
+        stage = platform::Stage::create(1024, 600);
+        layoutPass = platform::LayoutManager::current().attach(*stage);
+        platform::PopupManager::current().setStage(stage);
+        PopupRegistry::clear();
+    }
+    void TearDown() override {
+        recorders.clear();
+        navigator.reset();
+        PopupRegistry::clear();
+        PopupBeans::setContext(nullptr);
+        layoutPass.reset();
+        platform::PopupManager::setCurrent(nullptr);
+        stage.reset();
+        platform::DisplayObject::releaseRemovedObjects();
+        platform::LayoutManager::setCurrent(nullptr);
+        if (context) context->tearDownAll();
+        context.reset();
+        platform::TextMeasurer::setCurrent(nullptr);
+        platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
+        platform::Files::setAssetsDir({});
+        platform::ResourceBundles::reload();
+        LevelAssets::clearClassCache();
+        platform::Clock::setCurrent(std::make_shared<platform::Clock>());
+        LMFGlobals::reset();
+        platform::Log::setSink({});
+    }
+
+    // The beans, the navigator with the level select's screens and popups, and the recorders.
+    void start(int stories = 15, int promos = 3) {
+        context = std::make_shared<platform::BeanContext>();
+        context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
+                        {"levelList", [=] { return std::make_shared<FakeLevelList>(stories, promos); }},
+                        {"scaler", [] { return std::make_shared<FakeScaler>(); }}});
+        levels = context->get<FakeLevelList>();
+        PopupBeans::setContext(context);
+        navigator = std::make_shared<platform::ViewNavigator>();
+        navigator->setTransitionsEnabled(false);
+        navigator->setBeanContext(context);
+        navigator->setSize(1024, 600);
+        stage->addChild(navigator);
+        registerLevelSelectScreens(*navigator);
+        recorders += context->bus()->handle<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) {
+            std::string name;
+            if (auto* cls = std::get_if<std::shared_ptr<SoundClass>>(&e.snd); cls && *cls)
+                name = (*cls)->name();
+            sounds.push_back(e.id + "=" + name);
+        });
+        recorders += context->bus()->handle<ActionEvent>(ActionEvent::GET_MORE_GAMES,
+                                                         [this](ActionEvent& e) { actions.push_back(e); });
+        for (const char* type :
+             {ViewEvent::GAME_VIEW, ViewEvent::MAIN_MENU_VIEW, ViewEvent::MODE_SELECT_VIEW})
+            recorders +=
+                context->bus()->handle<ViewEvent>(type, [this](ViewEvent& e) { screens.push_back(e); });
+    }
+
+    // Shows a new level select for the mode and lets it lay out.
+    std::shared_ptr<LevelSelectView> show(std::optional<int> mode) {
+        ViewData data;
+        data.mode = mode;
+        navigator->replaceView("LevelSelectView", data);
+        navigator->applyPendingNow();
+        turn();
+        turn();
+        return std::dynamic_pointer_cast<LevelSelectView>(navigator->activeView());
+    }
+
+    void turn(platform::TimeMs ms = 0) {
+        clock->advance(ms);
+        clock->runDeferred();
+        stage->layout();
+        stage->endTurn();
+    }
+    void tapAt(platform::Point p) {
+        stage->pointerDown(p);
+        stage->pointerUp(p);
+    }
+    // A tap at the centre of an object on the display.
+    void tap(const platform::DisplayObject& object) {
+        tapAt(object.localToGlobal({object.width() / 2, object.height() / 2}));
+    }
+    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
+
+    std::shared_ptr<platform::Clock> clock;
+    std::shared_ptr<platform::test::HeldPictureLoader> loader;
+    std::shared_ptr<platform::Stage> stage;
+    platform::Connection layoutPass;
+    std::shared_ptr<platform::BeanContext> context;
+    std::shared_ptr<FakeLevelList> levels;
+    std::shared_ptr<platform::ViewNavigator> navigator;
+    std::vector<std::string> sounds;
+    std::vector<ActionEvent> actions;
+    std::vector<ViewEvent> screens;
+    platform::ConnectionBag recorders;
+};
+
+} // namespace kivora::lumenfind::test

@@ -1,0 +1,226 @@
+#include "LevelSelectFixture.h"
+
+#include "kivora/lumenfind/components/LMFLabel.h"
+#include "kivora/lumenfind/components/LevelThumbnailRendererBlue.h"
+#include "kivora/lumenfind/components/Pager.h"
+#include "kivora/lumenfind/popups/PrevLevelPopup.h"
+#include "kivora/lumenfind/views/skins/LevelSelectViewSkin.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/Shape.h"
+#include "platform/effects/Animate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/HScroller.h"
+#include "platform/ui/List.h"
+
+#include <gtest/gtest.h>
+
+using namespace kivora::lumenfind;
+using namespace kivora::lumenfind::test;
+
+namespace {
+
+// 19 blue tiles of 165 with gaps of 30 make a strip 3675 wide; it shows 1024 - 2 x 20 = 984 of it,
+// so an arrow step is 1014 and the scroll range 2691.
+constexpr double STEP = 984 + 30;
+constexpr double RANGE = 3675 - 984;
+
+class LevelSelectViewTest : public LevelSelectFixture {
+public:
+    void SetUp() override {
+        LevelSelectFixture::SetUp();
+        start();
+    }
+    std::shared_ptr<LevelThumbnailRendererBlue> tile(const LevelSelectView& view, std::size_t index) const {
+        return std::dynamic_pointer_cast<LevelThumbnailRendererBlue>(view.dataGroup()->renderers().at(index));
+    }
+    // An arrow press and the whole scroll animation.
+    void press(LevelSelectView& view, const char* arrow) {
+        view.onPagerArrowClicked(arrow);
+        turn(LevelSelectView::SCROLL_MS + 100);
+    }
+};
+
+TEST_F(LevelSelectViewTest, TheComingSoonRecordJoinsEachModesListOncePerRun) {
+    auto image = show(0);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->dataProvider());
+    EXPECT_EQ(image->dataProvider(), levels->getArrayOfLevelsByMode(0)) << "the catalogue's own list";
+    ASSERT_EQ(image->dataProvider()->size(), 19u);
+    const auto comingSoon = image->dataProvider()->back();
+    EXPECT_TRUE(comingSoon->fakeButtonForComingSoon());
+    EXPECT_EQ(comingSoon->id(), 1);
+    EXPECT_FALSE(levels->getLevelData(1, 0)->fakeButtonForComingSoon()) << "a copy, not the first record";
+    ASSERT_EQ(image->dataGroup()->renderers().size(), 19u);
+    EXPECT_EQ(tile(*image, 18)->data(), comingSoon);
+    EXPECT_EQ(tile(*image, 15)->data(), levels->getLevelData(16, 0));
+
+    auto again = show(0);
+    ASSERT_NE(again, image);
+    EXPECT_EQ(again->dataProvider()->size(), 19u);
+    EXPECT_EQ(again->dataProvider()->back(), comingSoon);
+
+    auto word = show(1);
+    EXPECT_EQ(word->mode(), 1);
+    ASSERT_EQ(word->dataProvider()->size(), 19u);
+    EXPECT_TRUE(word->dataProvider()->back()->fakeButtonForComingSoon());
+    EXPECT_EQ(word->dataProvider()->back()->mode(), 1);
+    EXPECT_EQ(levels->getArrayOfLevelsByMode(2)->size(), 18u) << "letter mode not visited yet";
+}
+
+TEST_F(LevelSelectViewTest, ScreenWithoutAModeShowsImageMode) {
+    auto view = show(std::nullopt);
+    EXPECT_EQ(view->mode(), 0);
+    EXPECT_EQ(view->dataProvider(), levels->getArrayOfLevelsByMode(0));
+}
+
+TEST_F(LevelSelectViewTest, ACatalogueMissingALevelGetsNoComingSoonTile) {
+    TearDown();
+    SetUp();
+    recorders.clear();
+    start(14, 3);
+    auto view = show(0);
+    ASSERT_EQ(view->dataProvider()->size(), 17u);
+    for (const auto& r : *view->dataProvider())
+        EXPECT_FALSE(r->fakeButtonForComingSoon());
+}
+
+TEST_F(LevelSelectViewTest, TapsOnTheStripStartALevelOrOpenANoticeOverTheStrip) {
+    auto view = show(0);
+    tap(*tile(*view, 0));
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].type(), ViewEvent::GAME_VIEW);
+    EXPECT_EQ(screens[0].viewData->levelData, levels->getLevelData(1, 0));
+    EXPECT_EQ(sounds, std::vector<std::string>{"fx.level_thumb1=click"});
+
+    tap(*tile(*view, 1));
+    EXPECT_EQ(screens.size(), 1u);
+    auto open = popups().popups();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<PrevLevelPopup>(open[0]));
+    // Over the strip's visible window: the whole strip reaches far beyond the screen.
+    EXPECT_EQ(popups().parentOf(open[0].get()), view->stripWindow());
+    turn();
+    const auto area = open[0]->getBounds(nullptr);
+    EXPECT_GE(area.x, 0);
+    EXPECT_LE(area.x + area.width, 1024);
+}
+
+TEST_F(LevelSelectViewTest, PageCountComesFromTheStripWidth) {
+    auto view = show(0);
+    EXPECT_FLOAT_EQ(view->list()->visibleWidth(), 984);
+    EXPECT_FLOAT_EQ(view->list()->contentWidth(), 3675);
+    // ceil((3675 - 20 - 20) / 1024)
+    EXPECT_EQ(view->pager()->numPages(), 4u);
+    EXPECT_EQ(view->pager()->pageLabel()->text(), "1");
+}
+
+TEST_F(LevelSelectViewTest, ArrowsStepByTheVisibleWidthAndStopAtTheEnds) {
+    auto view = show(0);
+    struct Step {
+        const char* arrow;
+        double position;
+        const char* page;
+    };
+    const Step steps[] = {
+        {LevelSelectView::PAGER_LEFT, 0, "1"},            // at the start: nothing moves
+        {LevelSelectView::PAGER_RIGHT, STEP, "2"},        // 1014 / 2691 -> dot 1
+        {LevelSelectView::PAGER_RIGHT, 2 * STEP, "3"},    // 0.75 -> dot 2
+        {LevelSelectView::PAGER_RIGHT, RANGE, "4"},       // 3042 clamps to the end
+        {LevelSelectView::PAGER_RIGHT, RANGE, "4"},       // at the end: nothing moves
+        {LevelSelectView::PAGER_LEFT, RANGE - STEP, "3"}, // 1677 / 2691 = 0.62 -> dot 2
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.arrow) + " to " + std::to_string(s.position));
+        press(*view, s.arrow);
+        EXPECT_FALSE(view->scrollEffect()->isPlaying());
+        EXPECT_DOUBLE_EQ(view->nextPos(), s.position);
+        EXPECT_FLOAT_EQ(view->list()->horizontalScrollPosition(), float(s.position));
+        EXPECT_EQ(view->pager()->pageLabel()->text(), s.page);
+    }
+}
+
+TEST_F(LevelSelectViewTest, ArrowPressWhileScrollingIsIgnored) {
+    auto view = show(0);
+    view->onPagerArrowClicked(LevelSelectView::PAGER_RIGHT);
+    turn(100);
+    ASSERT_TRUE(view->scrollEffect()->isPlaying());
+    const float midway = view->list()->horizontalScrollPosition();
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, STEP);
+    view->onPagerArrowClicked(LevelSelectView::PAGER_RIGHT);
+    EXPECT_DOUBLE_EQ(view->nextPos(), STEP);
+    EXPECT_DOUBLE_EQ(view->previousPos(), 0);
+    turn(1000);
+    EXPECT_FLOAT_EQ(view->list()->horizontalScrollPosition(), float(STEP));
+}
+
+TEST_F(LevelSelectViewTest, ArrowButtonReleaseMovesTheStrip) {
+    auto view = show(0);
+    platform::MouseEvent click(platform::MouseEvent::CLICK, {0, 0}, {0, 0});
+    view->pagerRight()->dispatchEvent(click);
+    turn(1000);
+    EXPECT_FLOAT_EQ(view->list()->horizontalScrollPosition(), float(STEP));
+    EXPECT_TRUE(sounds.empty()) << "the arrows play no press sound";
+}
+
+TEST_F(LevelSelectViewTest, OnePageIgnoresTheArrows) {
+    TearDown();
+    SetUp();
+    recorders.clear();
+    start(4, 0);
+    auto view = show(0);
+    EXPECT_EQ(view->pager()->numPages(), 1u);
+    view->onPagerArrowClicked(LevelSelectView::PAGER_RIGHT);
+    EXPECT_FALSE(view->scrollEffect()->isPlaying());
+    EXPECT_DOUBLE_EQ(view->nextPos(), 0);
+    // The strip fits its window: the end of a touch reports the first page, not 0 / 0.
+    platform::Event end(platform::HScroller::TOUCH_INTERACTION_END);
+    view->list()->dispatchEvent(end);
+    EXPECT_EQ(view->pager()->value(), 0);
+}
+
+TEST_F(LevelSelectViewTest, EndOfASwipeTellsThePagerButLeavesTheArrowTarget) {
+    auto view = show(0);
+    view->list()->setHorizontalScrollPosition(float(RANGE));
+    platform::Event end(platform::HScroller::TOUCH_INTERACTION_END);
+    view->list()->dispatchEvent(end);
+    EXPECT_DOUBLE_EQ(view->pager()->value(), 1);
+    EXPECT_EQ(view->pager()->pageLabel()->text(), "4");
+    EXPECT_DOUBLE_EQ(view->nextPos(), 0);
+    // The next arrow press starts from the swiped position towards the old target.
+    view->onPagerArrowClicked(LevelSelectView::PAGER_RIGHT);
+    EXPECT_DOUBLE_EQ(view->previousPos(), RANGE);
+    EXPECT_DOUBLE_EQ(view->nextPos(), STEP);
+}
+
+TEST_F(LevelSelectViewTest, BackGoesToTheMainMenuOnAFirstRunElseToTheModeSelect) {
+    struct Case {
+        bool firstRun;
+        const char* screen;
+    };
+    for (const Case& c : {Case{true, ViewEvent::MAIN_MENU_VIEW}, Case{false, ViewEvent::MODE_SELECT_VIEW}}) {
+        SCOPED_TRACE(c.screen);
+        LMFGlobals::isFirstTimeUser = c.firstRun;
+        screens.clear();
+        sounds.clear();
+        auto view = show(0);
+        auto back = view->frame()->backButton();
+        platform::Event down(platform::Button::BUTTON_DOWN);
+        back->dispatchEvent(down);
+        EXPECT_EQ(sounds, std::vector<std::string>{"fx.click=click"});
+        platform::MouseEvent click(platform::MouseEvent::CLICK, {0, 0}, {0, 0});
+        back->dispatchEvent(click);
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_EQ(screens[0].type(), c.screen);
+        EXPECT_FALSE(screens[0].viewData);
+    }
+}
+
+TEST_F(LevelSelectViewTest, EveryFrameRaisesTheRunsAdCounter) {
+    const unsigned before = LevelSelectViewSkin::adsCounter();
+    show(0);
+    show(1);
+    EXPECT_EQ(LevelSelectViewSkin::adsCounter(), before + 2);
+}
+
+} // namespace

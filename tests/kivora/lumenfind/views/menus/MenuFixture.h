@@ -1,0 +1,251 @@
+#pragma once
+// A stage on the manual clock with a view navigator (no transitions) showing the menu screens, a bean
+// context with game data and a sound player that remember what they are told, and a record of the
+// bus: screen changes with their data, outside actions, sounds, and the usage reports logged.
+
+#include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/events/ActionEvent.h"
+#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
+#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/sound/ISoundPlayer.h"
+#include "kivora/lumenfind/sound/SoundMap.h"
+#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/PictureLoader.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextMeasurer.h"
+#include "platform/files/Files.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ResourceBundles.h"
+#include "platform/timing/Clock.h"
+#include "platform/ui/LayoutManager.h"
+#include "platform/ui/PopupManager.h"
+#include "platform/ui/ViewNavigator.h"
+#include "support/FakeTextMeasurer.h"
+#include "support/HeldPictureLoader.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kivora::lumenfind::test {
+
+// Game data that keeps the switches and the mode as they are set.
+class MenuGameData : public IGameData, public platform::Bean {
+public:
+    std::shared_ptr<ILevel> currentLevel() const override { return nullptr; }
+    void setCurrentLevel(std::shared_ptr<ILevel>) override {}
+    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
+    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
+    int currentRegularMode() const override { return mode; }
+    void setCurrentRegularMode(int m) override { mode = m; }
+    int starsEarned() const override { return 0; }
+    void setStarsEarned(int) override {}
+    int longestWordLen() const override { return 0; }
+    void setLongestWordLen(int) override {}
+    bool music() const override { return musicOn; }
+    void setMusic(bool on) override { musicOn = on; }
+    bool fx() const override { return fxOn; }
+    void setFx(bool on) override { fxOn = on; }
+    const std::vector<unsigned>& version() const override { return m_version; }
+
+    int mode = 0;
+    bool musicOn = true;
+    bool fxOn = true;
+
+private:
+    std::vector<unsigned> m_version{1, 0, 0};
+};
+
+// A sound player that only remembers its mute flags.
+class MuteRecorder : public ISoundPlayer, public platform::Bean {
+public:
+    void play(const std::string&, const SoundRef&, int) override {}
+    void stop(const std::string&) override {}
+    void pause(const std::string&) override {}
+    void unpause(const std::string&) override {}
+    void suspend() override {}
+    void resume() override {}
+    void setMute(const std::string& id, std::optional<bool> mute) override {
+        mutes[id] = mute.value_or(false);
+        ++muteCalls;
+    }
+    bool getMute(const std::string& id) override { return mutes.count(id) && mutes[id]; }
+    void setVolume(const std::string&, std::optional<double>) override {}
+    double getVolume(const std::string&) override { return 1; }
+
+    std::map<std::string, bool> mutes;
+    int muteCalls = 0;
+};
+
+struct SentSound {
+    std::string id;
+    std::string sound;
+    int loops;
+};
+
+class MenuFixture : public ::testing::Test {
+public:
+    void SetUp() override {
+        platform::Log::setMinimumLevel(platform::LogLevel::Debug);
+        platform::Log::setSink([this](platform::LogLevel, std::string_view tag, std::string_view message) {
+            if (tag == "FGEvents") reports.emplace_back(message);
+        });
+        LMFGlobals::reset();
+        clock = std::make_shared<platform::Clock>();
+        platform::Clock::setCurrent(clock);
+        setTheme("blue");
+        SoundMap::setFileLookup([](const std::string&, const std::string& key) {
+            return std::optional<std::filesystem::path>("/nowhere/" + key + ".wav");
+        });
+        platform::PictureLoader::setCurrent(std::make_shared<platform::test::HeldPictureLoader>());
+        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
+        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
+        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
+        stage = platform::Stage::create(1024, 768);
+        layoutPass = platform::LayoutManager::current().attach(*stage);
+        platform::PopupManager::current().setStage(stage);
+
+        context = std::make_shared<platform::BeanContext>();
+        context->build({{"gameData", [] { return std::make_shared<MenuGameData>(); }},
+                        {"soundPlayer", [] { return std::make_shared<MuteRecorder>(); }}});
+        gameData = context->get<MenuGameData>();
+        soundPlayer = context->get<MuteRecorder>();
+        PopupBeans::setContext(context);
+
+        navigator = std::make_shared<platform::ViewNavigator>();
+        navigator->setTransitionsEnabled(false);
+        navigator->setBeanContext(context);
+        navigator->setActualSize(1024, 768);
+        context->registerInstance(navigator);
+        registerMenuScreens(*navigator);
+        stage->addChild(navigator);
+        record();
+    }
+
+    void TearDown() override {
+        recorders.clear();
+        if (navigator) stage->removeChild(navigator);
+        navigator.reset();
+        platform::DisplayObject::releaseRemovedObjects();
+        PopupBeans::setContext(nullptr);
+        layoutPass.reset();
+        platform::PopupManager::setCurrent(nullptr);
+        stage.reset();
+        platform::DisplayObject::releaseRemovedObjects();
+        platform::LayoutManager::setCurrent(nullptr);
+        context.reset();
+        SoundMap::setFileLookup({});
+        platform::TextMeasurer::setCurrent(nullptr);
+        platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
+        platform::Files::setAssetsDir({});
+        platform::ResourceBundles::reload();
+        platform::Clock::setCurrent(std::make_shared<platform::Clock>());
+        LMFGlobals::reset();
+        platform::Log::setSink({});
+        platform::Log::setMinimumLevel(platform::LogLevel::Info);
+    }
+
+    void setTheme(const std::string& theme) {
+        std::filesystem::create_directories(assets / "bundles");
+        std::ofstream(assets / "bundles" / "assets.json") << "{\"skin\": \"" << theme << "\"}";
+        platform::Files::setAssetsDir(assets.path());
+        platform::ResourceBundles::reload();
+    }
+
+    // Shows a screen as the only one on the stack and lets it settle.
+    template <typename V> std::shared_ptr<V> show(const std::string& viewClass, std::any data = {}) {
+        navigator->pushView(viewClass, std::move(data));
+        navigator->applyPendingNow();
+        turn();
+        auto view = std::dynamic_pointer_cast<V>(navigator->activeView());
+        EXPECT_TRUE(view) << viewClass;
+        return view;
+    }
+
+    void turn(platform::TimeMs ms = 0) {
+        clock->advance(ms);
+        clock->runDeferred();
+        stage->layout();
+        stage->endTurn();
+    }
+
+    // A press and a release on the button itself.
+    static void press(platform::DisplayObject& button) {
+        platform::MouseEvent down(platform::MouseEvent::MOUSE_DOWN, {0, 0}, {0, 0});
+        button.dispatchEvent(down);
+        platform::MouseEvent up(platform::MouseEvent::MOUSE_UP, {0, 0}, {0, 0});
+        button.dispatchEvent(up);
+        platform::MouseEvent click(platform::MouseEvent::CLICK, {0, 0}, {0, 0});
+        button.dispatchEvent(click);
+    }
+
+    static std::string soundName(const SoundRef& ref) {
+        if (auto cls = std::get_if<std::shared_ptr<SoundClass>>(&ref); cls && *cls) return (*cls)->name();
+        return "";
+    }
+
+    void record() {
+        for (const char* type :
+             {ViewEvent::MAIN_MENU_VIEW, ViewEvent::MODE_SELECT_VIEW, ViewEvent::LEVEL_SELECT_VIEW,
+              ViewEvent::SETTINGS_VIEW, ViewEvent::CREDITS_VIEW, ViewEvent::HELP_VIEW, ViewEvent::BOOK_VIEW,
+              ViewEvent::POP_VIEW})
+            recorders += context->bus()->handle<ViewEvent>(type, [this](ViewEvent& e) {
+                views.push_back(e.type());
+                viewData.push_back(e.viewData);
+            });
+        for (const char* type : {ActionEvent::GET_MORE_GAMES, ActionEvent::GET_REWARD, ActionEvent::OPEN_FB,
+                                 ActionEvent::READ_BOOK, ActionEvent::BUY_BOOK})
+            recorders += context->bus()->handle<ActionEvent>(type, [this](ActionEvent& e) {
+                actions.push_back(e.type());
+                actionData.push_back(e.actionData);
+            });
+        recorders += context->bus()->handle<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) {
+            sounds.push_back({e.id, soundName(e.snd), e.loops});
+        });
+    }
+
+    void clearRecords() {
+        views.clear();
+        viewData.clear();
+        actions.clear();
+        actionData.clear();
+        sounds.clear();
+        reports.clear();
+    }
+
+    int countSounds(const std::string& id) const {
+        return int(
+            std::count_if(sounds.begin(), sounds.end(), [&](const SentSound& s) { return s.id == id; }));
+    }
+
+    platform::test::TempDir assets;
+    std::shared_ptr<platform::Clock> clock;
+    std::shared_ptr<platform::Stage> stage;
+    platform::Connection layoutPass;
+    std::shared_ptr<platform::BeanContext> context;
+    std::shared_ptr<MenuGameData> gameData;
+    std::shared_ptr<MuteRecorder> soundPlayer;
+    std::shared_ptr<platform::ViewNavigator> navigator;
+    platform::ConnectionBag recorders;
+
+    std::vector<std::string> views;
+    std::vector<std::optional<ViewData>> viewData;
+    std::vector<std::string> actions;
+    std::vector<std::optional<ActionData>> actionData;
+    std::vector<SentSound> sounds;
+    std::vector<std::string> reports;
+};
+
+} // namespace kivora::lumenfind::test

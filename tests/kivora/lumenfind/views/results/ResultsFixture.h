@@ -1,0 +1,289 @@
+#pragma once
+// A stage on the manual clock with a navigator (no transitions) and a popup layer, a bean context of
+// fakes (game data, catalogue, rating controller), the result screens registered, and a log of every
+// screen change, outside action and sound request sent on the bus.
+
+#include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/constants/LevelConstants.h"
+#include "kivora/lumenfind/events/ActionEvent.h"
+#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
+#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/LevelData.h"
+#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/sound/SoundMap.h"
+#include "kivora/lumenfind/utils/IRateAppController.h"
+#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/PictureLoader.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextMeasurer.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ResourceBundles.h"
+#include "platform/timing/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/LayoutManager.h"
+#include "platform/ui/PopupManager.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewNavigator.h"
+#include "support/FakeLevel.h"
+#include "support/FakeTextMeasurer.h"
+#include "support/HeldPictureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kivora::lumenfind::test {
+
+class ResultsGameData : public IGameData {
+public:
+    std::shared_ptr<ILevel> currentLevel() const override { return m_level; }
+    void setCurrentLevel(std::shared_ptr<ILevel> level) override { m_level = std::move(level); }
+    std::shared_ptr<ILevelData> currentLevelData() const override { return m_data; }
+    void setCurrentLevelData(std::shared_ptr<ILevelData> data) override { m_data = std::move(data); }
+    int currentRegularMode() const override { return m_mode; }
+    void setCurrentRegularMode(int mode) override { m_mode = mode; }
+    int starsEarned() const override { return 0; }
+    void setStarsEarned(int) override {}
+    int longestWordLen() const override { return 0; }
+    void setLongestWordLen(int) override {}
+    bool music() const override { return true; }
+    void setMusic(bool) override {}
+    bool fx() const override { return true; }
+    void setFx(bool) override {}
+    const std::vector<unsigned>& version() const override { return m_version; }
+
+private:
+    std::shared_ptr<ILevel> m_level;
+    std::shared_ptr<ILevelData> m_data;
+    int m_mode = 0;
+    std::vector<unsigned> m_version{1, 0, 0};
+};
+
+// 15 story levels and 3 promotional ones (promotion 1 to 3) in each of the three modes.
+class ResultsLevelList : public ILevelList {
+public:
+    static constexpr int STORY = 15;
+    static constexpr int PROMOS = 3;
+
+    ResultsLevelList() {
+        for (int mode = 0; mode < 3; ++mode)
+            for (int id = 1; id <= STORY + PROMOS; ++id) {
+                const bool promo = id > STORY;
+                auto d = std::make_shared<LevelData>(id, mode, "Level " + std::to_string(id), "", "", 120,
+                                                     std::nullopt, false, false, false, promo);
+                if (promo) d->setPromoNum(id - STORY);
+                m_levels[mode].push_back(d);
+            }
+    }
+    void initialize() override {}
+    std::shared_ptr<ILevelData> getLevelData(int id, int mode) const override {
+        if (mode < 0 || mode > 2 || id < 1 || id > int(m_levels[mode].size())) return nullptr;
+        return m_levels[mode][std::size_t(id - 1)];
+    }
+    LevelDataList* getArrayOfLevelsByMode(int mode) override {
+        return mode >= 0 && mode <= 2 ? &m_levels[mode] : nullptr;
+    }
+    int totalModes() const override { return 3; }
+    int levelsPerMode() const override { return STORY; }
+    int promoLevelsPerMode() const override { return PROMOS; }
+    int actualLevelsPerMode() const override { return STORY; }
+    int totalLevels() const override { return 3 * (STORY + PROMOS); }
+
+private:
+    LevelDataList m_levels[3];
+};
+
+// Answers "a prompt is due" while due is set; records each question.
+class ResultsRateApp : public IRateAppController {
+public:
+    bool showRateAppPopup() override {
+        ++asked;
+        return due;
+    }
+    bool due = false;
+    int asked = 0;
+};
+
+class ResultsFixture : public ::testing::Test {
+public:
+    void SetUp() override {
+        platform::Log::setSink([](platform::LogLevel, std::string_view, std::string_view) {});
+        LMFGlobals::reset();
+        clock = std::make_shared<platform::Clock>();
+        platform::Clock::setCurrent(clock);
+        platform::ResourceBundles::reload();
+        loader = std::make_shared<platform::test::HeldPictureLoader>();
+        platform::PictureLoader::setCurrent(loader);
+        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
+        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
+        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
+        // Every sound of the game is known by name, so the requests can be checked by it.
+        SoundMap::setFileLookup(
+            [](const std::string& bundle, const std::string& key) -> std::optional<std::filesystem::path> {
+                if (!bundle.empty()) return std::nullopt;
+                return std::filesystem::path("/nonexistent") / (key + ".wav");
+            });
+        stage = platform::Stage::create(1024, 600);
+        layoutPass = platform::LayoutManager::current().attach(*stage);
+        platform::PopupManager::current().setStage(stage);
+
+        context = std::make_shared<platform::BeanContext>();
+        gameData = std::make_shared<ResultsGameData>();
+        levelList = std::make_shared<ResultsLevelList>();
+        rateApp = std::make_shared<ResultsRateApp>();
+        level = std::make_shared<FakeLevel>();
+        level->pause();
+        gameData->setCurrentLevel(level);
+        context->registerInstance<IGameData>(gameData);
+        context->registerInstance<ILevelList>(levelList);
+        context->registerInstance<IRateAppController>(rateApp);
+        PopupBeans::setContext(context);
+
+        navigator = std::make_shared<platform::ViewNavigator>();
+        navigator->setTransitionsEnabled(false);
+        navigator->setBeanContext(context);
+        navigator->setSize(1024, 600);
+        stage->addChild(navigator);
+        PopupRegistry::clear();
+        registerResultScreens(*navigator);
+        navigator->registerView("SettingsView", [] { return std::make_shared<platform::View>(); });
+        record();
+    }
+    void TearDown() override {
+        recorders.clear();
+        PopupRegistry::clear();
+        PopupBeans::setContext(nullptr);
+        navigator.reset();
+        layoutPass.reset();
+        platform::PopupManager::setCurrent(nullptr);
+        stage.reset();
+        platform::DisplayObject::releaseRemovedObjects();
+        platform::LayoutManager::setCurrent(nullptr);
+        context.reset();
+        platform::TextMeasurer::setCurrent(nullptr);
+        platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
+        SoundMap::setFileLookup({});
+        platform::Clock::setCurrent(std::make_shared<platform::Clock>());
+        LMFGlobals::reset();
+        platform::Log::setSink({});
+    }
+
+    void record() {
+        auto bus = context->bus();
+        for (const char* type : {SoundEvent::EVENT_PLAY, SoundEvent::EVENT_PAUSE, SoundEvent::EVENT_UNPAUSE,
+                                 SoundEvent::EVENT_STOP})
+            recorders += bus->handle<SoundEvent>(type, [this](SoundEvent& e) {
+                std::string name;
+                if (auto cls = std::get_if<std::shared_ptr<SoundClass>>(&e.snd); cls && *cls)
+                    name = ":" + (*cls)->name();
+                log.push_back("sound." + e.type() + ":" + e.id + name);
+            });
+        for (const char* type :
+             {ViewEvent::MAIN_MENU_VIEW, ViewEvent::LEVEL_SELECT_VIEW, ViewEvent::SETTINGS_VIEW,
+              ViewEvent::GAME_VIEW, ViewEvent::PROMO_END_VIEW, ViewEvent::POP_VIEW})
+            recorders += bus->handle<ViewEvent>(type, [this](ViewEvent& e) {
+                views.push_back({e.type(), e.viewData});
+                log.push_back("view." + e.type());
+            });
+        for (const char* type :
+             {ActionEvent::GET_MORE_GAMES, ActionEvent::BUY_FULL_VERSION, ActionEvent::RATE_IT_NOW,
+              ActionEvent::REMIND_ME_LATER, ActionEvent::RATE_APP_NEVER})
+            recorders += bus->handle<ActionEvent>(type, [this](ActionEvent& e) {
+                actions.push_back({e.type(), e.actionData});
+                log.push_back("action." + e.type());
+            });
+    }
+
+    // Records of the catalogue, and the one the player played last.
+    std::shared_ptr<ILevelData> levelAt(int id, int mode) const { return levelList->getLevelData(id, mode); }
+    void played(int id, int mode) {
+        gameData->setCurrentLevelData(levelAt(id, mode));
+        gameData->setCurrentRegularMode(mode);
+    }
+
+    // One loop turn: time, deferred calls, layout, end of turn.
+    void turn(platform::TimeMs ms = 0) {
+        clock->advance(ms);
+        clock->runDeferred();
+        stage->layout();
+        stage->endTurn();
+    }
+    template <typename T> std::shared_ptr<T> show(const std::string& viewClass, std::any data = {}) {
+        navigator->pushView(viewClass, std::move(data));
+        navigator->applyPendingNow();
+        turn();
+        return std::dynamic_pointer_cast<T>(navigator->activeView());
+    }
+
+    static std::shared_ptr<platform::DisplayObject> find(const platform::DisplayObject& root,
+                                                         const std::string& name) {
+        const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&root);
+        if (!container) return nullptr;
+        for (const auto& child : container->children()) {
+            if (child->name() == name) return child;
+            if (auto found = find(*child, name)) return found;
+        }
+        return nullptr;
+    }
+    // A press and a release of the named button below root.
+    void press(const platform::DisplayObject& root, const std::string& name) {
+        auto button = find(root, name);
+        ASSERT_TRUE(button) << name;
+        platform::Event down(platform::Button::BUTTON_DOWN);
+        button->dispatchEvent(down);
+    }
+    void release(const platform::DisplayObject& root, const std::string& name) {
+        auto button = find(root, name);
+        ASSERT_TRUE(button) << name;
+        platform::MouseEvent click(platform::MouseEvent::CLICK, {0, 0}, {0, 0});
+        button->dispatchEvent(click);
+    }
+    void tapButton(const platform::DisplayObject& root, const std::string& name) {
+        press(root, name);
+        release(root, name);
+    }
+    int count(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
+    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
+    // The open popups of a class.
+    template <typename T> std::vector<std::shared_ptr<T>> openPopups() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& p : platform::PopupManager::current().popups())
+            if (auto typed = std::dynamic_pointer_cast<T>(p)) found.push_back(typed);
+        return found;
+    }
+
+    std::shared_ptr<platform::Clock> clock;
+    std::shared_ptr<platform::test::HeldPictureLoader> loader;
+    std::shared_ptr<platform::Stage> stage;
+    platform::Connection layoutPass;
+    std::shared_ptr<platform::BeanContext> context;
+    std::shared_ptr<ResultsGameData> gameData;
+    std::shared_ptr<ResultsLevelList> levelList;
+    std::shared_ptr<ResultsRateApp> rateApp;
+    std::shared_ptr<FakeLevel> level;
+    std::shared_ptr<platform::ViewNavigator> navigator;
+    std::vector<std::string> log;
+    struct SentView {
+        std::string type;
+        std::optional<ViewData> data;
+    };
+    struct SentAction {
+        std::string type;
+        std::optional<ActionData> data;
+    };
+    std::vector<SentView> views;
+    std::vector<SentAction> actions;
+    platform::ConnectionBag recorders;
+};
+
+} // namespace kivora::lumenfind::test

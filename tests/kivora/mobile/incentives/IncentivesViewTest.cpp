@@ -1,0 +1,252 @@
+#include "kivora/mobile/incentives/views/IncentivesView.h"
+
+#include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
+#include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
+#include "kivora/mobile/incentives/components/TextEntry.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextMeasurer.h"
+#include "platform/log/Log.h"
+#include "platform/timing/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/LayoutManager.h"
+#include "platform/ui/ViewNavigator.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeTextMeasurer.h"
+#include "support/ScopedPrivateStorage.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace kivora::mobile::test {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr platform::TimeMs NOW = 1'700'000'000'000;
+
+class IncentivesViewTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        platform::Log::setSink([](platform::LogLevel, std::string_view, std::string_view) {});
+        storage = std::make_unique<platform::test::ScopedPrivateStorage>();
+        clock = std::make_shared<platform::Clock>();
+        clock->setWallTimeMs(NOW);
+        platform::Clock::setCurrent(clock);
+        http = std::make_shared<platform::test::FakeHttpClient>();
+        platform::HttpClient::setCurrent(http);
+        FGNetworkContext::reset();
+        FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+        IncentivesView::resetShared();
+        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
+        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
+        stage = platform::Stage::create(480, 800);
+        layoutPass = platform::LayoutManager::current().attach(*stage);
+        navigator = std::make_shared<platform::ViewNavigator>();
+        navigator->setTransitionsEnabled(false);
+        navigator->registerView("MainMenuView", [] { return std::make_shared<platform::View>(); });
+        navigator->registerView("IncentivesView", [] { return std::make_shared<IncentivesView>(); });
+        stage->addChild(navigator);
+        navigator->pushView("MainMenuView");
+        navigator->applyPendingNow();
+    }
+    void TearDown() override {
+        navigator.reset();
+        layoutPass.reset();
+        stage.reset();
+        platform::DisplayObject::releaseRemovedObjects();
+        platform::LayoutManager::setCurrent(nullptr);
+        platform::TextMeasurer::setCurrent(nullptr);
+        FGNetworkContext::reset();
+        IncentivesView::resetShared();
+        platform::HttpClient::setCurrent(nullptr);
+        storage.reset();
+        platform::Log::setSink({});
+    }
+
+    std::shared_ptr<IncentivesView> show(std::optional<std::string> installDate = std::nullopt) {
+        navigator->pushView("IncentivesView", installDate);
+        navigator->applyPendingNow();
+        turn();
+        return std::dynamic_pointer_cast<IncentivesView>(navigator->activeView());
+    }
+    void turn() {
+        clock->runDeferred();
+        stage->layout();
+        stage->endTurn();
+    }
+    std::vector<std::pair<platform::test::FakeHttpClient::Request, json>> calls(const std::string& method) {
+        std::vector<std::pair<platform::test::FakeHttpClient::Request, json>> out;
+        for (const auto& r : http->requests()) {
+            json body = json::parse(r.body, nullptr, false);
+            if (body.value("method", "") == method) out.emplace_back(r, body);
+        }
+        return out;
+    }
+    void answer(const std::string& method, const json& result) {
+        auto c = calls(method);
+        ASSERT_FALSE(c.empty());
+        http->respondOk(c.back().first.id,
+                        json{{"jsonrpc", "2.0"}, {"id", c.back().second["id"]}, {"result", result}}.dump());
+        http->pump();
+        turn();
+    }
+    void fail(const std::string& method) {
+        auto c = calls(method);
+        ASSERT_FALSE(c.empty());
+        http->fail(c.back().first.id);
+        http->pump();
+        turn();
+    }
+    static void press(platform::DisplayObject& target) {
+        platform::MouseEvent click(platform::MouseEvent::CLICK, {0, 0}, {0, 0});
+        target.dispatchEvent(click);
+    }
+    std::shared_ptr<IncentivesView> availableScreen() {
+        auto view = show();
+        answer("Incentives.getRewardInfo", {{"reward", {{"amount", 500}}}, {"available", true}});
+        return view;
+    }
+
+    std::unique_ptr<platform::test::ScopedPrivateStorage> storage;
+    std::shared_ptr<platform::Clock> clock;
+    std::shared_ptr<platform::test::FakeHttpClient> http;
+    std::shared_ptr<platform::Stage> stage;
+    platform::Connection layoutPass;
+    std::shared_ptr<platform::ViewNavigator> navigator;
+};
+
+TEST_F(IncentivesViewTest, WithinFifteenMinutesOfTheFirstStartThePlayerIsAskedToComeBack) {
+    const struct {
+        platform::TimeMs elapsed;
+        const char* delay; // nullptr: the status is asked for
+    } cases[] = {
+        {600000, "Please come back after 5 minutes\nto receive your reward!"},
+        {870000, "Please come back after 1 minute\nto receive your reward!"},
+        {60000, "Please come back after 14 minutes\nto receive your reward!"},
+        {900000, nullptr},
+    };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        auto view = show(std::to_string(NOW - c.elapsed));
+        ASSERT_TRUE(view);
+        if (c.delay) {
+            EXPECT_EQ(view->viewState(), IncentivesView::REWARD_DELAYED);
+            EXPECT_EQ(IncentivesView::delayInfo(), c.delay);
+        } else {
+            EXPECT_EQ(view->viewState(), IncentivesView::LOADING);
+            ++asked;
+        }
+        EXPECT_EQ(calls("Incentives.getRewardInfo").size(), asked);
+        view->handleClose();
+        navigator->applyPendingNow();
+        EXPECT_EQ(navigator->activeViewClass(), "MainMenuView");
+    }
+}
+
+TEST_F(IncentivesViewTest, WithoutAnInstallDateTheStatusIsAskedAtOnce) {
+    auto view = show();
+    EXPECT_EQ(view->viewState(), IncentivesView::LOADING);
+    EXPECT_EQ(view->errorMessage(), "Get your Reward!");
+    EXPECT_EQ(calls("Incentives.getRewardInfo").size(), 1u);
+}
+
+TEST_F(IncentivesViewTest, TheStatusAnswerChoosesTheState) {
+    const struct {
+        const char* name;
+        json result;
+        bool failed;
+        const char* state;
+        const char* message;
+    } cases[] = {
+        {"available",
+         {{"reward", {{"amount", 500}}}, {"available", true}},
+         false,
+         "rewardAvailable",
+         "Get your Reward!"},
+        {"taken",
+         {{"reward", {{"amount", 500}}}, {"available", false}},
+         false,
+         "rewardUnavailable",
+         "Already received reward!"},
+        {"no reward", {{"available", true}}, false, "loading", "Get your Reward!"},
+        {"failure", nullptr, true, "rewardUnavailable", "Please try again later."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FGNetworkContext::reset();
+        FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+        auto view = show();
+        if (c.failed)
+            fail("Incentives.getRewardInfo");
+        else
+            answer("Incentives.getRewardInfo", c.result);
+        EXPECT_EQ(view->viewState(), c.state);
+        EXPECT_EQ(view->errorMessage(), c.message);
+        view->handleClose();
+        navigator->applyPendingNow();
+    }
+    EXPECT_EQ(IncentivesView::rewardInfo(), "500 Gold Coins");
+}
+
+TEST_F(IncentivesViewTest, TheClaimChecksItsEntriesBeforeAnythingIsSent) {
+    auto view = availableScreen();
+    ASSERT_EQ(view->viewState(), IncentivesView::REWARD_AVAILABLE);
+    press(*view->getItemButton());
+    EXPECT_EQ(view->errorMessage(), "Enter Username.");
+    view->passwordField()->setText("secret");
+    view->handleGetItem();
+    EXPECT_EQ(view->errorMessage(), "Enter Username.");
+    view->passwordField()->setText("");
+    view->userNameField()->setText("player");
+    view->handleGetItem();
+    EXPECT_EQ(view->errorMessage(), "Enter Password.");
+    EXPECT_TRUE(calls("Incentives.getReward").empty());
+}
+
+TEST_F(IncentivesViewTest, AFailedClaimShowsTheErrorAndLeavesTheFormUsable) {
+    auto view = availableScreen();
+    view->userNameField()->setText("player");
+    view->passwordField()->setText("pa55");
+    EXPECT_EQ(view->passwordField()->shownText(), "****");
+    view->handleGetItem();
+    EXPECT_EQ(view->errorMessage(), "Getting Reward...");
+    EXPECT_FALSE(view->getItemButton()->enabled());
+    EXPECT_EQ(IncentivesView::userName(), "player");
+    auto claim = calls("Incentives.getReward");
+    ASSERT_EQ(claim.size(), 1u);
+    EXPECT_EQ(claim[0].second["params"][0]["userId"], "player");
+    EXPECT_EQ(claim[0].second["params"][0]["password"], "pa55");
+
+    fail("Incentives.getReward");
+    EXPECT_TRUE(view->getItemButton()->enabled());
+    EXPECT_EQ(view->errorMessage(), "Connection error");
+    EXPECT_EQ(view->viewState(), IncentivesView::REWARD_AVAILABLE);
+
+    view->handleGetItem();
+    answer("Incentives.getReward", true);
+    EXPECT_EQ(view->viewState(), IncentivesView::REWARD_RECEIVED);
+
+    // Every later visit in the run knows the reward was taken, without asking.
+    view->handleClose();
+    navigator->applyPendingNow();
+    auto again = show();
+    EXPECT_EQ(again->viewState(), IncentivesView::REWARD_UNAVAILABLE);
+    EXPECT_EQ(again->errorMessage(), "Already received reward!");
+    EXPECT_EQ(calls("Incentives.getRewardInfo").size(), 1u);
+}
+
+TEST_F(IncentivesViewTest, TheInfoTextCarriesTheRewardKnownWhenTheScreenIsMade) {
+    auto first = availableScreen();
+    EXPECT_EQ(first->infoTopText(),
+              "Enter your Ferngrove username to get\nyour reward\nNot a member yet? Go to");
+    first->handleClose();
+    navigator->applyPendingNow();
+    auto second = show();
+    EXPECT_EQ(second->infoTopText(),
+              "Enter your Ferngrove username to get\n500 Gold Coins\nNot a member yet? Go to");
+}
+
+} // namespace
+} // namespace kivora::mobile::test
