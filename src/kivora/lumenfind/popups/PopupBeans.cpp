@@ -1,5 +1,6 @@
 #include "kivora/lumenfind/popups/PopupBeans.h"
 
+#include "platform/display/DisplayObject.h"
 #include "platform/inject/BeanContext.h"
 
 namespace kivora::lumenfind {
@@ -38,6 +39,23 @@ void PopupBeans::tearDown(const std::shared_ptr<platform::Bean>& bean) {
     }
     platform::BeanContext none(nullptr);
     none.tearDown(bean);
+}
+
+void PopupBeans::bindToDisplay(platform::DisplayObject& object, platform::ConnectionBag& connections,
+                               std::function<void()> joined, std::function<void()> left) {
+    platform::DisplayObject* self = &object;
+    connections += object.addEventListener(
+        platform::DisplayObject::ADDED_TO_STAGE, [self, joined = std::move(joined)](platform::Event& e) {
+            if (e.target() != self) return;
+            setUp(std::dynamic_pointer_cast<platform::Bean>(self->shared_from_this()));
+            if (joined) joined();
+        });
+    connections += object.addEventListener(
+        platform::DisplayObject::REMOVED_FROM_STAGE, [self, left = std::move(left)](platform::Event& e) {
+            if (e.target() != self) return;
+            if (left) left();
+            tearDown(std::dynamic_pointer_cast<platform::Bean>(self->shared_from_this()));
+        });
 }
 
 } // namespace kivora::lumenfind

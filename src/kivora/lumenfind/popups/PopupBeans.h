@@ -2,11 +2,15 @@
 // The bean context that popups take their beans and the bus from when they join the display (the
 // application sets it once; popups opened without one work, only without beans).
 
+#include "platform/events/Connection.h"
+
+#include <functional>
 #include <memory>
 
 namespace platform {
 class Bean;
 class BeanContext;
+class DisplayObject;
 } // namespace platform
 
 namespace kivora::lumenfind {
@@ -22,6 +26,10 @@ public:
     static void setUp(const std::shared_ptr<platform::Bean>& bean);
     // Tear-down of such a bean; safe to repeat.
     static void tearDown(const std::shared_ptr<platform::Bean>& bean);
+    // For a display object that is also a bean: set up each time it joins the display (then
+    // `joined`), torn down each time it leaves (after `left`), so its bus handlers run only while shown.
+    static void bindToDisplay(platform::DisplayObject& object, platform::ConnectionBag& connections,
+                              std::function<void()> joined, std::function<void()> left);
 };
 
 } // namespace kivora::lumenfind

@@ -9,7 +9,6 @@
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/timing/Clock.h"
 #include "platform/timing/Timer.h"
 
 namespace kivora::lumenfind {
@@ -105,11 +104,8 @@ void WordPopup::reset() {
     m_levelListeners.clear();
     LMFGlobals::PoppingWord.clear();
     m_timerListener.reset();
-    if (auto timer = std::move(m_timer)) {
-        timer->stop();
-        // The tick that closes the popup is still being sent by this timer: let it go next turn.
-        platform::Clock::current().callLater([timer] {});
-    }
+    if (m_timer) m_timer->stop();
+    m_timer.reset();
 }
 
 } // namespace kivora::lumenfind

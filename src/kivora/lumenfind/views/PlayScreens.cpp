@@ -1,4 +1,5 @@
 // The play screen and its popups.
+#include "kivora/lumenfind/components/gameView/PanelPopups.h"
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/lumenfind/views/ScreenGroups.h"
 
@@ -8,6 +9,7 @@ namespace kivora::lumenfind {
 
 void registerPlayScreens(platform::ViewNavigator& navigator) {
     navigator.registerView("GameView", [] { return std::make_shared<GameView>(); });
+    registerPanelPopups();
 }
 
 } // namespace kivora::lumenfind

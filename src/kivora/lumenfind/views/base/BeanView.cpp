@@ -5,16 +5,8 @@
 namespace kivora::lumenfind {
 
 BeanView::BeanView() {
-    m_stageListeners += addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
-        if (e.target() != this) return;
-        PopupBeans::setUp(std::dynamic_pointer_cast<platform::Bean>(shared_from_this()));
-        joinedStage();
-    });
-    m_stageListeners += addEventListener(REMOVED_FROM_STAGE, [this](platform::Event& e) {
-        if (e.target() != this) return;
-        leftStage();
-        PopupBeans::tearDown(std::dynamic_pointer_cast<platform::Bean>(shared_from_this()));
-    });
+    PopupBeans::bindToDisplay(
+        *this, m_stageListeners, [this] { joinedStage(); }, [this] { leftStage(); });
 }
 
 BeanView::~BeanView() = default;
