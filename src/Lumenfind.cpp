@@ -1,5 +1,6 @@
 #include "Lumenfind.h"
 
+#include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/beans/Beans.h"
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
@@ -18,8 +19,6 @@
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
 #include "kivora/lumenfind/views/Screens.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
-#include "kivora/mobile/FGAppNetwork/initFGNetwork.h"
-#include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
 #include "kivora/mobile/events/StageEvent.h"
 #include "platform/audio/AudioBackend.h"
@@ -283,12 +282,9 @@ void Lumenfind::installationTracker() {
 }
 
 void Lumenfind::startNetworkServices() {
-    namespace net = kivora::mobile;
-    net::FGNetworkContext::current().setStage(m_stage);
-    std::string secret = net::NetworkSettings::appSecret();
-    std::string key = net::NetworkSettings::analyticsKey();
-    net::initFGNetwork(net::NetworkSettings::appId(), secret.empty() ? std::nullopt : std::optional(secret),
-                       key.empty() ? std::nullopt : std::optional(key));
+    // Activity on the stage keeps the usage-statistics session alive.
+    kivora::mobile::FGNetworkContext::current().setStage(m_stage);
+    AdsHandler::init();
 }
 
 void Lumenfind::createNotification(const std::array<NotificationTemplate, 3>& templates, int days,

@@ -3,7 +3,7 @@
 #include "kivora/mobile/incentives/components/Assets.h"
 #include "platform/display/Bitmap.h"
 
-namespace kivora::mobile {
+namespace kivora::mobile::incentives {
 
 ImageButtonSkin::ImageButtonSkin(EmbeddedAsset upBorderSkin, EmbeddedAsset downBorderSkin)
     : m_up(std::move(upBorderSkin)), m_down(std::move(downBorderSkin)) {
@@ -45,11 +45,9 @@ void ImageButtonSkin::styleChanged(const std::string& name) {
 }
 
 IncentivesCloseButtonSkin::IncentivesCloseButtonSkin()
-    : ImageButtonSkin(incentives::Assets::getImage("CloseButton_up"),
-                      incentives::Assets::getImage("CloseButton_down")) {}
+    : ImageButtonSkin(Assets::getImage("CloseButton_up"), Assets::getImage("CloseButton_down")) {}
 
 IncenvitesGetItemButtonSkin::IncenvitesGetItemButtonSkin()
-    : ImageButtonSkin(incentives::Assets::getImage("GetItemButton_up"),
-                      incentives::Assets::getImage("GetItemButton_down")) {}
+    : ImageButtonSkin(Assets::getImage("GetItemButton_up"), Assets::getImage("GetItemButton_down")) {}
 
-} // namespace kivora::mobile
+} // namespace kivora::mobile::incentives

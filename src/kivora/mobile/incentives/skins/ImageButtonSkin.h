@@ -11,7 +11,8 @@ namespace platform {
 class Bitmap;
 }
 
-namespace kivora::mobile {
+// Its own namespace: the interface kit has a class of the same name.
+namespace kivora::mobile::incentives {
 
 class ImageButtonSkin : public platform::Skin {
 public:
@@ -50,4 +51,4 @@ public:
     IncenvitesGetItemButtonSkin();
 };
 
-} // namespace kivora::mobile
+} // namespace kivora::mobile::incentives

@@ -91,10 +91,11 @@ IncentivesView::IncentivesView(InstallDateReader installDateOf)
     addChild(m_content);
     m_title->setPosition(20, 10);
     addChild(m_title);
-    m_closeButton->setSkinFactory([] { return std::make_shared<IncentivesCloseButtonSkin>(); });
+    m_closeButton->setSkinFactory([] { return std::make_shared<incentives::IncentivesCloseButtonSkin>(); });
     m_closeButton->setSize(48, 48);
     addChild(m_closeButton);
-    m_getItemButton->setSkinFactory([] { return std::make_shared<IncenvitesGetItemButtonSkin>(); });
+    m_getItemButton->setSkinFactory(
+        [] { return std::make_shared<incentives::IncenvitesGetItemButtonSkin>(); });
     m_getItemButton->setSize(200, 60);
 
     m_message->setPosition(40, 80);
