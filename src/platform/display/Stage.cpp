@@ -1,5 +1,6 @@
 #include "platform/display/Stage.h"
 
+#include "platform/display/KeyboardEvent.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 
@@ -45,9 +46,34 @@ bool Stage::handleSdlEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
         return handleSdlEvent(
             event, {event.tfinger.x * float(m_stageWidth), event.tfinger.y * float(m_stageHeight)});
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        dispatchKey(event);
+        return true;
     default:
         return false;
     }
+}
+
+void Stage::dispatchKey(const SDL_Event& event) {
+    auto focused = m_focus.lock();
+    // A focus that left the display takes nothing.
+    if (focused && !focused->isOnStage()) {
+        m_focus.reset();
+        focused.reset();
+    }
+    std::shared_ptr<DisplayObject> target =
+        focused ? focused : std::static_pointer_cast<DisplayObject>(shared_from_this());
+    if (event.type == SDL_TEXTINPUT) {
+        if (!focused) return;
+        TextEvent e(event.text.text);
+        target->dispatchEvent(e);
+        return;
+    }
+    KeyboardEvent e(event.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP,
+                    int(event.key.keysym.sym));
+    target->dispatchEvent(e);
 }
 
 bool Stage::handleSdlEvent(const SDL_Event& event, SDL_Renderer* logicalRenderer) {

@@ -71,7 +71,12 @@ public:
     static std::shared_ptr<Texture> drawToTexture(Renderer& renderer, DisplayObject& source, int width,
                                                   int height, const Matrix& matrix = {});
 
+    // The object that takes keys and typed text (none: the stage itself takes keys, text goes nowhere).
+    void setFocus(const std::shared_ptr<DisplayObject>& object) { m_focus = object; }
+    std::shared_ptr<DisplayObject> focus() const { return m_focus.lock(); }
+
 private:
+    void dispatchKey(const SDL_Event& event);
     Stage(int width, int height);
     void dispatchPointer(const char* type, const std::shared_ptr<DisplayObject>& target, Point stagePoint,
                          bool bubbles, bool fromTouch);
@@ -82,6 +87,7 @@ private:
     Color m_background{0, 0, 0, 255};
     std::optional<int> m_pointerId;
     std::weak_ptr<DisplayObject> m_pressTarget;
+    std::weak_ptr<DisplayObject> m_focus;
     std::vector<std::weak_ptr<DisplayObject>> m_hoverChain;
     struct LayoutPass {
         std::uint64_t id;

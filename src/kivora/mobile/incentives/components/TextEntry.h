@@ -25,8 +25,13 @@ public:
     bool displayAsPassword() const { return m_password; }
     // What the entry shows.
     const std::string& shownText() const;
+    // Sent after the player typed or deleted a character.
+    static constexpr const char* CHANGE = "change";
+    // Longest text the entry takes, in bytes.
+    static constexpr std::size_t MAX_LENGTH = 256;
 
 protected:
+    void notifyChange();
     void measure() override;
     void updateDisplayList(float width, float height) override;
 
@@ -34,6 +39,7 @@ private:
     std::string m_text;
     bool m_password;
     std::shared_ptr<platform::Label> m_label;
+    platform::ConnectionBag m_listeners;
 };
 
 } // namespace kivora::mobile
