@@ -4,8 +4,8 @@
 #include "Lumenfind.h"
 
 #include "kivora/lumenfind/beans/IGameData.h"
-#include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/Level.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
@@ -20,7 +20,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/ViewNavigator.h"
-#include "support/ScopedPrivateStorage.h"
+#include "support/HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,62 +28,8 @@ using namespace kivora::lumenfind;
 
 namespace {
 
-class FirstSessionTest : public ::testing::Test {
+class FirstSessionTest : public test::HeadlessGameTest {
 protected:
-    void SetUp() override {
-        LMFGlobals::reset();
-        Alert::reset();
-        kivora::mobile::FGNetworkContext::reset();
-        platform::Clock::setCurrent(clock);
-        platform::Files::setAssetsDir(LUMENFIND_GENERATED_ASSETS_DIR);
-    }
-    void TearDown() override {
-        game.reset();
-        Alert::reset();
-        kivora::mobile::FGNetworkContext::reset();
-        platform::Files::setAssetsDir({});
-        platform::Clock::setCurrent(nullptr);
-    }
-
-    void launch() {
-        game = Lumenfind::create(Lumenfind::Options{true});
-        game->begin();
-        turns(3);
-    }
-    void relaunch() {
-        game.reset();
-        platform::LocalStore::closeAll();
-        LMFGlobals::reset();
-        launch();
-    }
-    // Loop turns of one display frame each.
-    void turns(int n) {
-        for (int i = 0; i < n; ++i) game->turn(34);
-    }
-    void send(const char* type, std::optional<ViewData> data = std::nullopt) {
-        ViewEvent e(type, std::move(data));
-        game->context()->bus()->dispatch(e);
-        turns(2);
-    }
-    void tap(platform::Point p) {
-        game->stage()->pointerDown(p);
-        game->stage()->pointerUp(p);
-        turns(1);
-    }
-    std::shared_ptr<Level> level() const {
-        return std::dynamic_pointer_cast<Level>(game->gameData->currentLevel());
-    }
-    // The first visible object of that name, depth first.
-    static std::shared_ptr<platform::DisplayObject> findShown(const std::shared_ptr<platform::DisplayObject>& root,
-                                                              const std::string& name) {
-        if (!root || !root->visible()) return nullptr;
-        if (root->name() == name) return root;
-        auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root);
-        if (!container) return nullptr;
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (auto found = findShown(container->getChildAt(i), name)) return found;
-        return nullptr;
-    }
     // Waits (in clock time) for the level's pictures to load and the level to start.
     bool waitForReady() {
         for (int i = 0; i < 200; ++i) {
@@ -92,10 +38,6 @@ protected:
         }
         return false;
     }
-
-    platform::test::ScopedPrivateStorage storage;
-    std::shared_ptr<platform::Clock> clock = std::make_shared<platform::Clock>();
-    std::shared_ptr<Lumenfind> game;
 };
 
 TEST_F(FirstSessionTest, PlaysLevelOneByTappingAndTheNextRunSeesTheProgress) {

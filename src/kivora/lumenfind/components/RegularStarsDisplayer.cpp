@@ -6,6 +6,7 @@
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/PictureEvent.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/ui/HorizontalLayout.h"
 
@@ -16,6 +17,11 @@ namespace kivora::lumenfind {
 RegularStarsDisplayer::RegularStarsDisplayer()
     : m_star(SkinAssets::STAR_FULL.instantiateBitmap()), m_label(std::make_shared<LMFLabel>()) {
     m_star->setSmoothing(true);
+    // The row is measured again once the star has its size.
+    m_starReady = m_star->addEventListener(platform::PictureEvent::READY, [this](platform::Event&) {
+        invalidateSize();
+        invalidateDisplayList();
+    });
     addState(SkinAssets::SKIN_BLUE);
     addState(SkinAssets::SKIN_STEAMPUNK);
     std::weak_ptr<LMFLabel> label = m_label;

@@ -48,6 +48,7 @@ private:
     std::shared_ptr<IGameData> m_gameData;
     std::shared_ptr<ILevelList> m_levelList;
     platform::Connection m_starsListener;
+    platform::Connection m_starReady;
 };
 
 } // namespace kivora::lumenfind

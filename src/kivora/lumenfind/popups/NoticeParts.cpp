@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/popups/NoticeParts.h"
 
 #include "kivora/lumenfind/components/LMFLabel.h"
+#include "kivora/lumenfind/popups/TwinScenePopup.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/ui/Group.h"
 
@@ -32,11 +33,7 @@ std::shared_ptr<platform::DisplayObject> makePanel(const std::string& text) {
 }
 
 std::shared_ptr<kivora::mobile::SpriteSheetButton> makeButton(const std::string& frame) {
-    auto button = std::make_shared<kivora::mobile::SpriteSheetButton>();
-    button->setName(frame);
-    button->setStyle("frameUp", frame + "_up");
-    button->setStyle("frameDown", frame + "_down");
-    return button;
+    return TwinScenePopup::makeSheetButton(frame, frame);
 }
 
 } // namespace kivora::lumenfind::notice

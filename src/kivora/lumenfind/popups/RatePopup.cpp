@@ -10,24 +10,13 @@
 
 namespace kivora::lumenfind {
 
-namespace {
-std::shared_ptr<kivora::mobile::SpriteSheetButton> popupButton(const std::string& name,
-                                                               const std::string& frame) {
-    auto button = std::make_shared<kivora::mobile::SpriteSheetButton>();
-    button->setName(name);
-    button->setStyle("frameUp", frame + "_up");
-    button->setStyle("frameDown", frame + "_down");
-    return button;
-}
-} // namespace
-
 RatePopup::RatePopup()
     : m_panel(std::make_shared<platform::Group>()),
       m_background(PopupAssets::RATE_BACKGROUND.instantiateBitmap()),
       m_buttons(std::make_shared<platform::Group>()),
-      m_rateNowButton(popupButton("rateNowButton", "rate_now")),
-      m_remindLaterButton(popupButton("remindLaterButton", "remind_later")),
-      m_neverButton(popupButton("neverButton", "never")) {
+      m_rateNowButton(makeSheetButton("rateNowButton", "rate_now")),
+      m_remindLaterButton(makeSheetButton("remindLaterButton", "remind_later")),
+      m_neverButton(makeSheetButton("neverButton", "never")) {
     m_background->setSmoothing(true);
     m_background->setMouseEnabled(false);
     auto column = std::make_shared<platform::VerticalLayout>();

@@ -19,24 +19,13 @@
 
 namespace kivora::lumenfind {
 
-namespace {
-std::shared_ptr<kivora::mobile::SpriteSheetButton> popupButton(const std::string& name,
-                                                               const std::string& frame) {
-    auto button = std::make_shared<kivora::mobile::SpriteSheetButton>();
-    button->setName(name);
-    button->setStyle("frameUp", frame + "_up");
-    button->setStyle("frameDown", frame + "_down");
-    return button;
-}
-} // namespace
-
 TooHardPopup::TooHardPopup()
     : m_panel(std::make_shared<platform::Group>()), m_dialogueContainer(std::make_shared<platform::Group>()),
       m_dialogueImage(ChangeableAssets::DIALOGUE_NPC.instantiateBitmap()),
       m_theText(std::make_shared<platform::Label>()), m_buttonRow(std::make_shared<platform::Group>()),
-      m_buttonLeft(popupButton("button_left", "image_mode")),
-      m_buttonRight(popupButton("button_right", "keep_trying")),
-      m_closeButton(popupButton("close_button", "close")) {
+      m_buttonLeft(makeSheetButton("button_left", "image_mode")),
+      m_buttonRight(makeSheetButton("button_right", "keep_trying")),
+      m_closeButton(makeSheetButton("close_button", "close")) {
     m_dialogueContainer->setName("dialogueContainer");
     m_dialogueImage->setSmoothing(true);
     m_dialogueImage->setMouseEnabled(false);

@@ -6,6 +6,7 @@
 #include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/skins/PopupSkin.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/inject/BeanContext.h"
@@ -29,6 +30,15 @@ TwinScenePopup::~TwinScenePopup() = default;
 void TwinScenePopup::inject(platform::BeanContext& context) {
     platform::Bean::inject(context);
     gameData = context.get<IGameData>();
+}
+
+std::shared_ptr<kivora::mobile::SpriteSheetButton> TwinScenePopup::makeSheetButton(const std::string& name,
+                                                                                   const std::string& frame) {
+    auto button = std::make_shared<kivora::mobile::SpriteSheetButton>();
+    button->setName(name);
+    button->setStyle("frameUp", frame + "_up");
+    button->setStyle("frameDown", frame + "_down");
+    return button;
 }
 
 std::shared_ptr<PopupSkin> TwinScenePopup::popupSkin() const {

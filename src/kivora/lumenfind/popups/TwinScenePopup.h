@@ -6,10 +6,12 @@
 #include "platform/inject/Bean.h"
 
 #include <memory>
+#include <string>
 
 namespace kivora::mobile {
+class SpriteSheetButton;
 class SpriteSheetData;
-}
+} // namespace kivora::mobile
 
 namespace kivora::lumenfind {
 
@@ -46,6 +48,10 @@ public:
     void setOutsideClickClose(bool on) { m_outsideClickClose = on; }
 
     std::shared_ptr<PopupSkin> popupSkin() const;
+
+    // A button drawn from "<frame>_up" and "<frame>_down" of the popup sheet (given when it arrives).
+    static std::shared_ptr<kivora::mobile::SpriteSheetButton> makeSheetButton(const std::string& name,
+                                                                              const std::string& frame);
 
     std::shared_ptr<IGameData> gameData;
 

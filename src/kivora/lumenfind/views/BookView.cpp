@@ -1,7 +1,6 @@
 #include "kivora/lumenfind/views/BookView.h"
 
 #include "kivora/lumenfind/events/ActionEvent.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/BookViewSkin.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
@@ -30,21 +29,15 @@ BookView::LibraryLookup& lookup() {
     static BookView::LibraryLookup current = builtInLookup;
     return current;
 }
-
-std::shared_ptr<mobile::SpriteSheetButton> bookButton(const std::string& frame) {
-    auto button = std::make_shared<mobile::SpriteSheetButton>();
-    button->setData(ButtonAssets::getSpriteSheetData());
-    button->setStyle("frameUp", frame + "_up");
-    button->setStyle("frameDown", frame + "_down");
-    return button;
-}
 } // namespace
 
 void BookView::setLibraryLookup(LibraryLookup l) {
     lookup() = l ? std::move(l) : builtInLookup;
 }
 
-BookView::BookView() : readBookButton(bookButton("read_book")), buyBookButton(bookButton("buy_book")) {
+BookView::BookView()
+    : readBookButton(ButtonWiring::sheetButton("read_book")),
+      buyBookButton(ButtonWiring::sheetButton("buy_book")) {
     setSkinFactory([] { return std::make_shared<BookViewSkin>(); });
     ButtonWiring::wireClick(m_listeners, *readBookButton, *this, [this] { onReadBook(); });
     ButtonWiring::wireClick(m_listeners, *buyBookButton, *this, [this] { onBuyBook(); });

@@ -1,11 +1,23 @@
 #include "kivora/lumenfind/views/ButtonWiring.h"
 
 #include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/inject/Bean.h"
 #include "platform/ui/Button.h"
 
 namespace kivora::lumenfind {
+
+std::shared_ptr<kivora::mobile::SpriteSheetButton> ButtonWiring::sheetButton(const std::string& frame,
+                                                                             const std::string& name) {
+    auto button = std::make_shared<kivora::mobile::SpriteSheetButton>();
+    if (!name.empty()) button->setName(name);
+    button->setData(ButtonAssets::getSpriteSheetData());
+    button->setStyle("frameUp", frame + "_up");
+    button->setStyle("frameDown", frame + "_down");
+    return button;
+}
 
 void ButtonWiring::wire(platform::ConnectionBag& bag, platform::Button& button, platform::Bean& sender,
                         const std::string& soundId, const std::string& sound,

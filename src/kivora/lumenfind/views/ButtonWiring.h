@@ -1,15 +1,21 @@
 #pragma once
-// Wires a menu button: its press sound on the bus at mouse down and its action at release.
+// Makes and wires the screens' buttons: a button of the shared sheet, its press sound on the bus at
+// mouse down and its action at release.
 
 #include "platform/events/Connection.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
 class Bean;
 class Button;
 } // namespace platform
+
+namespace kivora::mobile {
+class SpriteSheetButton;
+}
 
 namespace kivora::lumenfind {
 
@@ -18,6 +24,10 @@ public:
     static constexpr const char* CLICK_ID = "fx.click";
     static constexpr const char* CLICK_SOUND = "click";
 
+    // A button of the shared button sheet drawn with frame + "_up" / frame + "_down" (named if a name is
+    // given).
+    static std::shared_ptr<kivora::mobile::SpriteSheetButton> sheetButton(const std::string& frame,
+                                                                          const std::string& name = {});
     // An empty sound id leaves the press silent. The bean sends the sound (nothing once torn down).
     static void wire(platform::ConnectionBag& bag, platform::Button& button, platform::Bean& sender,
                      const std::string& soundId, const std::string& sound, std::function<void()> onRelease);

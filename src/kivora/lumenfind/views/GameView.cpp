@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/ads/FullPageAdTypes.h"
 #include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
@@ -212,6 +213,9 @@ void GameView::postConstruct() {
         return;
     }
     if (gameData) gameData->setCurrentLevelData(m_record);
+    // The panel may have been set up before this record became the current one.
+    if (m_leftControlBox && m_leftControlBox->levelLabel())
+        m_leftControlBox->levelLabel()->setText(LeftControlBox::getLevelLabel(m_record, m_record->mode()));
     // A new play has nothing to continue: its narration starts from the beginning.
     const bool newPlay = !levelRunning();
     if (newPlay && !startNewPlay()) return;

@@ -7,9 +7,9 @@
 #include "kivora/lumenfind/events/ViewData.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/popups/PopupBeans.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/LevelSelectViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGEvents.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
@@ -31,23 +31,15 @@ namespace kivora::lumenfind {
 
 namespace {
 constexpr float STRIP_HEIGHT = 270;
-
-std::shared_ptr<kivora::mobile::SpriteSheetButton> makeArrow(const char* id, const std::string& frame) {
-    auto arrow = std::make_shared<kivora::mobile::SpriteSheetButton>();
-    arrow->setName(id);
-    arrow->setData(ButtonAssets::getSpriteSheetData());
-    arrow->setStyle("frameUp", frame + "_up");
-    arrow->setStyle("frameDown", frame + "_down");
-    return arrow;
-}
 } // namespace
 
 LevelSelectView::LevelSelectView()
     : m_list(std::make_shared<platform::HScroller>()), m_dataGroup(std::make_shared<platform::List>()),
       m_dataGroupLayout(std::make_shared<platform::TileLayout>()),
       m_stripWindow(std::make_shared<platform::Shape>()), m_controls(std::make_shared<platform::Group>()),
-      m_pagerLeft(makeArrow(PAGER_LEFT, "pager_left")), m_pagerRight(makeArrow(PAGER_RIGHT, "pager_right")),
-      m_pager(std::make_shared<Pager>()), m_scrollEffect(std::make_shared<platform::Animate>()) {
+      m_pagerLeft(ButtonWiring::sheetButton("pager_left", PAGER_LEFT)),
+      m_pagerRight(ButtonWiring::sheetButton("pager_right", PAGER_RIGHT)), m_pager(std::make_shared<Pager>()),
+      m_scrollEffect(std::make_shared<platform::Animate>()) {
     addState(SkinAssets::SKIN_BLUE);
     addState(SkinAssets::SKIN_STEAMPUNK);
     setCurrentState(SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK ? SkinAssets::SKIN_STEAMPUNK

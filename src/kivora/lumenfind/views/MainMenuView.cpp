@@ -5,7 +5,6 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/MainMenuViewSkin.h"
@@ -30,24 +29,16 @@ constexpr float STEAMPUNK_PLAY_X = 60, STEAMPUNK_PLAY_Y = 252, STEAMPUNK_PLAY_FI
 constexpr float STEAMPUNK_MORE_X = 120, STEAMPUNK_MORE_Y = 377, STEAMPUNK_MORE_FINAL_Y = 420;
 constexpr float STEAMPUNK_ROW_Y = 560;
 
-std::shared_ptr<mobile::SpriteSheetButton> menuButton(const std::string& frame) {
-    auto button = std::make_shared<mobile::SpriteSheetButton>();
-    button->setData(ButtonAssets::getSpriteSheetData());
-    button->setStyle("frameUp", frame + "_up");
-    button->setStyle("frameDown", frame + "_down");
-    return button;
-}
-
 bool isSteampunk() {
     return SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
 }
 } // namespace
 
 MainMenuView::MainMenuView()
-    : playButton(menuButton("play")), moreGamesButton(menuButton("more_games")),
-      settingsButton(menuButton("settings")), helpButton(menuButton("help")), bookButton(menuButton("book")),
-      rewardButton(menuButton("rewards")), bottomButtons(std::make_shared<platform::Group>()),
-      m_menu(std::make_shared<platform::Group>()) {
+    : playButton(ButtonWiring::sheetButton("play")), moreGamesButton(ButtonWiring::sheetButton("more_games")),
+      settingsButton(ButtonWiring::sheetButton("settings")), helpButton(ButtonWiring::sheetButton("help")),
+      bookButton(ButtonWiring::sheetButton("book")), rewardButton(ButtonWiring::sheetButton("rewards")),
+      bottomButtons(std::make_shared<platform::Group>()), m_menu(std::make_shared<platform::Group>()) {
     setSkinFactory([] { return std::make_shared<MainMenuViewSkin>(); });
     registerSkinPart(MainMenuViewSkin::CONTENT_GROUP, true);
     ellasticEffect = platform::Easing::elastic(platform::EaseMode::Out, 1.0, 0.4);

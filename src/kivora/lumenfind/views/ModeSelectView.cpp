@@ -3,7 +3,6 @@
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/ModeSelectViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGEvents.h"
@@ -18,19 +17,11 @@ namespace kivora::lumenfind {
 
 namespace {
 constexpr float BUTTONS_Y = 120;
-
-std::shared_ptr<mobile::SpriteSheetButton> modeButton(const std::string& frame) {
-    auto button = std::make_shared<mobile::SpriteSheetButton>();
-    button->setData(ButtonAssets::getSpriteSheetData());
-    button->setStyle("frameUp", frame + "_up");
-    button->setStyle("frameDown", frame + "_down");
-    return button;
-}
 } // namespace
 
 ModeSelectView::ModeSelectView()
-    : gr(std::make_shared<platform::Group>()), im(modeButton("mode_image")), wm(modeButton("mode_word")),
-      lm(modeButton("mode_letter")) {
+    : gr(std::make_shared<platform::Group>()), im(ButtonWiring::sheetButton("mode_image")),
+      wm(ButtonWiring::sheetButton("mode_word")), lm(ButtonWiring::sheetButton("mode_letter")) {
     setSkinFactory([] { return std::make_shared<ModeSelectViewSkin>(); });
     auto layout = std::make_shared<platform::HorizontalLayout>();
     layout->setGap(40);

@@ -83,7 +83,10 @@ void PauseView::updateDisplayList(float width, float height) {
     const auto& area = content();
     const float w = m_buttons->preferredWidth(), h = m_buttons->preferredHeight();
     m_buttons->setActualSize(w, h);
-    m_buttons->setPosition((area->width() - w) / 2, (area->height() - h) / 2);
+    // The row is shrunk to fit a narrow display.
+    const float fit = w > area->width() && w > 0 ? area->width() / w : 1.0f;
+    m_buttons->setScale(fit);
+    m_buttons->setPosition((area->width() - w * fit) / 2, (area->height() - h * fit) / 2);
 }
 
 } // namespace kivora::lumenfind

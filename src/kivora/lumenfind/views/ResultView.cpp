@@ -3,10 +3,8 @@
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/popups/PopupBeans.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
+#include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
-#include "platform/display/MouseEvent.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Group.h"
 
 namespace kivora::lumenfind {
@@ -55,25 +53,13 @@ void ResultView::leftStage() {
 std::shared_ptr<kivora::mobile::SpriteSheetButton>
 ResultView::addButton(const std::string& name, const std::string& frame, const std::string& soundId,
                       const std::string& sound, std::function<void()> onRelease) {
-    auto button = std::make_shared<kivora::mobile::SpriteSheetButton>();
-    button->setName(name);
-    button->setData(ButtonAssets::getSpriteSheetData());
-    button->setStyle("frameUp", frame + "_up");
-    button->setStyle("frameDown", frame + "_down");
-    if (!soundId.empty())
-        m_buttonListeners +=
-            button->addEventListener(platform::Button::BUTTON_DOWN,
-                                     [this, soundId, sound](platform::Event&) { playSound(soundId, sound); });
-    m_buttonListeners +=
-        button->addEventListener(platform::MouseEvent::CLICK, [fn = std::move(onRelease)](platform::Event&) {
-            if (fn) fn();
-        });
+    auto button = ButtonWiring::sheetButton(frame, name);
+    ButtonWiring::wire(m_buttonListeners, *button, *this, soundId, sound, std::move(onRelease));
     return button;
 }
 
 void ResultView::playSound(const std::string& id, const std::string& sound) {
-    SoundEvent e(SoundEvent::EVENT_PLAY, id, std::string(sound));
-    dispatch(e);
+    ButtonWiring::playSound(*this, id, sound);
 }
 
 void ResultView::sendSound(const std::string& type, const std::string& id) {

@@ -9,6 +9,7 @@
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Label.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureEvent.h"
 #include "platform/display/Shape.h"
@@ -123,6 +124,24 @@ void IntroContainer::changeText() {
         return;
     }
     m_theText->setText(formatPage(m_intro[static_cast<std::size_t>(m_currentPage)]));
+    invalidateDisplayList();
+}
+
+void IntroContainer::fitText(float width, float height) {
+    // A long page takes a smaller type so that it stays inside the box.
+    const auto& label = m_theText->textDisplay();
+    if (!label || width <= 0 || height <= 0) return;
+    platform::TextFormat format = label->format();
+    const platform::TextFormat kept = format;
+    label->setWidth(width);
+    int size = TEXT_SIZE;
+    for (; size > MIN_TEXT_SIZE; --size) {
+        format.fontSize = float(size);
+        label->setFormat(format);
+        if (label->measuredHeight() <= height) break;
+    }
+    label->setFormat(kept);
+    if (size != m_theText->fontSize()) m_theText->setFontSize(size);
 }
 
 std::string IntroContainer::formatPage(const std::string& page) {
@@ -200,6 +219,7 @@ void IntroContainer::updateDisplayList(float width, float height) {
     m_theText->setPosition(textX, margin + m_closeButton->preferredHeight() / 2);
     m_theText->setWidth(std::max(0.0f, boxW - textX - margin));
     m_theText->setHeight(std::max(0.0f, boxH - m_theText->y() - buttonH - margin));
+    fitText(m_theText->width(), m_theText->height());
 
     m_closeButton->setPosition(boxW - m_closeButton->preferredWidth() - 8, 8);
     const float by = boxH - buttonH - 12;

@@ -35,6 +35,7 @@ public:
     static constexpr std::uint32_t BACKDROP_COLOR = 0x000000;
     static constexpr float BACKDROP_ALPHA = 0.5f;
     static constexpr int TEXT_SIZE = 26;
+    static constexpr int MIN_TEXT_SIZE = 14;
 
     IntroContainer();
     ~IntroContainer() override;
@@ -76,6 +77,7 @@ private:
     std::shared_ptr<mobile::SpriteSheetButton> makeButton(const std::string& name, const std::string& up,
                                                           const std::string& down);
     void applyRightFrames();
+    void fitText(float width, float height);
 
     std::vector<std::string> m_intro;
     int m_currentPage = 0;

@@ -5,9 +5,9 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
@@ -28,7 +28,7 @@ constexpr float MARGIN = 12;
 LevelSelectViewSkin::LevelSelectViewSkin()
     : m_background(std::make_shared<platform::Bitmap>()), m_bottomBar(std::make_shared<platform::Bitmap>()),
       m_pellSign(std::make_shared<kivora::mobile::AnimatedSpriteSheet>()),
-      m_backButton(std::make_shared<kivora::mobile::SpriteSheetButton>()),
+      m_backButton(ButtonWiring::sheetButton("back", "backButton")),
       m_stars(std::make_shared<RegularStarsDisplayer>()), m_contentGroup(std::make_shared<platform::Group>()),
       m_contentLayout(std::make_shared<platform::VerticalLayout>()) {
     m_background->setBundleSource(SkinAssets::DEFAULT_BACKGROUND.bundle(),
@@ -41,10 +41,6 @@ LevelSelectViewSkin::LevelSelectViewSkin()
     m_bottomBar->setName("bottomBar");
     m_pellSign->setName("pellSign");
     m_pellSign->setMouseEnabled(false);
-    m_backButton->setName("backButton");
-    m_backButton->setData(ButtonAssets::getSpriteSheetData());
-    m_backButton->setStyle("frameUp", std::string("back_up"));
-    m_backButton->setStyle("frameDown", std::string("back_down"));
     m_contentLayout->setPadding(CONTENT_PADDING, 0, CONTENT_PADDING, 0);
     m_contentLayout->setGap(10);
     m_contentLayout->setHorizontalAlign(platform::HorizontalAlign::Center);

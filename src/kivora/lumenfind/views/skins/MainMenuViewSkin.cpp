@@ -5,6 +5,7 @@
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/skins/PellSign.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
@@ -18,10 +19,6 @@
 namespace kivora::lumenfind {
 
 namespace {
-const mobile::EmbeddedAsset PELL_LOGO_PNG{"clips", "PellLogo_png"};
-const mobile::EmbeddedAsset PELL_LOGO_XML{"clips", "PellLogo_xml"};
-// The clip draws its frames a little right of its measured box: keep clear of the edge.
-constexpr float PELL_MARGIN = 60;
 // The menu is laid out for this size and scaled to the application.
 constexpr float DESIGN_WIDTH = 1024;
 constexpr float DESIGN_HEIGHT = 768;
@@ -63,10 +60,7 @@ void MainMenuViewSkin::createChildren() {
     addChild(m_fgSign);
     setPart(FG_SIGN, m_fgSign);
 
-    m_pellSign = std::make_shared<mobile::AnimatedSpriteSheet>();
-    m_pellSign->setData(std::make_shared<mobile::SpriteSheetData>(PELL_LOGO_PNG, PELL_LOGO_XML));
-    m_pellSign->setMouseEnabled(false);
-    m_pellSign->setAutoPlay(true);
+    m_pellSign = PellSign::make();
     addChild(m_pellSign);
     setPart(PELL_SIGN, m_pellSign);
 
@@ -134,9 +128,7 @@ void MainMenuViewSkin::updateDisplayList(float width, float height) {
 
     m_fgSign->setScale(r);
     m_fgSign->setPosition(std::floor(20 * r), std::floor(height - m_fgSign->measuredHeight() * r - 10 * r));
-    m_pellSign->setScale(r);
-    m_pellSign->setPosition(std::floor(width - m_pellSign->preferredWidth() - PELL_MARGIN * r),
-                            std::floor(height - m_pellSign->preferredHeight() - 10 * r));
+    PellSign::place(*m_pellSign, width, height, r);
     m_fbSign->setScale(r);
     m_fbSign->setPosition(std::floor(width - m_fbSign->measuredWidth() * r - 20 * r), std::floor(20 * r));
 }

@@ -3,10 +3,10 @@
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/lumenfind/views/skins/PellSign.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "platform/display/Bitmap.h"
@@ -18,13 +18,6 @@
 #include <cmath>
 
 namespace kivora::lumenfind {
-
-namespace {
-const mobile::EmbeddedAsset PELL_LOGO_PNG{"clips", "PellLogo_png"};
-const mobile::EmbeddedAsset PELL_LOGO_XML{"clips", "PellLogo_xml"};
-// The clip draws its frames a little right of its measured box: keep clear of the edge.
-constexpr float PELL_MARGIN = 60;
-} // namespace
 
 MenuFrameSkin::MenuFrameSkin(Options options) : m_options(std::move(options)) {
     addState("disabled");
@@ -69,17 +62,11 @@ void MenuFrameSkin::createChildren() {
     addChild(m_bottomBar);
     setPart(BOTTOM_BAR, m_bottomBar);
 
-    m_pellSign = std::make_shared<mobile::AnimatedSpriteSheet>();
-    m_pellSign->setData(std::make_shared<mobile::SpriteSheetData>(PELL_LOGO_PNG, PELL_LOGO_XML));
-    m_pellSign->setMouseEnabled(false);
-    m_pellSign->setAutoPlay(true);
+    m_pellSign = PellSign::make();
     addChild(m_pellSign);
     setPart(PELL_SIGN, m_pellSign);
 
-    m_backButton = std::make_shared<mobile::SpriteSheetButton>();
-    m_backButton->setData(ButtonAssets::getSpriteSheetData());
-    m_backButton->setStyle("frameUp", std::string("back_up"));
-    m_backButton->setStyle("frameDown", std::string("back_down"));
+    m_backButton = ButtonWiring::sheetButton("back");
     ButtonWiring::wireClick(m_listeners, *m_backButton, *this, [this] { onBackClick(); });
     addChild(m_backButton);
     setPart(BACK_BUTTON, m_backButton);
@@ -149,9 +136,7 @@ void MenuFrameSkin::updateDisplayList(float width, float height) {
     m_backButton->setScale(r);
     m_backButton->setPosition(std::floor(20 * r),
                               std::floor(height - m_backButton->preferredHeight() * r - 10 * r));
-    m_pellSign->setScale(r);
-    m_pellSign->setPosition(std::floor(width - m_pellSign->preferredWidth() - PELL_MARGIN * r),
-                            std::floor(height - m_pellSign->preferredHeight() - 10 * r));
+    PellSign::place(*m_pellSign, width, height, r);
 
     float titleBottom = 20 * r;
     if (m_titleImage) {

@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/skins/PellSign.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "platform/display/Bitmap.h"
@@ -49,9 +50,8 @@ void PauseViewSkin::layoutContent(float width, float height) {
     const float barHeight = float(m_bottomBar->sourceHeight()) * ratio;
     m_bottomBar->setSize(width, barHeight);
     m_bottomBar->setPosition(0, height - barHeight);
-    m_pellSign->setPosition(width - m_pellSign->preferredWidth() - 20 * ratio,
-                            height - barHeight - m_pellSign->preferredHeight());
     m_pellSign->setActualSize(m_pellSign->preferredWidth(), m_pellSign->preferredHeight());
+    PellSign::place(*m_pellSign, width, height, ratio);
     m_starsDisplayer->setActualSize(m_starsDisplayer->preferredWidth(), m_starsDisplayer->preferredHeight());
     m_starsDisplayer->setPosition(width - m_starsDisplayer->preferredWidth() - 20 * ratio, 20 * ratio);
     contentGroup()->setPosition(0, 100 * ratio);

@@ -1,14 +1,16 @@
 #include "kivora/lumenfind/views/skins/ResultFrameSkin.h"
 
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
+#include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
-#include "platform/display/MouseEvent.h"
-#include "platform/ui/Button.h"
+#include "platform/display/PictureEvent.h"
+#include "platform/inject/BeanContext.h"
 #include "platform/ui/Group.h"
+
+#include <cmath>
 
 namespace kivora::lumenfind {
 
@@ -17,9 +19,32 @@ ResultFrameSkin::ResultFrameSkin()
       m_contentGroup(std::make_shared<platform::Group>()) {
     m_background->setSmoothing(true);
     m_background->setMouseEnabled(false);
+    // Pictures are placed by their own size, which is known only once they have loaded.
+    platform::ListenerOptions capture;
+    capture.useCapture = true;
+    m_listeners += addEventListener(
+        platform::PictureEvent::READY,
+        [this](platform::Event& e) {
+            // Every group between the picture and the frame is measured again.
+            auto* picture = dynamic_cast<platform::DisplayObject*>(e.target());
+            for (auto p = picture ? picture->parent() : nullptr; p && p.get() != this; p = p->parent())
+                if (auto group = std::dynamic_pointer_cast<platform::UIComponent>(p)) {
+                    group->invalidateSize();
+                    group->invalidateDisplayList();
+                }
+            invalidateDisplayList();
+            if (auto host = std::dynamic_pointer_cast<platform::UIComponent>(parent()))
+                host->invalidateDisplayList();
+        },
+        capture);
 }
 
 ResultFrameSkin::~ResultFrameSkin() = default;
+
+void ResultFrameSkin::inject(platform::BeanContext& context) {
+    platform::Bean::inject(context);
+    m_scaler = context.get<IScaler>();
+}
 
 void ResultFrameSkin::createChildren() {
     platform::Skin::createChildren();
@@ -30,17 +55,8 @@ void ResultFrameSkin::createChildren() {
 }
 
 void ResultFrameSkin::addBackButton() {
-    m_backButton = std::make_shared<kivora::mobile::SpriteSheetButton>();
-    m_backButton->setName("backButton");
-    m_backButton->setData(ButtonAssets::getSpriteSheetData());
-    m_backButton->setStyle("frameUp", std::string("back_up"));
-    m_backButton->setStyle("frameDown", std::string("back_down"));
-    m_listeners += m_backButton->addEventListener(platform::Button::BUTTON_DOWN, [this](platform::Event&) {
-        SoundEvent e(SoundEvent::EVENT_PLAY, "fx.click", std::string("click"));
-        dispatch(e);
-    });
-    m_listeners += m_backButton->addEventListener(platform::MouseEvent::CLICK,
-                                                  [this](platform::Event&) { onBackClick(); });
+    m_backButton = ButtonWiring::sheetButton("back", "backButton");
+    ButtonWiring::wireClick(m_listeners, *m_backButton, *this, [this] { onBackClick(); });
 }
 
 void ResultFrameSkin::onBackClick() {
@@ -52,6 +68,22 @@ void ResultFrameSkin::updateDisplayList(float width, float height) {
     platform::Skin::updateDisplayList(width, height);
     m_background->setSize(width, height);
     layoutContent(width, height);
+    // The screen's content keeps design coordinates: the area is scaled to the display like the menus.
+    const double ratio = m_scaler ? m_scaler->ratioMin() : 1.0;
+    const float r = ratio > 0 && std::isfinite(ratio) ? float(ratio) : 1.0f;
+    m_contentGroup->setScale(r);
+    m_contentGroup->setActualSize(m_contentGroup->width() / r, m_contentGroup->height() / r);
+    // The screen's own content fills the area and is placed against its size, so the screen lays
+    // itself out again whenever the area changes.
+    const float areaW = m_contentGroup->width(), areaH = m_contentGroup->height();
+    for (const auto& child : m_contentGroup->children()) {
+        auto content = std::dynamic_pointer_cast<platform::UIComponent>(child);
+        if (!content || (content->width() == areaW && content->height() == areaH)) continue;
+        content->setWidth(areaW);
+        content->setHeight(areaH);
+        if (auto host = std::dynamic_pointer_cast<platform::UIComponent>(parent()))
+            host->invalidateDisplayList();
+    }
     if (m_backButton) {
         m_backButton->setPosition(20, 20);
         m_backButton->setActualSize(m_backButton->preferredWidth(), m_backButton->preferredHeight());

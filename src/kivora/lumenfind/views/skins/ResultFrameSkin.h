@@ -18,12 +18,16 @@ class SpriteSheetButton;
 
 namespace kivora::lumenfind {
 
+class IScaler;
+
 class ResultFrameSkin : public platform::Skin, public platform::Bean {
 public:
     static constexpr const char* CONTENT_GROUP = "contentGroup";
 
     ResultFrameSkin();
     ~ResultFrameSkin() override;
+
+    void inject(platform::BeanContext& context) override;
 
     const std::shared_ptr<platform::Bitmap>& background() const { return m_background; }
     const std::shared_ptr<platform::Group>& contentGroup() const { return m_contentGroup; }
@@ -44,6 +48,7 @@ private:
     std::shared_ptr<platform::Bitmap> m_background;
     std::shared_ptr<platform::Group> m_contentGroup;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_backButton;
+    std::shared_ptr<IScaler> m_scaler;
     platform::ConnectionBag m_listeners;
 };
 
