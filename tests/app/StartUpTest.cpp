@@ -17,7 +17,7 @@
 #include "platform/timing/Clock.h"
 #include "platform/ui/ViewNavigator.h"
 #include "support/FakeLevel.h"
-#include "support/ScopedPrivateStorage.h"
+#include "support/HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,40 +28,12 @@ using kivora::lumenfind::test::FakeLevel;
 
 namespace {
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public test::HeadlessGameTest {
 protected:
-    void SetUp() override {
-        LMFGlobals::reset();
-        Alert::reset();
-        kivora::mobile::FGNetworkContext::reset();
-        platform::Clock::setCurrent(clock);
-        platform::Files::setAssetsDir(LUMENFIND_GENERATED_ASSETS_DIR);
-    }
-    void TearDown() override {
-        game.reset();
-        Alert::reset();
-        kivora::mobile::FGNetworkContext::reset();
-        platform::Files::setAssetsDir({});
-        platform::Clock::setCurrent(nullptr);
-    }
-
-    void launch() {
-        game = Lumenfind::create(Lumenfind::Options{true});
-        game->begin();
-        clock->advance(0);
-    }
-    // A new process over the same storage.
-    void relaunch() {
-        game.reset();
-        platform::LocalStore::closeAll();
-        LMFGlobals::reset();
-        launch();
-    }
+    // These tests read the clock right after start-up, so no frame turns run.
+    void launch() { HeadlessGameTest::launch(0); }
+    void relaunch() { HeadlessGameTest::relaunch(0); }
     std::shared_ptr<SoundPlayer> sound() { return game->context()->get<SoundPlayer>(); }
-
-    platform::test::ScopedPrivateStorage storage;
-    std::shared_ptr<platform::Clock> clock = std::make_shared<platform::Clock>();
-    std::shared_ptr<Lumenfind> game;
 };
 
 TEST_F(StartUpTest, BeansInOrderThenCompleteSteps) {
@@ -113,8 +85,9 @@ TEST_F(StartUpTest, ReminderTemplatePickFollowsRounding) {
     struct Case {
         double r;
         const char* body;
-    } cases[] = {{0.0, "Play me, please"},       {0.24, "Play me, please"},  {0.25, "We need your help!"},
-                 {0.74, "We need your help!"},   {0.75, "New levels available"}, {0.999, "New levels available"}};
+    } cases[] = {{0.0, "Play me, please"},       {0.24, "Play me, please"},
+                 {0.25, "We need your help!"},   {0.74, "We need your help!"},
+                 {0.75, "New levels available"}, {0.999, "New levels available"}};
     for (const auto& c : cases) {
         double r = c.r;
         game->random = [r] { return r; };
@@ -133,9 +106,18 @@ TEST_F(StartUpTest, FirstRunGrantRule) {
         bool firstRun;
         int expected; // each count afterwards (1 = untouched)
     } cases[] = {
-        {"", true, 1},          {"3", true, 3},          {"3", false, 1},          {"0", true, 1},
-        {"2/level", true, 30},  {"2/ LEVEL ", true, 30}, {"1/unlocked level", true, 3}, {"1/unlocked  level", true, 3},
-        {"1/unlockedlevel", true, 1}, {"4/other", true, 4}, {"/5", true, 1},     {"x", true, 1},
+        {"", true, 1},
+        {"3", true, 3},
+        {"3", false, 1},
+        {"0", true, 1},
+        {"2/level", true, 30},
+        {"2/ LEVEL ", true, 30},
+        {"1/unlocked level", true, 3},
+        {"1/unlocked  level", true, 3},
+        {"1/unlockedlevel", true, 1},
+        {"4/other", true, 4},
+        {"/5", true, 1},
+        {"x", true, 1},
     };
     for (const auto& c : cases) {
         game->powerupData->setFreezeAmount(1);

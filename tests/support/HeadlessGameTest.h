@@ -44,19 +44,23 @@ protected:
         platform::Clock::setCurrent(nullptr);
     }
 
-    // Starts the application: "initialize", the first turn, "applicationComplete".
-    void launch() {
+    // Starts the application ("initialize", the first turn, "applicationComplete"), then runs that
+    // many frame turns (0: only the deferred calls, the clock stays where it is).
+    void launch(int settleTurns = 3) {
         game = Lumenfind::create(Lumenfind::Options{true});
         beforeBegin();
         game->begin();
-        turns(3);
+        if (settleTurns > 0)
+            turns(settleTurns);
+        else
+            clock->advance(0);
     }
     // A new process over the same storage.
-    void relaunch() {
+    void relaunch(int settleTurns = 3) {
         game.reset();
         platform::LocalStore::closeAll();
         LMFGlobals::reset();
-        launch();
+        launch(settleTurns);
     }
     // Hook between making the application and starting it (a renderer, a listener).
     virtual void beforeBegin() {}
