@@ -18,9 +18,9 @@
 #include "platform/timing/Clock.h"
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/PopupManager.h"
-#include "support/FakeTextMeasurer.h"
-#include "support/HeldPictureLoader.h"
+#include "support/FakeGameData.h"
 #include "support/TempDir.h"
+#include "support/UiRuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,46 +82,12 @@ private:
     std::vector<std::string> m_powerups;
 };
 
-// Game data holding only the current level.
-class FakeGameData : public IGameData, public platform::Bean {
-public:
-    std::shared_ptr<ILevel> currentLevel() const override { return m_level; }
-    void setCurrentLevel(std::shared_ptr<ILevel> level) override { m_level = std::move(level); }
-    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
-    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
-    int currentRegularMode() const override { return 0; }
-    void setCurrentRegularMode(int) override {}
-    int starsEarned() const override { return 0; }
-    void setStarsEarned(int) override {}
-    int longestWordLen() const override { return 0; }
-    void setLongestWordLen(int) override {}
-    bool music() const override { return true; }
-    void setMusic(bool) override {}
-    bool fx() const override { return true; }
-    void setFx(bool) override {}
-    const std::vector<unsigned>& version() const override { return m_version; }
-
-private:
-    std::shared_ptr<ILevel> m_level;
-    std::vector<unsigned> m_version{1, 0, 0};
-};
-
-class PopupFixture : public ::testing::Test {
+class PopupFixture : public UiRuntimeFixture {
 public:
     void SetUp() override {
-        platform::Log::setSink([](platform::LogLevel, std::string_view, std::string_view) {});
-        LMFGlobals::reset();
-        clock = std::make_shared<platform::Clock>();
-        platform::Clock::setCurrent(clock);
+        startGlobals();
         writeAssetsBundle("{\"scaleDifference\": 1}");
-        loader = std::make_shared<platform::test::HeldPictureLoader>();
-        platform::PictureLoader::setCurrent(loader);
-        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
-        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
-        stage = platform::Stage::create(1024, 600);
-        layoutPass = platform::LayoutManager::current().attach(*stage);
-        platform::PopupManager::current().setStage(stage);
+        startDisplay();
 
         context = std::make_shared<platform::BeanContext>();
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }}});
@@ -135,20 +101,10 @@ public:
     }
     void TearDown() override {
         sounds.clear();
-        PopupBeans::setContext(nullptr);
-        layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
-        stage.reset();
-        platform::DisplayObject::releaseRemovedObjects();
-        platform::LayoutManager::setCurrent(nullptr);
-        context.reset();
-        platform::TextMeasurer::setCurrent(nullptr);
-        platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
-        platform::Files::setAssetsDir({});
-        platform::ResourceBundles::reload();
-        platform::Clock::setCurrent(std::make_shared<platform::Clock>());
-        LMFGlobals::reset();
-        platform::Log::setSink({});
+        stopDisplay();
+        stopServices();
+        clearAssets();
+        stopGlobals();
     }
 
     // The bundle "assets" of this test.
@@ -158,26 +114,13 @@ public:
         platform::Files::setAssetsDir(assets.path());
         platform::ResourceBundles::reload();
     }
-    // One loop turn: time, deferred calls, layout, end of turn.
-    void turn(platform::TimeMs ms = 0) {
-        clock->advance(ms);
-        clock->runDeferred();
-        stage->layout();
-        stage->endTurn();
-    }
     void tap(float x, float y) {
         stage->pointerDown({x, y});
         stage->pointerUp({x, y});
     }
     int count(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
-    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
 
     platform::test::TempDir assets;
-    std::shared_ptr<platform::Clock> clock;
-    std::shared_ptr<platform::test::HeldPictureLoader> loader;
-    std::shared_ptr<platform::Stage> stage;
-    platform::Connection layoutPass;
-    std::shared_ptr<platform::BeanContext> context;
     std::shared_ptr<FakeGameData> gameData;
     std::shared_ptr<RecordingLevel> level;
     std::vector<std::string> log;

@@ -28,8 +28,8 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/ViewNavigator.h"
-#include "support/FakeTextMeasurer.h"
-#include "support/HeldPictureLoader.h"
+#include "support/FakeGameData.h"
+#include "support/UiRuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,69 +90,27 @@ public:
     double applicationDPI() const override { return 160; }
 };
 
-class FakeGameData : public IGameData, public platform::Bean {
-public:
-    std::shared_ptr<ILevel> currentLevel() const override { return nullptr; }
-    void setCurrentLevel(std::shared_ptr<ILevel>) override {}
-    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
-    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
-    int currentRegularMode() const override { return 0; }
-    void setCurrentRegularMode(int) override {}
-    int starsEarned() const override { return 0; }
-    void setStarsEarned(int) override {}
-    int longestWordLen() const override { return 0; }
-    void setLongestWordLen(int) override {}
-    bool music() const override { return true; }
-    void setMusic(bool) override {}
-    bool fx() const override { return true; }
-    void setFx(bool) override {}
-    const std::vector<unsigned>& version() const override { return m_version; }
-
-private:
-    std::vector<unsigned> m_version{1, 0, 0};
-};
-
-class LevelSelectFixture : public ::testing::Test {
+class LevelSelectFixture : public UiRuntimeFixture {
 public:
     void SetUp() override {
-        platform::Log::setSink([](platform::LogLevel, std::string_view, std::string_view) {});
-        LMFGlobals::reset();
-        clock = std::make_shared<platform::Clock>();
-        platform::Clock::setCurrent(clock);
+        startGlobals();
         // The committed bundles name the thumbnails and theme pictures; the held loader never decodes them.
         platform::Files::setAssetsDir(std::filesystem::path(LUMENFIND_SOURCE_DIR) / "assets");
         platform::ResourceBundles::reload();
         LevelAssets::clearClassCache();
-        loader = std::make_shared<platform::test::HeldPictureLoader>();
-        platform::PictureLoader::setCurrent(loader);
-        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
-        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
-        stage = platform::Stage::create(1024, 600);
-        layoutPass = platform::LayoutManager::current().attach(*stage);
-        platform::PopupManager::current().setStage(stage);
+        startDisplay();
         PopupRegistry::clear();
     }
     void TearDown() override {
         recorders.clear();
         navigator.reset();
         PopupRegistry::clear();
-        PopupBeans::setContext(nullptr);
-        layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
-        stage.reset();
-        platform::DisplayObject::releaseRemovedObjects();
-        platform::LayoutManager::setCurrent(nullptr);
+        stopDisplay();
         if (context) context->tearDownAll();
-        context.reset();
-        platform::TextMeasurer::setCurrent(nullptr);
-        platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
-        platform::Files::setAssetsDir({});
-        platform::ResourceBundles::reload();
+        stopServices();
+        clearAssets();
         LevelAssets::clearClassCache();
-        platform::Clock::setCurrent(std::make_shared<platform::Clock>());
-        LMFGlobals::reset();
-        platform::Log::setSink({});
+        stopGlobals();
     }
 
     // The beans, the navigator with the level select's screens and popups, and the recorders.
@@ -194,12 +152,6 @@ public:
         return std::dynamic_pointer_cast<LevelSelectView>(navigator->activeView());
     }
 
-    void turn(platform::TimeMs ms = 0) {
-        clock->advance(ms);
-        clock->runDeferred();
-        stage->layout();
-        stage->endTurn();
-    }
     void tapAt(platform::Point p) {
         stage->pointerDown(p);
         stage->pointerUp(p);
@@ -208,13 +160,7 @@ public:
     void tap(const platform::DisplayObject& object) {
         tapAt(object.localToGlobal({object.width() / 2, object.height() / 2}));
     }
-    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
 
-    std::shared_ptr<platform::Clock> clock;
-    std::shared_ptr<platform::test::HeldPictureLoader> loader;
-    std::shared_ptr<platform::Stage> stage;
-    platform::Connection layoutPass;
-    std::shared_ptr<platform::BeanContext> context;
     std::shared_ptr<FakeLevelList> levels;
     std::shared_ptr<platform::ViewNavigator> navigator;
     std::vector<std::string> sounds;

@@ -25,9 +25,8 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/ViewNavigator.h"
-#include "support/FakeTextMeasurer.h"
-#include "support/HeldPictureLoader.h"
 #include "support/TempDir.h"
+#include "support/UiRuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -95,27 +94,19 @@ struct SentSound {
     int loops;
 };
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public UiRuntimeFixture {
 public:
     void SetUp() override {
         platform::Log::setMinimumLevel(platform::LogLevel::Debug);
+        startGlobals();
         platform::Log::setSink([this](platform::LogLevel, std::string_view tag, std::string_view message) {
             if (tag == "FGEvents") reports.emplace_back(message);
         });
-        LMFGlobals::reset();
-        clock = std::make_shared<platform::Clock>();
-        platform::Clock::setCurrent(clock);
         setTheme("blue");
         SoundMap::setFileLookup([](const std::string&, const std::string& key) {
             return std::optional<std::filesystem::path>("/nowhere/" + key + ".wav");
         });
-        platform::PictureLoader::setCurrent(std::make_shared<platform::test::HeldPictureLoader>());
-        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
-        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
-        stage = platform::Stage::create(1024, 768);
-        layoutPass = platform::LayoutManager::current().attach(*stage);
-        platform::PopupManager::current().setStage(stage);
+        startDisplay(1024, 768);
 
         context = std::make_shared<platform::BeanContext>();
         context->build({{"gameData", [] { return std::make_shared<MenuGameData>(); }},
@@ -139,21 +130,11 @@ public:
         if (navigator) stage->removeChild(navigator);
         navigator.reset();
         platform::DisplayObject::releaseRemovedObjects();
-        PopupBeans::setContext(nullptr);
-        layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
-        stage.reset();
-        platform::DisplayObject::releaseRemovedObjects();
-        platform::LayoutManager::setCurrent(nullptr);
-        context.reset();
+        stopDisplay();
+        stopServices();
         SoundMap::setFileLookup({});
-        platform::TextMeasurer::setCurrent(nullptr);
-        platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
-        platform::Files::setAssetsDir({});
-        platform::ResourceBundles::reload();
-        platform::Clock::setCurrent(std::make_shared<platform::Clock>());
-        LMFGlobals::reset();
-        platform::Log::setSink({});
+        clearAssets();
+        stopGlobals();
         platform::Log::setMinimumLevel(platform::LogLevel::Info);
     }
 
@@ -172,13 +153,6 @@ public:
         auto view = std::dynamic_pointer_cast<V>(navigator->activeView());
         EXPECT_TRUE(view) << viewClass;
         return view;
-    }
-
-    void turn(platform::TimeMs ms = 0) {
-        clock->advance(ms);
-        clock->runDeferred();
-        stage->layout();
-        stage->endTurn();
     }
 
     // A press and a release on the button itself.
@@ -231,10 +205,6 @@ public:
     }
 
     platform::test::TempDir assets;
-    std::shared_ptr<platform::Clock> clock;
-    std::shared_ptr<platform::Stage> stage;
-    platform::Connection layoutPass;
-    std::shared_ptr<platform::BeanContext> context;
     std::shared_ptr<MenuGameData> gameData;
     std::shared_ptr<MuteRecorder> soundPlayer;
     std::shared_ptr<platform::ViewNavigator> navigator;

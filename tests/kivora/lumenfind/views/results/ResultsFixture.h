@@ -31,8 +31,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewNavigator.h"
 #include "support/FakeLevel.h"
-#include "support/FakeTextMeasurer.h"
-#include "support/HeldPictureLoader.h"
+#include "support/UiRuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,28 +113,18 @@ public:
     int asked = 0;
 };
 
-class ResultsFixture : public ::testing::Test {
+class ResultsFixture : public UiRuntimeFixture {
 public:
     void SetUp() override {
-        platform::Log::setSink([](platform::LogLevel, std::string_view, std::string_view) {});
-        LMFGlobals::reset();
-        clock = std::make_shared<platform::Clock>();
-        platform::Clock::setCurrent(clock);
+        startGlobals();
         platform::ResourceBundles::reload();
-        loader = std::make_shared<platform::test::HeldPictureLoader>();
-        platform::PictureLoader::setCurrent(loader);
-        platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
-        platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
         // Every sound of the game is known by name, so the requests can be checked by it.
         SoundMap::setFileLookup(
             [](const std::string& bundle, const std::string& key) -> std::optional<std::filesystem::path> {
                 if (!bundle.empty()) return std::nullopt;
                 return std::filesystem::path("/nonexistent") / (key + ".wav");
             });
-        stage = platform::Stage::create(1024, 600);
-        layoutPass = platform::LayoutManager::current().attach(*stage);
-        platform::PopupManager::current().setStage(stage);
+        startDisplay();
 
         context = std::make_shared<platform::BeanContext>();
         gameData = std::make_shared<ResultsGameData>();
@@ -162,20 +151,11 @@ public:
     void TearDown() override {
         recorders.clear();
         PopupRegistry::clear();
-        PopupBeans::setContext(nullptr);
         navigator.reset();
-        layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
-        stage.reset();
-        platform::DisplayObject::releaseRemovedObjects();
-        platform::LayoutManager::setCurrent(nullptr);
-        context.reset();
-        platform::TextMeasurer::setCurrent(nullptr);
-        platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
+        stopDisplay();
+        stopServices();
         SoundMap::setFileLookup({});
-        platform::Clock::setCurrent(std::make_shared<platform::Clock>());
-        LMFGlobals::reset();
-        platform::Log::setSink({});
+        stopGlobals();
     }
 
     void record() {
@@ -211,13 +191,6 @@ public:
         gameData->setCurrentRegularMode(mode);
     }
 
-    // One loop turn: time, deferred calls, layout, end of turn.
-    void turn(platform::TimeMs ms = 0) {
-        clock->advance(ms);
-        clock->runDeferred();
-        stage->layout();
-        stage->endTurn();
-    }
     template <typename T> std::shared_ptr<T> show(const std::string& viewClass, std::any data = {}) {
         navigator->pushView(viewClass, std::move(data));
         navigator->applyPendingNow();
@@ -253,7 +226,6 @@ public:
         release(root, name);
     }
     int count(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
-    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
     // The open popups of a class.
     template <typename T> std::vector<std::shared_ptr<T>> openPopups() const {
         std::vector<std::shared_ptr<T>> found;
@@ -262,11 +234,6 @@ public:
         return found;
     }
 
-    std::shared_ptr<platform::Clock> clock;
-    std::shared_ptr<platform::test::HeldPictureLoader> loader;
-    std::shared_ptr<platform::Stage> stage;
-    platform::Connection layoutPass;
-    std::shared_ptr<platform::BeanContext> context;
     std::shared_ptr<ResultsGameData> gameData;
     std::shared_ptr<ResultsLevelList> levelList;
     std::shared_ptr<ResultsRateApp> rateApp;

@@ -1,0 +1,36 @@
+#pragma once
+// Game data for screen and popup tests: it holds only the current level, everything else is fixed.
+
+#include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/level/ILevel.h"
+#include "platform/inject/Bean.h"
+
+#include <memory>
+#include <vector>
+
+namespace kivora::lumenfind::test {
+
+class FakeGameData : public IGameData, public platform::Bean {
+public:
+    std::shared_ptr<ILevel> currentLevel() const override { return m_level; }
+    void setCurrentLevel(std::shared_ptr<ILevel> level) override { m_level = std::move(level); }
+    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
+    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
+    int currentRegularMode() const override { return 0; }
+    void setCurrentRegularMode(int) override {}
+    int starsEarned() const override { return 0; }
+    void setStarsEarned(int) override {}
+    int longestWordLen() const override { return 0; }
+    void setLongestWordLen(int) override {}
+    bool music() const override { return true; }
+    void setMusic(bool) override {}
+    bool fx() const override { return true; }
+    void setFx(bool) override {}
+    const std::vector<unsigned>& version() const override { return m_version; }
+
+private:
+    std::shared_ptr<ILevel> m_level;
+    std::vector<unsigned> m_version{1, 0, 0};
+};
+
+} // namespace kivora::lumenfind::test
