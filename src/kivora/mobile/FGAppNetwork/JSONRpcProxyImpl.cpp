@@ -196,7 +196,12 @@ void JSONRpcProxyImpl::onRequestIOError(LoaderKey key) {
 void JSONRpcProxyImpl::onSecurityError(LoaderKey key) {
     auto loader = takeLoader(key);
     if (!loader || !loader->id) return;
-    platform::Log::warning(TAG, "call " + *loader->id + " refused: the server address is not http or https");
+    // With no server set the library is idle on purpose: a quiet line, not a warning.
+    if (m_url.empty())
+        platform::Log::debug(TAG, "call " + *loader->id + " not sent: no server address is set");
+    else
+        platform::Log::warning(TAG,
+                               "call " + *loader->id + " refused: the server address is not http or https");
     dispatchInternalError(*loader, "Security error");
 }
 
