@@ -19,6 +19,7 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/PopupManager.h"
 #include "support/FakeGameData.h"
+#include "support/FakeLevel.h"
 #include "support/TempDir.h"
 #include "support/UiRuntimeFixture.h"
 
@@ -32,54 +33,24 @@
 namespace kivora::lumenfind::test {
 
 // A level that writes each call on the shared log.
-class RecordingLevel : public ILevel {
+class RecordingLevel : public FakeLevel {
 public:
     explicit RecordingLevel(std::vector<std::string>& log) : m_log(log) {}
-    void init(const std::shared_ptr<platform::DisplayObjectContainer>&) override {}
-    void ready() override {}
     void pause() override {
-        m_paused = true;
+        FakeLevel::pause();
         m_log.push_back("level.pause");
     }
     void resume() override {
-        m_paused = false;
+        FakeLevel::resume();
         m_log.push_back("level.resume");
     }
-    void complete() override {}
-    void fail() override {}
-    void destroy() override { m_active = false; }
-    void setActive(bool value) override { m_active = value; }
-    bool active() const override { return m_active; }
-    bool isPaused() const override { return m_paused; }
-    bool popupActive() const override { return m_popup; }
     void setPopupActive(bool value) override {
-        m_popup = value;
+        FakeLevel::setPopupActive(value);
         m_log.push_back(value ? "level.popupActive=true" : "level.popupActive=false");
     }
-    int timeCurrent() const override { return 0; }
-    void setTimeCurrent(int) override {}
-    int timeTotal() const override { return 0; }
-    std::shared_ptr<ILevelData> data() const override { return nullptr; }
-    void setData(std::shared_ptr<ILevelData>) override {}
-    int score() const override { return 0; }
-    void setScore(int) override {}
-    int objectsFound() const override { return 0; }
-    void setObjectsFound(int) override {}
-    int objectsTotal() const override { return 0; }
-    int comboMultiplier() const override { return 1; }
-    void setComboMultiplier(int) override {}
-    std::optional<std::string> checkHit(double, double) override { return std::nullopt; }
-    void showHint() override {}
-    void usePowerUp(const std::string&, const std::optional<PowerupParams>&) override {}
-    void endPowerUp(const std::string&) override {}
-    const std::vector<std::string>& activePowerups() const override { return m_powerups; }
 
 private:
     std::vector<std::string>& m_log;
-    bool m_active = true;
-    bool m_paused = false;
-    bool m_popup = false;
-    std::vector<std::string> m_powerups;
 };
 
 class PopupFixture : public UiRuntimeFixture {
