@@ -5,13 +5,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <ostream>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -231,6 +233,143 @@ TEST_P(LevelDescription, ArtRecipeDrawsEveryObject) {
         EXPECT_TRUE(art.at("objects").contains(o.attribute("id").value())) << o.attribute("id").value();
 }
 
+namespace {
+
+// Glyphs a player would take for one another, or for the word shown in word mode. Things of one
+// family that differ plainly (a canoe beside a sailboat, an open book among closed ones) are not here.
+const std::vector<std::set<std::string>> LOOKALIKES = {
+    {"1F41F", "1F420", "1F421"},                                              // fish
+    {"1F419", "1F991"},                                                       // octopus, squid
+    {"1F570", "23F0", "23F1", "23F2"},                                        // clocks
+    {"1F4D2", "1F4D3", "1F4D4", "1F5D2"},                                     // notebooks
+    {"1F4D5", "1F4D7", "1F4D8", "1F4D9", "1F4DA"},                            // closed books
+    {"1F58A", "1F58B", "1F58C", "1F58D", "270F", "2712", "1F4DD"},            // pens and pencils
+    {"2618", "1F340"},                                                        // clovers
+    {"1F341", "1F342"},                                                       // maple leaves
+    {"1F33B", "1F33C"},                                                       // yellow flowers
+    {"1F339", "1F940"},                                                       // roses
+    {"1F338", "1F33A", "1F4AE"},                                              // pink blossoms
+    {"1F311", "1F313", "1F314", "1F315", "1F316", "1F317", "1F31A", "1F31D"}, // moon discs
+    {"1F319", "1F312", "1F318", "1F31B", "1F31C"},                            // crescents
+    {"1F320", "1F4AB"},                                                       // stars with a trail
+    {"1F386", "1F387"},                                                       // fireworks
+    {"26D3", "1F517"},                                                        // chain links
+    {"26B1", "1F3FA"},                                                        // urns
+    {"1F372", "1FAD5"},                                                       // pots on a flame
+    {"1F369", "1F96F"},                                                       // rings of dough
+    {"26FA", "1F3AA"},                                                        // tents
+    {"1F511", "1F5DD"},                                                       // keys
+    {"1F34E", "1F34F"},                                                       // apples
+    {"1F4F0", "1F5DE"},                                                       // newspapers
+    {"1F4EE", "1F4EA", "1F4EB", "1F4EC", "1F4ED"},                            // post boxes
+    {"1F462", "1F97E"},                                                       // boots
+    {"1F3BA", "1F4EF"},                                                       // horns
+    {"1F3AE", "1F579"},                                                       // game controllers
+    {"1F45B", "1F45C", "1F45D"},                                              // purses
+};
+
+// What the painted scene layers show, as the glyphs they would be mistaken for.
+const std::map<std::string, std::vector<std::string>> LAYER_SHAPES = {
+    {"gear", {"2699"}},
+    {"bubbles", {"1FAE7"}},
+    {"tent", {"1F3AA"}},
+    {"moon", {"1F315"}},
+    {"sun", {"2600", "1F31E"}},
+    {"lights", {"1F4A1"}},
+    {"lamps", {"1F4A1", "1F3EE"}},
+    {"lens", {"1F50D", "1F50E"}},
+    {"frame", {"1F5BC"}},
+    {"window", {"1FA9F"}},
+    {"panes", {"1FA9F"}},
+    {"houses", {"1F3E0", "1F3E1"}},
+    {"trees", {"1F332", "1F333"}},
+    {"column", {"1F3DB"}},
+    {"bookshelf", {"1F4DA"}},
+    {"sea", {"1F30A"}},
+    {"flywheel", {"1F6DE"}},
+};
+
+std::string shapeOf(std::string cp) {
+    std::transform(cp.begin(), cp.end(), cp.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    for (const auto& group : LOOKALIKES)
+        if (group.count(cp)) return *group.begin();
+    return cp;
+}
+
+// Every decoy or painted layer of a level recipe that shows the same shape as a sought object.
+std::vector<std::string> twinsIn(const json& art) {
+    std::map<std::string, std::string> sought; // shape -> object id
+    for (const auto& [id, cp] : art.at("objects").items())
+        sought[shapeOf(cp.get<std::string>())] = id;
+    std::vector<std::pair<std::string, std::string>> painted; // (what, glyph)
+    for (const auto& g : art.at("decoys").at("glyphs"))
+        painted.push_back({"decoy " + g.get<std::string>(), g});
+    for (const auto& l : art.at("layers")) {
+        std::string type = l.at("type");
+        if (type == "glyph")
+            painted.push_back({"painted glyph " + l.at("cp").get<std::string>(), l.at("cp")});
+        auto shapes = LAYER_SHAPES.find(type);
+        if (shapes != LAYER_SHAPES.end())
+            for (const auto& cp : shapes->second)
+                painted.push_back({"painted " + type, cp});
+    }
+    std::vector<std::string> twins;
+    for (const auto& [what, cp] : painted) {
+        auto hit = sought.find(shapeOf(cp));
+        if (hit != sought.end()) twins.push_back(what + " twins " + hit->second);
+    }
+    return twins;
+}
+
+} // namespace
+
+TEST(Twins, TheCheckFindsSameGlyphsLookalikesAndPaintedShapesButNotMereFamily) {
+    struct Case {
+        const char* name;
+        json art;
+        size_t twins;
+    };
+    auto recipe = [](json objects, json decoys, json layers) {
+        return json{{"objects", objects}, {"decoys", {{"glyphs", decoys}}}, {"layers", layers}};
+    };
+    const Case cases[] = {
+        {"a painted pot beside the sought potted plant",
+         recipe({{"potted_plant", "1FAB4"}}, json::array(), {{{"type", "glyph"}, {"cp", "1FAB4"}}}), 1},
+        {"the sought suitcase among the decoys", recipe({{"suitcase", "1F9F3"}}, {"1F4E6", "1f9f3"}, {}), 1},
+        {"a tropical fish decoy when a fish is sought", recipe({{"fish", "1F41F"}}, {"1F420"}, {}), 1},
+        {"painted gears in a scene that hides a gear",
+         recipe({{"gear", "2699"}}, json::array(), {{{"type", "gear"}}, {{"type", "flywheel"}}}), 1},
+        {"boats of other kinds near a sailboat", recipe({{"sailboat", "26F5"}}, {"1F6F6", "1F6A4"}, {}), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(twinsIn(c.art).size(), c.twins) << c.name;
+}
+
+TEST_P(LevelDescription, NoSoughtObjectHasATwinInItsScene) {
+    for (const auto& twin : twinsIn(levelArt(GetParam())))
+        ADD_FAILURE() << twin;
+}
+
+// The generator reports, per object and letter, the share of its rectangle and of its own ink that
+// nothing in front of it (a foreground prop, a piece drawn later) covers.
+TEST_P(LevelDescription, EveryObjectAndLetterStaysMostlyInSightAndSomeAreTuckedIn) {
+    const json cover = readJson(GEN + "/levels/level_" + std::to_string(GetParam()) + "/cover.json");
+    int tucked = 0;
+    for (const auto& [mode, key] : {std::pair{"regular", "objects"}, std::pair{"bonus", "letters"}}) {
+        std::map<std::string, json> byId;
+        for (const auto& e : cover.at(key))
+            byId[e.at("id")] = e;
+        for (auto o : root.child(mode).children("object")) {
+            std::string oid = o.attribute("id").value();
+            ASSERT_TRUE(byId.count(oid)) << oid;
+            EXPECT_GE(byId[oid].at("rect").get<double>(), 2.0 / 3) << oid;
+            EXPECT_GE(byId[oid].at("ink").get<double>(), 2.0 / 3) << oid;
+            if (std::string(mode) == "regular" && byId[oid].at("ink").get<double>() < 0.95) ++tucked;
+        }
+    }
+    EXPECT_GE(tucked, 2) << "objects partly behind something in front of them";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDescription, ::testing::Range(1, 19));
 
 TEST(LevelCatalogue, ExactlyOneStoryHasAnOutro) {
@@ -319,7 +458,9 @@ struct AtlasCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const AtlasCase& c, std::ostream* os) { *os << c.bundle << "/" << c.xml; }
+void PrintTo(const AtlasCase& c, std::ostream* os) {
+    *os << c.bundle << "/" << c.xml;
+}
 
 std::vector<AtlasCase> atlasCases() {
     return {

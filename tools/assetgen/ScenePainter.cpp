@@ -578,6 +578,35 @@ void gear(cairo_t* cr, const json& l) {
     cairo_stroke(cr);
 }
 
+// A spoked wheel with a plain rim: turning machinery that no one takes for a toothed gear.
+void flywheel(cairo_t* cr, const json& l) {
+    double x = l.at("x"), y = l.at("y"), r = l.at("r");
+    Rgba c = col(l, "color");
+    Rgba hi = shade(c, 1.3), lo = shade(c, 0.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setSource(cr, lo);
+    cairo_set_line_width(cr, r * 0.09);
+    for (int i = 0; i < 6; ++i) {
+        double a = i * M_PI / 3 + 0.2;
+        cairo_move_to(cr, x + r * 0.18 * std::cos(a), y + r * 0.18 * std::sin(a));
+        cairo_line_to(cr, x + r * 0.86 * std::cos(a), y + r * 0.86 * std::sin(a));
+    }
+    cairo_stroke(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_set_line_width(cr, r * 0.16);
+    cairo_arc(cr, x, y, r * 0.9, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_arc(cr, x, y, r * 0.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    setSource(cr, shade(c, 0.4), 0.8);
+    cairo_arc(cr, x, y, r * 0.07, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
 void clockface(cairo_t* cr, const json& l) {
     double x = l.at("x"), y = l.at("y"), r = l.at("r");
     Rgba c = col(l, "color");
@@ -1061,6 +1090,8 @@ void paintScene(cairo_t* cr, int w, int h, const json& layers, unsigned seed) {
             pegboard(cr, l);
         else if (type == "gear")
             gear(cr, l);
+        else if (type == "flywheel")
+            flywheel(cr, l);
         else if (type == "clockface")
             clockface(cr, l);
         else if (type == "arches")
