@@ -266,6 +266,7 @@ const std::vector<std::set<std::string>> LOOKALIKES = {
     {"1F3BA", "1F4EF"},                                                       // horns
     {"1F3AE", "1F579"},                                                       // game controllers
     {"1F45B", "1F45C", "1F45D"},                                              // purses
+    {"1FA80", "1F94F"},                                                       // discs: yo-yo, flying disc
 };
 
 // What the painted scene layers show, as the glyphs they would be mistaken for.

@@ -25,6 +25,8 @@ using nlohmann::json;
 // Nothing in front of a sought thing may leave less than this share of its rectangle, or of its own
 // ink, in sight; a little above the two thirds the game promises, so rounding never breaks it.
 constexpr double kMinVisible = 0.7;
+// About this share of the objects and letters get a foreground prop in front of them.
+constexpr double kTuckedShare = 0.45;
 // How much of an object a foreground prop aims to hide when it stands in front of it.
 constexpr double kAimedCover = 0.2;
 // How strongly the scene's light washes objects, decoys and letters alike.
@@ -88,10 +90,17 @@ Room roomOf(const json& art, int W, int H) {
     for (const auto& l : art.at("layers")) {
         std::string type = l.at("type");
         if (type != "shelf" && type != "table" && type != "counter" && type != "pedestal" &&
-            type != "fireplace")
+            type != "fireplace" && type != "bookshelf")
             continue;
         const auto& r = l.at("rect");
         double x = r[0], y = r[1], w = r[2], h = r[3];
+        if (type == "bookshelf") {
+            // Each of its boards, where the books stand.
+            int rows = l.value("rows", 4);
+            for (int i = 1; i <= rows; ++i)
+                room.ledges.push_back({x + 16, x + w - 16, y + i * h / rows - 14});
+            continue;
+        }
         if (type == "fireplace") {
             // The mantelpiece over it.
             room.ledges.push_back({x - 20, x + w + 20, y - 16});
@@ -380,7 +389,7 @@ std::vector<Prop> placeDecoys(const json& art, const Room& room, const std::vect
     };
     for (int i = 0; i < count; ++i) {
         double roll = rng.uniform();
-        // Most clutter stands on something; a few things hang on the walls.
+        // A ledge, the floor or a wall, in the shares worked out above.
         bool onLedge = roll < ledgeShare;
         bool onFloor = !onLedge && roll < standing;
         Pose best{};
@@ -397,7 +406,7 @@ std::vector<Prop> placeDecoys(const json& art, const Room& room, const std::vect
                     at -= e.x1 - e.x0;
                 }
                 double s = rng.range(smin, smax) * 0.85;
-                double cx = std::clamp(l->x0 + at, l->x0 + s * 0.3, l->x1 - s * 0.3);
+                double cx = std::max(l->x0 + s * 0.3, std::min(l->x0 + at, l->x1 - s * 0.3));
                 p = {cx - s / 2, l->y - s, s, s, signedRange(rng, 0, 6), true};
             } else if (onFloor) {
                 double base = rng.range(room.floor + smin * 0.3, room.height - 6);
@@ -493,7 +502,6 @@ std::vector<const Piece*> above(const Layer& layer, size_t i) {
 std::vector<Prop> placeFront(const json& art, const std::vector<Layer*>& layers, const Room& room,
                              const Rgba& ambient, int level) {
     const auto glyphs = decoyGlyphs(art);
-    const double share = art.value("tuckedShare", 0.45);
     Rng rng(991 + level);
     std::vector<Prop> front;
     auto acceptable = [&](const std::vector<Prop>& trial, const Pose& q) {
@@ -508,7 +516,7 @@ std::vector<Prop> placeFront(const json& art, const std::vector<Layer*>& layers,
     };
     for (Layer* layer : layers)
         for (size_t i = 0; i < layer->size(); ++i) {
-            if (rng.uniform() >= share) continue;
+            if (rng.uniform() >= kTuckedShare) continue;
             const Placed& o = *(*layer)[i].src;
             uint32_t cp = glyphs[rng.integer(0, static_cast<int>(glyphs.size()) - 1)];
             double s = std::max(o.w, o.h) * rng.range(0.75, 1.0);
