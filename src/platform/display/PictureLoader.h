@@ -4,6 +4,7 @@
 
 #include "platform/render/Texture.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,10 @@ public:
 
     virtual ~PictureLoader() = default;
     virtual void load(const std::filesystem::path& file, Done done) = 0;
+    // The loop's pump: hands over the pictures finished since the last turn (on the loop thread).
+    virtual void pump() {}
+    // Requests not answered yet.
+    virtual std::size_t pending() const { return 0; }
 
     // The process-wide loader (a DeferredPictureLoader until one is installed; nothing restores it).
     static PictureLoader& current();

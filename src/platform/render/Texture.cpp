@@ -55,10 +55,16 @@ std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
     return std::shared_ptr<Texture>(new Texture(std::max(width, 1), std::max(height, 1), nullptr, true));
 }
 
+SDL_Surface* Texture::decodeFile(const std::filesystem::path& path, std::string* error) {
+    SDL_Surface* s = toArgb(IMG_Load(path.string().c_str()));
+    if (!s && error) *error = std::string("cannot read picture ") + path.string() + ": " + IMG_GetError();
+    return s;
+}
+
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, std::string* error) {
-    SDL_Surface* s = IMG_Load(path.string().c_str());
+    std::string why;
+    SDL_Surface* s = decodeFile(path, &why);
     if (!s) {
-        std::string why = std::string("cannot read picture ") + path.string() + ": " + IMG_GetError();
         Log::warning("render", why);
         if (error) *error = why;
         return nullptr;
