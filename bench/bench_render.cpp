@@ -260,7 +260,7 @@ void compare(const char* name, const std::function<void()>& tree, const std::fun
 class CapturingRenderer : public Renderer {
 public:
     struct Op {
-        enum class Kind { Clear, Copy, Fill, Clip } kind;
+        enum class Kind { Clear, Copy, Fill, Clip } kind = Kind::Clear;
         std::uint64_t texture = 0;
         SDL_Rect src{};
         SDL_FRect dst{};
@@ -279,7 +279,12 @@ public:
     int outputWidth() const override { return m_inner.outputWidth(); }
     int outputHeight() const override { return m_inner.outputHeight(); }
     void clear(Color c) override {
-        if (m_depth == 0) ops.push_back({Op::Kind::Clear, 0, {}, {}, c});
+        if (m_depth == 0) {
+            Op op;
+            op.kind = Op::Kind::Clear;
+            op.color = c;
+            ops.push_back(op);
+        }
         m_inner.clear(c);
     }
     void drawTexture(const Texture& t, const Rect& src, const Rect& dst, const Matrix& m, float alpha,
@@ -292,7 +297,9 @@ public:
         }
         if (!m_pixels.count(t.id())) m_pixels[t.id()] = SDL_DuplicateSurface(t.surface());
         const Rect out = m.mapRect(dst);
-        Op op{Op::Kind::Copy, t.id()};
+        Op op;
+        op.kind = Op::Kind::Copy;
+        op.texture = t.id();
         op.src = {int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
                   int(std::lround(src.height))};
         op.dst = {out.x, out.y, out.width, out.height};
@@ -308,7 +315,8 @@ public:
             return;
         }
         const Rect out = m.mapRect(rect);
-        Op op{Op::Kind::Fill};
+        Op op;
+        op.kind = Op::Kind::Fill;
         op.dst = {out.x, out.y, out.width, out.height};
         op.color = color;
         op.alpha = Uint8(std::clamp(alpha * float(color.a) / 255.f, 0.f, 1.f) * 255.f + 0.5f);
@@ -348,7 +356,8 @@ public:
 private:
     void recordClip() {
         if (m_depth != 0) return;
-        Op op{Op::Kind::Clip};
+        Op op;
+        op.kind = Op::Kind::Clip;
         op.clipped = !m_clips.empty();
         if (op.clipped) {
             const Rect& c = m_clips.back();

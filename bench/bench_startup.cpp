@@ -120,9 +120,22 @@ struct Game {
     std::shared_ptr<ILevel> level() const { return game->gameData->currentLevel(); }
 };
 
+// Frames drawn in ten seconds of clock time on a screen left alone.
+int framesDrawnIdle(Game& g) {
+    int drawn = 0;
+    for (int i = 0; i < 300; ++i) {
+        g.game->turn(34);
+        if (!g.game->stage()->changedSinceRender()) continue;
+        g.game->stage()->render(*g.renderer);
+        ++drawn;
+    }
+    return drawn;
+}
+
 // Tile release to the first drawn play screen and to the first drawn frame of the ready level.
 void levelEntry(int rounds) {
     Game g;
+    std::printf("frames drawn in 10 s left alone: main menu %d", framesDrawnIdle(g));
     std::vector<double> firstFrame, readyFrame, longestTurn;
     for (int round = 0; round < rounds; ++round) {
         ViewData select;
@@ -130,6 +143,7 @@ void levelEntry(int rounds) {
         ViewEvent e(ViewEvent::LEVEL_SELECT_VIEW, select);
         g.game->context()->bus()->dispatch(e);
         g.turns(60);
+        if (round == 0) std::printf(", level select %d (of 300 turns)\n", framesDrawnIdle(g));
         auto tile = findTile(g.game->stage(), 1);
         if (!tile) {
             std::printf("no tile of level 1 on the level select\n");
@@ -148,6 +162,10 @@ void levelEntry(int rounds) {
             const bool drew = g.turn();
             const auto after = std::chrono::steady_clock::now();
             longest = std::max(longest, Ms(after - before).count());
+            if (std::getenv("LF_BENCH_TRACE") && Ms(after - before).count() > 3)
+                std::printf("  turn at %6.1f ms took %5.1f ms%s, %s, ready %d\n", Ms(before - released).count(),
+                            Ms(after - before).count(), drew ? " (drew)" : "",
+                            g.game->navigator()->activeViewClass().c_str(), g.level() && g.level()->active());
             if (!drew) {
                 SDL_Delay(1);
                 continue;

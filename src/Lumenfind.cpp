@@ -29,6 +29,7 @@
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/resources/ResourceBundles.h"
 #include "platform/runtime/Application.h"
 #include "platform/store/LocalStore.h"
 #include "platform/system/LocalNotifications.h"
@@ -187,6 +188,7 @@ void Lumenfind::wire() {
         m_stage->setRenderer(nullptr);
         m_renderer.reset();
         platform::PictureLoader::setCurrent(nullptr);
+        platform::Texture::dropDecodedAhead();
         platform::AudioBackend::setCurrent(nullptr);
     };
 }
@@ -226,7 +228,13 @@ void Lumenfind::attachRenderer() {
 }
 
 int Lumenfind::run() {
-    if (!m_application->start()) return 1;
+    // Every screen's buttons come from one sheet: it decodes while the window is made.
+    if (auto sheet = platform::ResourceBundles::getFilePath("button_assets", "BUTTONS_PNG"))
+        platform::Texture::decodeAhead(*sheet);
+    if (!m_application->start()) {
+        platform::Texture::dropDecodedAhead();
+        return 1;
+    }
     attachRenderer();
     // With a real loop, pictures decode on workers and arrive through the loop's pump.
     platform::PictureLoader::setCurrent(std::make_shared<platform::ThreadedPictureLoader>());

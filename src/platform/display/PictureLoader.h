@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,10 @@ public:
     virtual void pump() {}
     // Requests not answered yet.
     virtual std::size_t pending() const { return 0; }
+    // A hint that the file will be asked for soon: a loader that can, starts decoding it now.
+    virtual void prefetch(const std::filesystem::path& /*file*/) {}
+    // Asks for the asset paths given (such as "/assets/levels/level_3/background.jpg") ahead.
+    static void prefetchAssets(const std::vector<std::string>& assetPaths);
 
     // The process-wide loader (a DeferredPictureLoader until one is installed; nothing restores it).
     static PictureLoader& current();

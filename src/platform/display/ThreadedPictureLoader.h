@@ -20,7 +20,7 @@ namespace platform {
 
 class ThreadedPictureLoader : public PictureLoader {
 public:
-    explicit ThreadedPictureLoader(int workers = 2);
+    explicit ThreadedPictureLoader(int workers = 4);
     // Stops the workers; results not yet handed over are dropped and their callbacks never run.
     ~ThreadedPictureLoader() override;
     ThreadedPictureLoader(const ThreadedPictureLoader&) = delete;
@@ -28,6 +28,9 @@ public:
 
     void load(const std::filesystem::path& file, Done done) override;
     void pump() override;
+    // Decodes now for a load of the same file that comes later; the few latest results that nobody
+    // asked for are kept.
+    void prefetch(const std::filesystem::path& file) override;
 
     // Requests not handed over yet.
     std::size_t pending() const override { return m_callbacks.size(); }
@@ -43,9 +46,14 @@ private:
     };
     void work();
 
+    void enqueue(std::uint64_t id, const std::filesystem::path& file);
+
     // Loop thread only: the callbacks, which may hold game objects.
     std::unordered_map<std::uint64_t, Done> m_callbacks;
     std::uint64_t m_nextId = 1;
+    // Prefetches not asked for yet, by normalised path: under way, or decoded and kept.
+    std::unordered_map<std::string, std::uint64_t> m_prefetched;
+    std::deque<Job> m_unclaimed;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

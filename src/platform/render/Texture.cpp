@@ -5,11 +5,26 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <future>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
 namespace platform {
 
 namespace {
 std::uint64_t s_nextId = 1;
 std::size_t s_live = 0;
+
+struct Decoded {
+    SDL_Surface* pixels = nullptr;
+    std::string error;
+};
+// Decodes under way or done, by normalised path; only the loop thread touches the map.
+std::unordered_map<std::string, std::future<Decoded>>& decodingAhead() {
+    static std::unordered_map<std::string, std::future<Decoded>> map;
+    return map;
+}
 
 SDL_Surface* toArgb(SDL_Surface* surface) {
     if (!surface) return nullptr;
@@ -61,9 +76,37 @@ SDL_Surface* Texture::decodeFile(const std::filesystem::path& path, std::string*
     return s;
 }
 
+void Texture::decodeAhead(const std::filesystem::path& path) {
+    auto& map = decodingAhead();
+    const std::string key = path.lexically_normal().string();
+    if (map.count(key)) return;
+    map.emplace(key, std::async(std::launch::async, [path] {
+                    Decoded d;
+                    d.pixels = decodeFile(path, &d.error);
+                    return d;
+                }));
+}
+
+void Texture::dropDecodedAhead() {
+    for (auto& [key, future] : decodingAhead()) {
+        Decoded d = future.get();
+        if (d.pixels) SDL_FreeSurface(d.pixels);
+    }
+    decodingAhead().clear();
+}
+
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, std::string* error) {
     std::string why;
-    SDL_Surface* s = decodeFile(path, &why);
+    SDL_Surface* s = nullptr;
+    auto& ahead = decodingAhead();
+    if (auto it = ahead.find(path.lexically_normal().string()); it != ahead.end()) {
+        Decoded d = it->second.get();
+        ahead.erase(it);
+        s = d.pixels;
+        why = std::move(d.error);
+    } else {
+        s = decodeFile(path, &why);
+    }
     if (!s) {
         Log::warning("render", why);
         if (error) *error = why;

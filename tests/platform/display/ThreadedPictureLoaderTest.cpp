@@ -113,6 +113,64 @@ TEST_F(ThreadedPictureLoaderTest, ALoaderDestroyedWithWorkUnderWayCallsNoOne) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ThreadedPictureLoaderTest, APrefetchedPictureGoesToItsLoadOnceAndOnlyThroughThePump) {
+    ThreadedPictureLoader loader(2);
+    const auto file = writePng("ahead.png", 12, 10, 0xFF0000FF);
+    std::vector<Arrival> arrived;
+    struct Case {
+        const char* what;
+        bool decodedBeforeTheLoad;
+    };
+    for (const Case c : {Case{"decoded and kept", true}, Case{"still decoding", false}}) {
+        arrived.clear();
+        loader.prefetch(dir / "." / "ahead.png"); // the same file under another spelling
+        loader.prefetch(file);                    // asked twice, decoded once
+        if (c.decodedBeforeTheLoad) {
+            loader.waitUntilDecoded();
+            loader.pump();
+        }
+        loader.load(file, record(arrived));
+        EXPECT_TRUE(arrived.empty()) << c.what << ": never inside the load";
+        loader.waitUntilDecoded();
+        loader.pump();
+        ASSERT_EQ(arrived.size(), 1u) << c.what;
+        ASSERT_TRUE(arrived[0].texture) << c.what;
+        EXPECT_EQ(arrived[0].texture->width(), 12) << c.what;
+    }
+    // A second load is not answered from the used-up prefetch: it decodes on its own.
+    arrived.clear();
+    loader.load(file, record(arrived));
+    loader.waitUntilDecoded();
+    loader.pump();
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_TRUE(arrived[0].texture);
+}
+
+TEST_F(ThreadedPictureLoaderTest, OnlyTheLatestUnclaimedPrefetchesAreKeptAndEveryLoadIsStillAnswered) {
+    ThreadedPictureLoader loader(2);
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < 40; ++i)
+        files.push_back(writePng("p" + std::to_string(i) + ".png", 4 + i, 4, 0xFF808080));
+    for (const auto& f : files)
+        loader.prefetch(f);
+    loader.prefetch(dir / "missing.png");
+    loader.waitUntilDecoded();
+    loader.pump();
+    std::vector<Arrival> arrived;
+    loader.load(files.front(), record(arrived)); // let go as one of the oldest: decoded again
+    loader.load(files.back(), record(arrived));  // kept
+    test::LogCapture logs;
+    loader.load(dir / "missing.png", record(arrived));
+    loader.waitUntilDecoded();
+    loader.pump();
+    ASSERT_EQ(arrived.size(), 3u);
+    int widths = 0;
+    for (const auto& a : arrived)
+        if (a.texture) widths += a.texture->width();
+    EXPECT_EQ(widths, 4 + 43);
+    EXPECT_TRUE(logs.contains("missing.png"));
+}
+
 // A bitmap gets its picture through the loader and shares it through the cache; a bitmap gone
 // meanwhile is left alone.
 TEST_F(ThreadedPictureLoaderTest, ABitmapGetsItsPictureThroughTheLoader) {
