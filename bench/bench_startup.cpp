@@ -162,10 +162,6 @@ void levelEntry(int rounds) {
             const bool drew = g.turn();
             const auto after = std::chrono::steady_clock::now();
             longest = std::max(longest, Ms(after - before).count());
-            if (std::getenv("LF_BENCH_TRACE") && Ms(after - before).count() > 3)
-                std::printf("  turn at %6.1f ms took %5.1f ms%s, %s, ready %d\n", Ms(before - released).count(),
-                            Ms(after - before).count(), drew ? " (drew)" : "",
-                            g.game->navigator()->activeViewClass().c_str(), g.level() && g.level()->active());
             if (!drew) {
                 SDL_Delay(1);
                 continue;
@@ -311,6 +307,9 @@ int main(int argc, char** argv) {
         if (a == "--start-only") inProcess = false;
     }
     platform::Log::setMinimumLevel(platform::LogLevel::Error);
+    // The child runs first, while this process is still small (a forked child's peak RSS counts
+    // what it copied before exec).
+    if (children) startUpAndIdle(rounds, idleSeconds);
     if (inProcess) {
         platform::Files::setAssetsDir(g_assets);
         platform::Files::setPrivateDir(data);
@@ -319,6 +318,5 @@ int main(int argc, char** argv) {
         levelEntry(rounds);
         SDL_Quit();
     }
-    if (children) startUpAndIdle(rounds, idleSeconds);
     return 0;
 }

@@ -11,7 +11,9 @@ namespace platform {
 
 ThreadedPictureLoader::ThreadedPictureLoader(int workers) {
     for (int i = 0; i < std::max(workers, 1); ++i)
-        m_workers.emplace_back([this] { work(); });
+        if (SDL_Thread* t = SDL_CreateThread(&ThreadedPictureLoader::workerMain, "pictures", this))
+            m_workers.push_back(t);
+    if (m_workers.empty()) Log::error("render", std::string("no picture worker: ") + SDL_GetError());
 }
 
 ThreadedPictureLoader::~ThreadedPictureLoader() {
@@ -20,8 +22,8 @@ ThreadedPictureLoader::~ThreadedPictureLoader() {
         m_stopping = true;
     }
     m_wake.notify_all();
-    for (auto& t : m_workers)
-        t.join();
+    for (SDL_Thread* t : m_workers)
+        SDL_WaitThread(t, nullptr);
     auto free = [](Job& job) {
         if (job.pixels) SDL_FreeSurface(job.pixels);
     };
@@ -71,6 +73,11 @@ void ThreadedPictureLoader::prefetch(const std::filesystem::path& file) {
     enqueue(id, file);
 }
 
+int ThreadedPictureLoader::workerMain(void* self) {
+    static_cast<ThreadedPictureLoader*>(self)->work();
+    return 0;
+}
+
 void ThreadedPictureLoader::work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -89,6 +96,7 @@ void ThreadedPictureLoader::work() {
 }
 
 void ThreadedPictureLoader::waitUntilDecoded() {
+    if (m_workers.empty()) return; // the pump decodes then
     std::unique_lock lock(m_mutex);
     m_decoded.wait(lock, [this] { return m_stopping || (m_queue.empty() && m_decoding == 0); });
 }
@@ -97,6 +105,12 @@ void ThreadedPictureLoader::pump() {
     std::vector<Job> batch;
     {
         std::lock_guard lock(m_mutex);
+        // Without a worker (the system refused threads) the pump decodes, still on a later turn.
+        for (; m_workers.empty() && !m_queue.empty(); m_queue.pop_front()) {
+            Job& job = m_queue.front();
+            job.pixels = Texture::decodeFile(job.file, &job.error);
+            m_finished.push_back(std::move(job));
+        }
         batch.swap(m_finished);
     }
     // Callbacks may ask for more pictures; those come at a later pump.

@@ -10,11 +10,11 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Thread;
 
 namespace platform {
 
@@ -45,6 +45,7 @@ private:
         std::string error;
     };
     void work();
+    static int workerMain(void* self);
 
     void enqueue(std::uint64_t id, const std::filesystem::path& file);
 
@@ -62,7 +63,8 @@ private:
     std::vector<Job> m_finished;
     std::size_t m_decoding = 0;
     bool m_stopping = false;
-    std::vector<std::thread> m_workers;
+    // SDL threads, so that SDL's per-thread error text is freed when they end.
+    std::vector<SDL_Thread*> m_workers;
 };
 
 } // namespace platform

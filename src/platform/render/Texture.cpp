@@ -5,8 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <future>
-#include <mutex>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -16,14 +15,33 @@ namespace {
 std::uint64_t s_nextId = 1;
 std::size_t s_live = 0;
 
-struct Decoded {
+// A decode under way on its own SDL thread (so that SDL's per-thread error text is freed with it).
+struct DecodeAhead {
+    std::filesystem::path path;
     SDL_Surface* pixels = nullptr;
     std::string error;
+    SDL_Thread* thread = nullptr;
 };
-// Decodes under way or done, by normalised path; only the loop thread touches the map.
-std::unordered_map<std::string, std::future<Decoded>>& decodingAhead() {
-    static std::unordered_map<std::string, std::future<Decoded>> map;
+// By normalised path; only the loop thread touches the map.
+std::unordered_map<std::string, std::unique_ptr<DecodeAhead>>& decodingAhead() {
+    static std::unordered_map<std::string, std::unique_ptr<DecodeAhead>> map;
     return map;
+}
+
+int decodeAheadMain(void* data) {
+    auto* d = static_cast<DecodeAhead*>(data);
+    d->pixels = Texture::decodeFile(d->path, &d->error);
+    return 0;
+}
+
+// Waits for the decode and hands its pixels over.
+std::unique_ptr<DecodeAhead> finish(std::unique_ptr<DecodeAhead> d) {
+    if (d->thread)
+        SDL_WaitThread(d->thread, nullptr);
+    else
+        d->pixels = Texture::decodeFile(d->path, &d->error); // no thread was given: decode now
+    d->thread = nullptr;
+    return d;
 }
 
 SDL_Surface* toArgb(SDL_Surface* surface) {
@@ -80,17 +98,16 @@ void Texture::decodeAhead(const std::filesystem::path& path) {
     auto& map = decodingAhead();
     const std::string key = path.lexically_normal().string();
     if (map.count(key)) return;
-    map.emplace(key, std::async(std::launch::async, [path] {
-                    Decoded d;
-                    d.pixels = decodeFile(path, &d.error);
-                    return d;
-                }));
+    auto d = std::make_unique<DecodeAhead>();
+    d->path = path;
+    d->thread = SDL_CreateThread(&decodeAheadMain, "decode-ahead", d.get());
+    map.emplace(key, std::move(d));
 }
 
 void Texture::dropDecodedAhead() {
-    for (auto& [key, future] : decodingAhead()) {
-        Decoded d = future.get();
-        if (d.pixels) SDL_FreeSurface(d.pixels);
+    for (auto& [key, d] : decodingAhead()) {
+        auto done = finish(std::move(d));
+        if (done->pixels) SDL_FreeSurface(done->pixels);
     }
     decodingAhead().clear();
 }
@@ -100,10 +117,10 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, st
     SDL_Surface* s = nullptr;
     auto& ahead = decodingAhead();
     if (auto it = ahead.find(path.lexically_normal().string()); it != ahead.end()) {
-        Decoded d = it->second.get();
+        auto d = finish(std::move(it->second));
         ahead.erase(it);
-        s = d.pixels;
-        why = std::move(d.error);
+        s = d->pixels;
+        why = std::move(d->error);
     } else {
         s = decodeFile(path, &why);
     }
