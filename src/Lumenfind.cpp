@@ -23,10 +23,13 @@
 #include "kivora/mobile/events/StageEvent.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
+#include "platform/display/ThreadedPictureLoader.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/resources/ResourceBundles.h"
 #include "platform/runtime/Application.h"
 #include "platform/store/LocalStore.h"
 #include "platform/system/LocalNotifications.h"
@@ -38,7 +41,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string_view>
 
 using namespace kivora::lumenfind;
 
@@ -67,8 +72,17 @@ std::optional<long> leadingInt(const std::string& text) {
 }
 } // namespace
 
-int Lumenfind::main(int, char**) {
-    auto game = create();
+int Lumenfind::main(int argc, char** argv) {
+    Options options;
+    constexpr std::string_view QUIT_AFTER_SECONDS = "--quit-after-seconds=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--quit-after-first-frame")
+            options.quitAfterFirstFrame = true;
+        else if (arg.substr(0, QUIT_AFTER_SECONDS.size()) == QUIT_AFTER_SECONDS)
+            options.quitAfterSeconds = std::max(0, std::atoi(argv[i] + QUIT_AFTER_SECONDS.size()));
+    }
+    auto game = create(options);
     int code = game->run();
     return code;
 }
@@ -157,13 +171,24 @@ void Lumenfind::wire() {
         if (auto backend = platform::AudioBackend::current()) backend->pump();
     };
     hooks.layout = [this] { m_stage->layout(); };
+    hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
     hooks.render = [this](SDL_Renderer*) {
-        if (m_renderer) m_stage->render(*m_renderer);
+        if (!m_renderer) return;
+        m_stage->render(*m_renderer);
+        if (m_options.quitAfterFirstFrame && m_navigator->activeViewClass() == FIRST_VIEW &&
+            platform::PictureLoader::current().pending() == 0)
+            m_application->quit(); // this drawing is still presented
+    };
+    hooks.endTurn = [this] {
         m_stage->endTurn();
+        if (m_options.quitAfterSeconds > 0 && platform::Clock::current().now() >= m_options.quitAfterSeconds * 1000)
+            m_application->quit();
     };
     hooks.beforeShutdown = [this] {
         m_stage->setRenderer(nullptr);
         m_renderer.reset();
+        platform::PictureLoader::setCurrent(nullptr);
+        platform::Texture::dropDecodedAhead();
         platform::AudioBackend::setCurrent(nullptr);
     };
 }
@@ -203,8 +228,16 @@ void Lumenfind::attachRenderer() {
 }
 
 int Lumenfind::run() {
-    if (!m_application->start()) return 1;
+    // Every screen's buttons come from one sheet: it decodes while the window is made.
+    if (auto sheet = platform::ResourceBundles::getFilePath("button_assets", "BUTTONS_PNG"))
+        platform::Texture::decodeAhead(*sheet);
+    if (!m_application->start()) {
+        platform::Texture::dropDecodedAhead();
+        return 1;
+    }
     attachRenderer();
+    // With a real loop, pictures decode on workers and arrive through the loop's pump.
+    platform::PictureLoader::setCurrent(std::make_shared<platform::ThreadedPictureLoader>());
     platform::Log::info(TAG, "starting");
     return m_application->run();
 }

@@ -41,6 +41,10 @@ public:
     struct Options {
         // Tests: no window, the manual clock; drive it with begin() and turn().
         bool headless = false;
+        // Timing runs: quit once the first screen is drawn with all its pictures
+        // ("--quit-after-first-frame"), or after that many seconds ("--quit-after-seconds=N").
+        bool quitAfterFirstFrame = false;
+        int quitAfterSeconds = 0;
     };
     static std::shared_ptr<Lumenfind> create();
     static std::shared_ptr<Lumenfind> create(Options options);

@@ -1,5 +1,7 @@
 #include "platform/display/PictureLoader.h"
 
+#include "platform/files/Files.h"
+#include "platform/render/TextureCache.h"
 #include "platform/timing/Clock.h"
 
 namespace platform {
@@ -17,6 +19,16 @@ PictureLoader& PictureLoader::current() {
 
 void PictureLoader::setCurrent(std::shared_ptr<PictureLoader> loader) {
     installed() = loader ? std::move(loader) : std::make_shared<DeferredPictureLoader>();
+}
+
+void PictureLoader::prefetchAssets(const std::vector<std::string>& assetPaths) {
+    for (const auto& assetPath : assetPaths) {
+        if (assetPath.empty()) continue;
+        auto file = Files::assetPath(assetPath);
+        // A picture in memory already is shared; bad paths are reported by the load itself.
+        if (file && !TextureCache::shared().find(file->lexically_normal().string()))
+            current().prefetch(*file);
+    }
 }
 
 void DeferredPictureLoader::load(const std::filesystem::path& file, Done done) {

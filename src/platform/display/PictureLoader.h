@@ -4,10 +4,12 @@
 
 #include "platform/render/Texture.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +20,14 @@ public:
 
     virtual ~PictureLoader() = default;
     virtual void load(const std::filesystem::path& file, Done done) = 0;
+    // The loop's pump: hands over the pictures finished since the last turn (on the loop thread).
+    virtual void pump() {}
+    // Requests not answered yet.
+    virtual std::size_t pending() const { return 0; }
+    // A hint that the file will be asked for soon: a loader that can, starts decoding it now.
+    virtual void prefetch(const std::filesystem::path& /*file*/) {}
+    // Asks for the asset paths given (such as "/assets/levels/level_3/background.jpg") ahead.
+    static void prefetchAssets(const std::vector<std::string>& assetPaths);
 
     // The process-wide loader (a DeferredPictureLoader until one is installed; nothing restores it).
     static PictureLoader& current();

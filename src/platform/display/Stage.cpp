@@ -224,12 +224,21 @@ void Stage::layout() {
     }
 }
 
+void Stage::setBackgroundColor(Color c) {
+    if (c == m_background) return;
+    m_background = c;
+    invalidateContent();
+}
+
 void Stage::render(Renderer& renderer) {
+    // Taken before drawing: a change made while drawing is drawn on the next turn.
+    const std::uint64_t revision = contentRevision();
     renderer.clear(m_background);
     // The stage is the root: its own placement is ignored.
     Matrix identity;
     DisplayObjectContainer::draw(renderer, identity, 1.f);
     drawChildren(renderer, identity, 1.f);
+    m_renderedRevision = revision;
 }
 
 void Stage::endTurn() {

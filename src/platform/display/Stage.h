@@ -33,7 +33,7 @@ public:
     float width() const override { return float(m_stageWidth); }
     float height() const override { return float(m_stageHeight); }
     Color backgroundColor() const { return m_background; }
-    void setBackgroundColor(Color c) { m_background = c; }
+    void setBackgroundColor(Color c);
 
     // Input. Mouse positions are taken as stage coordinates (the renderer's logical size maps the
     // window to the stage); touch positions (0..1) are scaled to the stage size. Returns whether
@@ -58,6 +58,8 @@ public:
     void layout();
     // Clears to the background colour and draws the tree (the caller presents).
     void render(Renderer& renderer);
+    // Whether anything in the tree changed since the last render (an unchanged frame is not drawn).
+    bool changedSinceRender() const { return contentRevision() != m_renderedRevision; }
     // Releases the objects removed from the tree during this turn.
     void endTurn();
 
@@ -85,6 +87,7 @@ private:
     int m_stageWidth;
     int m_stageHeight;
     Color m_background{0, 0, 0, 255};
+    std::uint64_t m_renderedRevision = 0;
     std::optional<int> m_pointerId;
     std::weak_ptr<DisplayObject> m_pressTarget;
     std::weak_ptr<DisplayObject> m_focus;

@@ -21,16 +21,45 @@ public:
     SdlBackend(std::weak_ptr<SdlRenderer::Core> core, SDL_Texture* tex, std::uint64_t version)
         : core(std::move(core)), texture(tex), version(version) {}
     ~SdlBackend() override {
+        dropScaled();
         // A texture outliving its renderer has nothing left to free (the renderer freed it).
         if (auto c = core.lock()) {
             c->live.erase(texture);
             SDL_DestroyTexture(texture);
         }
     }
+    void dropScaled() {
+        if (!scaled) return;
+        if (auto c = core.lock()) {
+            c->live.erase(scaled);
+            SDL_DestroyTexture(scaled);
+        }
+        scaled = nullptr;
+    }
     std::weak_ptr<SdlRenderer::Core> core;
     SDL_Texture* texture;
     std::uint64_t version;
+    bool opaque = false; // every pixel has full alpha: drawn without blending
+    // A copy already stretched to the size the picture is drawn at (software renderer only).
+    SDL_Texture* scaled = nullptr;
+    int scaledW = 0, scaledH = 0;
+    int lastW = 0, lastH = 0; // the size of the previous draw
 };
+
+bool isOpaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Pictures at least this large are kept stretched to their drawn size on the software renderer.
+constexpr int PRESCALE_MIN_PIXELS = 256 * 256;
 
 SDL_Rect toSdl(const Rect& r) {
     const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
@@ -48,6 +77,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : m_renderer(renderer), m_core(std::make_shared<Core>(Core{renderer, {}})) {
     m_targets.push_back({});
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -89,6 +120,8 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
             SDL_Surface* s = texture.surface();
             SDL_UpdateTexture(backend->texture, nullptr, s->pixels, s->pitch);
             backend->version = texture.version();
+            backend->opaque = isOpaque(s);
+            backend->dropScaled();
             return backend->texture;
         }
     }
@@ -106,7 +139,9 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     m_core->live.insert(made);
     // The backend data belongs to the picture, which is shared; replacing it is safe on this one thread.
-    const_cast<Texture&>(texture).setBackend(std::make_unique<SdlBackend>(m_core, made, texture.version()));
+    auto data = std::make_unique<SdlBackend>(m_core, made, texture.version());
+    data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
+    const_cast<Texture&>(texture).setBackend(std::move(data));
     return made;
 }
 
@@ -115,7 +150,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     if (alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
     SDL_Texture* tex = sdlTexture(texture);
     if (!tex) return;
-    SDL_SetTextureAlphaMod(tex, alphaByte(alpha));
+    auto* backend = static_cast<SdlBackend*>(texture.backend());
+    const Uint8 alphaMod = alphaByte(alpha);
+    // Blending an opaque picture changes nothing but costs a read of every pixel under it.
+    SDL_SetTextureBlendMode(tex,
+                            backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(tex, alphaMod);
     SDL_SetTextureScaleMode(tex, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (m.isAxisAligned()) {
         const Rect out = m.mapRect(dst);
@@ -123,6 +163,14 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
         SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
                    int(std::lround(src.height))};
         SDL_FRect d{out.x, out.y, out.width, out.height};
+        if (SDL_Texture* scaled = prescaled(texture, s, d, smoothing)) {
+            SDL_SetTextureBlendMode(scaled, backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
+                                                                               : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(scaled, alphaMod);
+            SDL_Rect all{0, 0, backend->scaledW, backend->scaledH};
+            SDL_RenderCopyF(m_renderer, scaled, &all, &d);
+            return;
+        }
         SDL_RenderCopyF(m_renderer, tex, &s, &d);
         return;
     }
@@ -138,6 +186,40 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
+}
+
+SDL_Texture* SdlRenderer::prescaled(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                                    bool smoothing) {
+    auto* backend = static_cast<SdlBackend*>(texture.backend());
+    SDL_Surface* pixels = texture.surface();
+    // The size the software renderer itself would stretch to (it cuts the fraction off).
+    const int w = int(dst.w), h = int(dst.h);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(m_renderer, &scaleX, &scaleY);
+    const bool wanted = m_software && pixels && smoothing && scaleX == 1 && scaleY == 1 && src.x == 0 &&
+                        src.y == 0 && src.w == texture.width() && src.h == texture.height() &&
+                        texture.width() * texture.height() >= PRESCALE_MIN_PIXELS && w > 0 && h > 0 &&
+                        (w != src.w || h != src.h);
+    const bool stable = w == backend->lastW && h == backend->lastH;
+    backend->lastW = w;
+    backend->lastH = h;
+    if (!wanted) return nullptr;
+    if (backend->scaled && backend->scaledW == w && backend->scaledH == h) return backend->scaled;
+    // A size that keeps changing (a zoom effect) is stretched while drawing; a settled one is kept.
+    if (backend->scaled && !stable) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_Texture* made = nullptr;
+    if (SDL_SoftStretchLinear(pixels, nullptr, out, nullptr) == 0)
+        made = SDL_CreateTextureFromSurface(m_renderer, out);
+    SDL_FreeSurface(out);
+    if (!made) return nullptr;
+    backend->dropScaled();
+    m_core->live.insert(made);
+    backend->scaled = made;
+    backend->scaledW = w;
+    backend->scaledH = h;
+    return made;
 }
 
 void SdlRenderer::fillRect(const Rect& rect, const Matrix& m, Color color, float alpha) {

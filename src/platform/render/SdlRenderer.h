@@ -9,6 +9,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace platform {
 
@@ -46,8 +48,11 @@ public:
 
 private:
     void applyClip();
+    // The picture already stretched to dst's size, when it is worth keeping; nothing otherwise.
+    SDL_Texture* prescaled(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, bool smoothing);
 
     SDL_Renderer* m_renderer;
+    bool m_software = false; // the CPU renderer: stretching costs every frame
     std::shared_ptr<Core> m_core;
     struct TargetState {
         std::shared_ptr<Texture> target;

@@ -26,6 +26,14 @@ public:
     static std::shared_ptr<Texture> blank(int width, int height);
     // Decodes a PNG or JPEG file or bytes; nothing (and a log line) when it fails.
     static std::shared_ptr<Texture> loadFile(const std::filesystem::path& path, std::string* error = nullptr);
+    // Decodes a file into ARGB8888 pixels owned by the caller, or nothing and the reason. Touches no
+    // shared state and logs nothing, so a worker thread may call it.
+    static SDL_Surface* decodeFile(const std::filesystem::path& path, std::string* error = nullptr);
+    // Starts decoding a file on a worker for a loadFile of the same path that comes later (a picture
+    // the first screen needs at once decodes while the window is made). dropDecodedAhead() lets go
+    // of the ones never asked for.
+    static void decodeAhead(const std::filesystem::path& path);
+    static void dropDecodedAhead();
     static std::shared_ptr<Texture> loadBytes(const std::string& bytes, std::string* error = nullptr);
     // A picture without CPU pixels whose content a renderer draws (render targets).
     static std::shared_ptr<Texture> renderTarget(int width, int height);

@@ -1,5 +1,6 @@
 #include "platform/runtime/Application.h"
 
+#include "platform/display/PictureLoader.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/RuntimeFacts.h"
@@ -12,7 +13,8 @@ namespace platform {
 
 namespace {
 constexpr const char* TAG = "runtime";
-constexpr Uint64 FRAME_MS = 1000 / 60;
+// Turns are paced at 60 a second: frame n is due at n * 1000 / 60 ms, so no rounding drift.
+constexpr Uint64 FRAMES_PER_SECOND = 60;
 // A longer gap (a debugger stop, a suspended process) is not replayed frame by frame.
 constexpr TimeMs MAX_TURN_MS = 1000;
 
@@ -73,6 +75,10 @@ bool Application::start() {
         Log::warning(TAG, std::string("no audio device, playing silent: ") + SDL_GetError());
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer draws into a plain window surface; a GL-backed one costs about twice
+    // the memory and the CPU for nothing.
+    if (const char* render = SDL_GetHint(SDL_HINT_RENDER_DRIVER); render && std::string(render) == "software")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_window =
         SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          m_config.width, m_config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -120,22 +126,44 @@ int Application::run() {
     if (m_config.useRealClock) Clock::setCurrent(Clock::createReal());
     begin();
     Uint64 last = SDL_GetTicks64();
+    Uint64 frameBase = last, frame = 0;
     while (!m_quit) {
         const Uint64 now = SDL_GetTicks64();
         const auto elapsed = static_cast<TimeMs>(now - last);
         last = now;
+        bool drew;
         if (elapsed > MAX_TURN_MS) {
-            turn(MAX_TURN_MS);
+            drew = turn(MAX_TURN_MS);
             if (m_config.useRealClock) Clock::current().setWallTimeMs(systemWallMs());
         } else {
-            turn(elapsed);
+            drew = turn(elapsed);
         }
-        // About 60 turns a second even where vsync does not hold the present back.
-        const Uint64 spent = SDL_GetTicks64() - now;
-        if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
+        if (m_quit) break;
+        // The next frame slot; after a long turn the pace starts again from now.
+        Uint64 due = frameBase + (++frame) * 1000 / FRAMES_PER_SECOND;
+        const Uint64 after = SDL_GetTicks64();
+        if (due + 1000 / FRAMES_PER_SECOND < after) {
+            frameBase = after;
+            frame = 0;
+            due = after;
+        }
+        // A turn that drew waits out its frame; an idle one sleeps until the next slot or an event.
+        waitUntil(due, !drew);
     }
     shutdown();
     return 0;
+}
+
+void Application::waitUntil(Uint64 deadlineMs, bool wake) {
+    const Uint64 now = SDL_GetTicks64();
+    if (deadlineMs <= now) return;
+    const auto ms = static_cast<int>(deadlineMs - now);
+    if (!wake || m_waitedEvent || !SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Delay(static_cast<Uint32>(ms));
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) == 1) m_waitedEvent = event;
 }
 
 void Application::begin() {
@@ -144,7 +172,12 @@ void Application::begin() {
     dispatchNotice(APPLICATION_COMPLETE);
 }
 
-void Application::turn(TimeMs elapsedMs) {
+bool Application::turn(TimeMs elapsedMs) {
+    if (m_waitedEvent) {
+        SDL_Event event = *m_waitedEvent;
+        m_waitedEvent.reset();
+        handleSdlEvent(event);
+    }
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -159,17 +192,26 @@ void Application::turn(TimeMs elapsedMs) {
         else
             HttpClient::current().pump();
     });
+    guarded("pictures", [] { PictureLoader::current().pump(); });
     if (m_hooks.pumpAudio) guarded("audio", m_hooks.pumpAudio);
     guarded("deferred", [&] { Clock::current().runDeferred(); });
     if (m_hooks.layout) guarded("layout", m_hooks.layout);
 
-    if (m_renderer) {
-        const auto& bg = m_config.background;
-        SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, bg.a);
-        SDL_RenderClear(m_renderer);
+    bool draw = m_mustDraw || !m_hooks.needsDraw;
+    if (!draw) guarded("redraw check", [&] { draw = m_hooks.needsDraw(); });
+    if (draw) {
+        m_mustDraw = false;
+        if (m_hooks.render) {
+            guarded("render", [&] { m_hooks.render(m_renderer); });
+        } else if (m_renderer) {
+            const auto& bg = m_config.background;
+            SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderClear(m_renderer);
+        }
+        if (m_renderer) SDL_RenderPresent(m_renderer);
     }
-    if (m_hooks.render) guarded("render", [&] { m_hooks.render(m_renderer); });
-    if (m_renderer) SDL_RenderPresent(m_renderer);
+    if (m_hooks.endTurn) guarded("end of turn", m_hooks.endTurn);
+    return draw;
 }
 
 void Application::handleSdlEvent(SDL_Event& event) {
@@ -184,8 +226,18 @@ void Application::handleSdlEvent(SDL_Event& event) {
     case SDL_APP_DIDENTERFOREGROUND:
         activate();
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        m_mustDraw = true;
+        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_mustDraw = true;
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             quit();
             break;
@@ -193,6 +245,7 @@ void Application::handleSdlEvent(SDL_Event& event) {
             deactivate();
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            m_mustDraw = true;
             activate();
             break;
         default:

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -39,8 +40,11 @@ public:
         std::function<void()> pumpHttp;             // empty: HttpClient::current().pump()
         std::function<void()> pumpAudio;            // sound-end notices
         std::function<void()> layout;               // commit, measure, update
-        std::function<void(SDL_Renderer*)> render;  // draws in application coordinates
-        std::function<void()> beforeShutdown;       // let go of textures and devices before SDL goes
+        std::function<void(SDL_Renderer*)> render;  // clears and draws in application coordinates
+        // Whether anything would look different from the last drawing; empty: every turn draws.
+        std::function<bool()> needsDraw;
+        std::function<void()> endTurn;        // every turn, drawn or not
+        std::function<void()> beforeShutdown; // let go of textures and devices before SDL goes
     };
 
     explicit Application(Config config);
@@ -62,7 +66,9 @@ public:
     // Sends "initialize", runs the first turn, then sends "applicationComplete".
     void begin();
     // One loop turn that moves the clock on by elapsedMs (run() gives at most a second per turn).
-    void turn(TimeMs elapsedMs);
+    // It draws and presents only when something changed (or the window needs its picture again);
+    // answers whether it did.
+    bool turn(TimeMs elapsedMs);
 
     // Lifecycle and back-key handling of one SDL event, then the input hook.
     void handleSdlEvent(SDL_Event& event);
@@ -88,6 +94,9 @@ public:
 private:
     void shutdown();
     void dispatchNotice(const char* type);
+    // Sleeps until deadlineMs (SDL ticks); with `wake` an event ends the sleep early (kept for the
+    // next turn).
+    void waitUntil(Uint64 deadlineMs, bool wake);
 
     Config m_config;
     Hooks m_hooks;
@@ -97,6 +106,8 @@ private:
     bool m_vsync = false;
     bool m_quit = false;
     bool m_active = true;
+    bool m_mustDraw = true; // the window lost its picture (first turn, exposed, resized, device reset)
+    std::optional<SDL_Event> m_waitedEvent;
 };
 
 } // namespace platform

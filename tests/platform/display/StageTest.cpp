@@ -1,10 +1,13 @@
 #include "platform/display/Stage.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
+#include "platform/render/RecordingRenderer.h"
 #include "platform/timing/Clock.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,54 @@ TEST_F(StageTest, LayoutPassesRunInOrderUntilDisconnected) {
     first.reset();
     stage->layout();
     EXPECT_EQ(runs, (std::vector<int>{1, 2, 2}));
+}
+
+// An unchanged tree is not drawn again, so every change anywhere below the stage must show.
+TEST_F(StageTest, EveryChangeBelowTheStageAsksForADrawing) {
+    auto holder = std::make_shared<DisplayObjectContainer>();
+    auto picture = std::make_shared<Bitmap>();
+    auto box = makeBox(0, 0, "deep");
+    holder->addChild(picture);
+    holder->addChild(box);
+    stage->addChild(holder);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"move", [&] { box->setX(5); }},
+        {"scale", [&] { holder->setScale(2); }},
+        {"alpha", [&] { box->setAlpha(0.5f); }},
+        {"hide", [&] { box->setVisible(false); }},
+        {"drawing", [&] { box->graphics().fillRect(0, 0, 10, 10, 0xFF0000); }},
+        {"filters", [&] { box->setFilters({GlowFilter{}}); }},
+        {"mask",
+         [&] {
+             box->setMask(Mask{Mask::Shape::Rectangle, Rect{0, 0, 5, 5}});
+         }},
+        {"picture", [&] { picture->setTexture(Texture::blank(4, 4)); }},
+        {"source rectangle",
+         [&] {
+             picture->setSourceRect(Rect{0, 0, 2, 2});
+         }},
+        {"child order", [&] { holder->setChildIndex(box, 0); }},
+        {"removal", [&] { holder->removeChild(box.get()); }},
+        {"stage colour",
+         [&] {
+             stage->setBackgroundColor(Color{1, 2, 3, 255});
+         }},
+    };
+    RecordingRenderer renderer;
+    stage->render(renderer);
+    EXPECT_FALSE(stage->changedSinceRender());
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_TRUE(stage->changedSinceRender()) << c.what;
+        stage->render(renderer);
+        EXPECT_FALSE(stage->changedSinceRender()) << c.what;
+    }
+    stage->setBackgroundColor(Color{1, 2, 3, 255});
+    EXPECT_FALSE(stage->changedSinceRender()) << "the same colour again changes nothing";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/runtime/Application.h"
 
+#include "platform/display/PictureLoader.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
@@ -79,7 +80,19 @@ protected:
     std::filesystem::path m_dir;
 };
 
+// Records its pumps in the turn's log.
+class LoggingPictureLoader : public PictureLoader {
+public:
+    explicit LoggingPictureLoader(std::vector<std::string>& log) : m_log(log) {}
+    void load(const std::filesystem::path&, Done) override {}
+    void pump() override { m_log.push_back("pictures"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
 TEST_F(ApplicationTest, TurnRunsItsStepsInLoopOrder) {
+    PictureLoader::setCurrent(std::make_shared<LoggingPictureLoader>(log));
     auto& hooks = app.hooks();
     hooks.onSdlEvent = [&](SDL_Event&) { log.push_back("input"); };
     hooks.pumpHttp = [&] {
@@ -95,11 +108,13 @@ TEST_F(ApplicationTest, TurnRunsItsStepsInLoopOrder) {
     SDL_Event user{};
     user.type = SDL_USEREVENT;
     SDL_PushEvent(&user);
+    hooks.endTurn = [&] { log.push_back("end"); };
     app.turn(16);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    PictureLoader::setCurrent(nullptr);
 
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"input", "timer", "http", "audio", "deferred", "layout", "render"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "timer", "http", "pictures", "audio", "deferred",
+                                             "layout", "render", "end"}));
     EXPECT_EQ(Clock::current().now(), 16);
 }
 
@@ -245,6 +260,45 @@ TEST_F(ApplicationTest, StartsHeadlessWithTheApplicationScaledIntoTheWindow) {
     app.hooks().render = [&](SDL_Renderer* r) { seen = r; };
     app.turn(16);
     EXPECT_EQ(seen, app.renderer());
+}
+
+TEST_F(ApplicationTest, ATurnInWhichNothingChangedDrawsNothing) {
+    ASSERT_TRUE(app.start());
+    bool changed = false;
+    int draws = 0, ends = 0;
+    app.hooks().needsDraw = [&] { return changed; };
+    app.hooks().render = [&](SDL_Renderer*) { ++draws; };
+    app.hooks().endTurn = [&] { ++ends; };
+
+    EXPECT_TRUE(app.turn(16)) << "the first turn gives the window its picture";
+    EXPECT_FALSE(app.turn(16));
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(ends, 2) << "the end of a turn comes whether it drew or not";
+    changed = true;
+    EXPECT_TRUE(app.turn(16));
+    changed = false;
+
+    // The window lost its picture: drawn again although the tree did not change.
+    struct Case {
+        const char* what;
+        SDL_Event event;
+    };
+    const Case cases[] = {{"exposed", windowEvent(SDL_WINDOWEVENT_EXPOSED)},
+                          {"resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)},
+                          {"restored", windowEvent(SDL_WINDOWEVENT_RESTORED)},
+                          {"targets reset", appEvent(SDL_RENDER_TARGETS_RESET)},
+                          {"device reset", appEvent(SDL_RENDER_DEVICE_RESET)}};
+    for (const auto& c : cases) {
+        SDL_Event e = c.event;
+        app.handleSdlEvent(e);
+        const int before = draws;
+        EXPECT_TRUE(app.turn(16)) << c.what;
+        EXPECT_FALSE(app.turn(16)) << c.what << ": once";
+        EXPECT_EQ(draws, before + 1) << c.what;
+    }
+    SDL_Event moved = windowEvent(SDL_WINDOWEVENT_MOVED);
+    app.handleSdlEvent(moved);
+    EXPECT_FALSE(app.turn(16));
 }
 
 TEST_F(ApplicationTest, HoldersLetGoBeforeTheRendererAndSdlGo) {

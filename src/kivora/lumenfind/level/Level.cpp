@@ -10,6 +10,7 @@
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "platform/display/PictureLoader.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 
@@ -102,6 +103,11 @@ void Level::initWithScene(std::shared_ptr<ILevelScene> scene) {
         m_scene->loadBackground(m_data->backgroundSrc(), [weak](double w, double h) {
             if (auto self = weak.lock()) self->onBackgroundReady(w, h);
         });
+        // The objects' pictures are asked for once the background is in; they decode meanwhile.
+        std::vector<std::string> pictures;
+        for (const auto& object : m_data->objects())
+            if (object) pictures.insert(pictures.end(), {object->imageSrc(), object->previewSrc()});
+        platform::PictureLoader::prefetchAssets(pictures);
     } else {
         platform::Log::warning("level", "level " + m_data->levelName() + " has no picture area");
     }

@@ -1,0 +1,146 @@
+#include "platform/display/ThreadedPictureLoader.h"
+
+#include "platform/log/Log.h"
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace platform {
+
+ThreadedPictureLoader::ThreadedPictureLoader(int workers) {
+    for (int i = 0; i < std::max(workers, 1); ++i)
+        if (SDL_Thread* t = SDL_CreateThread(&ThreadedPictureLoader::workerMain, "pictures", this))
+            m_workers.push_back(t);
+    if (m_workers.empty()) Log::error("render", std::string("no picture worker: ") + SDL_GetError());
+}
+
+ThreadedPictureLoader::~ThreadedPictureLoader() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (SDL_Thread* t : m_workers)
+        SDL_WaitThread(t, nullptr);
+    auto free = [](Job& job) {
+        if (job.pixels) SDL_FreeSurface(job.pixels);
+    };
+    std::for_each(m_finished.begin(), m_finished.end(), free);
+    std::for_each(m_unclaimed.begin(), m_unclaimed.end(), free);
+}
+
+namespace {
+constexpr std::size_t MAX_UNCLAIMED = 32;
+}
+
+void ThreadedPictureLoader::enqueue(std::uint64_t id, const std::filesystem::path& file) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(Job{id, file, nullptr, {}});
+    }
+    m_wake.notify_one();
+}
+
+void ThreadedPictureLoader::load(const std::filesystem::path& file, Done done) {
+    auto ahead = m_prefetched.find(file.lexically_normal().string());
+    if (ahead == m_prefetched.end()) {
+        const std::uint64_t id = m_nextId++;
+        m_callbacks.emplace(id, std::move(done));
+        enqueue(id, file);
+        return;
+    }
+    // Prefetched: its result is handed to this caller, at the next pump at the earliest.
+    const std::uint64_t id = ahead->second;
+    m_prefetched.erase(ahead);
+    m_callbacks.emplace(id, std::move(done));
+    auto kept =
+        std::find_if(m_unclaimed.begin(), m_unclaimed.end(), [id](const Job& j) { return j.id == id; });
+    if (kept != m_unclaimed.end()) {
+        Job job = std::move(*kept);
+        m_unclaimed.erase(kept);
+        std::lock_guard lock(m_mutex);
+        m_finished.push_back(std::move(job));
+    }
+}
+
+void ThreadedPictureLoader::prefetch(const std::filesystem::path& file) {
+    const std::string key = file.lexically_normal().string();
+    if (m_prefetched.count(key)) return;
+    const std::uint64_t id = m_nextId++;
+    m_prefetched.emplace(key, id);
+    enqueue(id, file);
+}
+
+int ThreadedPictureLoader::workerMain(void* self) {
+    static_cast<ThreadedPictureLoader*>(self)->work();
+    return 0;
+}
+
+void ThreadedPictureLoader::work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) return;
+        Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        ++m_decoding;
+        lock.unlock();
+        job.pixels = Texture::decodeFile(job.file, &job.error);
+        lock.lock();
+        --m_decoding;
+        m_finished.push_back(std::move(job));
+        m_decoded.notify_all();
+    }
+}
+
+void ThreadedPictureLoader::waitUntilDecoded() {
+    if (m_workers.empty()) return; // the pump decodes then
+    std::unique_lock lock(m_mutex);
+    m_decoded.wait(lock, [this] { return m_stopping || (m_queue.empty() && m_decoding == 0); });
+}
+
+void ThreadedPictureLoader::pump() {
+    std::vector<Job> batch;
+    {
+        std::lock_guard lock(m_mutex);
+        // Without a worker (the system refused threads) the pump decodes, still on a later turn.
+        for (; m_workers.empty() && !m_queue.empty(); m_queue.pop_front()) {
+            Job& job = m_queue.front();
+            job.pixels = Texture::decodeFile(job.file, &job.error);
+            m_finished.push_back(std::move(job));
+        }
+        batch.swap(m_finished);
+    }
+    // Callbacks may ask for more pictures; those come at a later pump.
+    for (auto& job : batch) {
+        auto it = m_callbacks.find(job.id);
+        if (it == m_callbacks.end()) {
+            // A prefetch nobody asked for yet: kept for its load, the oldest let go beyond a few.
+            m_unclaimed.push_back(std::move(job));
+            if (m_unclaimed.size() > MAX_UNCLAIMED) {
+                const Job& oldest = m_unclaimed.front();
+                if (oldest.pixels) SDL_FreeSurface(oldest.pixels);
+                std::erase_if(m_prefetched, [&](const auto& e) { return e.second == oldest.id; });
+                m_unclaimed.pop_front();
+            }
+            continue;
+        }
+        Done done = std::move(it->second);
+        m_callbacks.erase(it);
+        auto texture = job.pixels ? Texture::fromSurface(job.pixels) : nullptr;
+        job.pixels = nullptr;
+        if (!texture) {
+            if (job.error.empty()) job.error = "cannot read picture " + job.file.string();
+            Log::warning("render", job.error);
+        }
+        try {
+            done(std::move(texture), job.error);
+        } catch (const std::exception& e) {
+            Log::error("render", std::string("picture delivery failed: ") + e.what());
+        }
+    }
+}
+
+} // namespace platform
