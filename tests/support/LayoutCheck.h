@@ -11,7 +11,8 @@
 //  - "covers picture": a text that crosses a picture which does not hold the text's centre (an icon
 //    beside the text: a clock beside its digits, a star beside a score).
 //
-// A text is the set of its line boxes (line x, width, and one line height each) in window space.
+// A text is the set of its line boxes in window space: each line's x and advance width, and the font
+// size high, centred in its line (the glyphs' body; the leading above and below is not text).
 // Only what is drawn counts: invisible objects, objects at alpha 0 and pictures not loaded are left
 // out, and a text wholly outside an ancestor's mask is left out (a scroller's hidden rows).
 // `tolerance` forgives that many pixels on every edge (anti-aliasing, rounding).
@@ -136,10 +137,11 @@ inline void collect(const DisplayObject& o, const std::vector<Rect>& masks, Walk
     if (auto* l = dynamic_cast<const Label*>(&o)) {
         if (l->text().empty()) return;
         Text t{l, {}, {}, {}};
-        const float lineHeight = l->lines().empty() ? 0 : l->height() / float(l->lines().size());
+        const float lineHeight = l->lines().empty() ? 0 : l->measuredHeight() / float(l->lines().size());
+        const float body = std::min(lineHeight, l->format().fontSize);
         for (const auto& line : l->lines()) {
             if (line.width <= 0) continue;
-            Rect r = globalBox(o, {line.x, line.y, line.width, lineHeight});
+            Rect r = globalBox(o, {line.x, line.y + (lineHeight - body) / 2, line.width, body});
             t.lines.push_back(r);
             t.all = t.all.united(r);
         }

@@ -48,16 +48,18 @@ void PowerupButton::createChildren() {
     m_text->setWidth(50);
     m_text->setMouseEnabled(false);
     setTextOffset(0, 0);
-    addChild(m_text);
     if (steampunk()) {
-        // The steampunk look: plain black count, never moving.
+        // The steampunk look: plain black count, never moving. Heard before the label is added, or
+        // a button already on the display would miss its first showing.
         m_listeners += m_text->addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
             if (e.target() != m_text.get()) return;
             m_text->setStyle("color", 0);
             m_text->setFontSize(48);
             m_text->clearFilters();
         });
-    } else {
+    }
+    addChild(m_text);
+    if (!steampunk()) {
         m_listeners += m_button->addEventListener(platform::MouseEvent::MOUSE_DOWN, [this](platform::Event&) {
             setTextOffset(PRESS_OFFSET, PRESS_OFFSET);
         });

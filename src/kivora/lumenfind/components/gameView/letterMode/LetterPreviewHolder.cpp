@@ -83,7 +83,16 @@ std::optional<int> LetterPreviewHolder::positionOf(const std::string& id) {
 void LetterPreviewHolder::postConstruct() {
     m_shadow = LetterPreview::makeShadow(m_scaler ? m_scaler->ratioMin() : 1.0);
     m_wordPreview->setFilters({m_shadow});
-    auto record = m_gameData ? m_gameData->currentLevelData() : nullptr;
+    fillLetters();
+}
+
+void LetterPreviewHolder::showRecord(std::shared_ptr<ILevelData> record) {
+    m_record = std::move(record);
+    if (isSetUp()) fillLetters();
+}
+
+void LetterPreviewHolder::fillLetters() {
+    auto record = m_record ? m_record : (m_gameData ? m_gameData->currentLevelData() : nullptr);
     if (!record) return;
     HiddenObjectList letters;
     std::vector<char> word;

@@ -17,6 +17,7 @@ class List;
 namespace kivora::lumenfind {
 
 class IGameData;
+class ILevelData;
 class IScaler;
 class LMFLabel;
 
@@ -33,6 +34,8 @@ public:
 
     void inject(platform::BeanContext& context) override;
     void postConstruct() override;
+    // The record being played (else the game data's current one); applied at once when set up.
+    void showRecord(std::shared_ptr<ILevelData> record);
 
     // Position (from 1) of a letter object by its id ("e_4" and "_e_4" give 4); none when unreadable.
     static std::optional<int> positionOf(const std::string& id);
@@ -48,11 +51,13 @@ protected:
     void createChildren() override;
 
 private:
+    void fillLetters();
     void fitWord();
     void fitTiles();
 
     std::shared_ptr<IGameData> m_gameData;
     std::shared_ptr<IScaler> m_scaler;
+    std::shared_ptr<ILevelData> m_record;
     platform::DropShadowFilter m_shadow;
     HiddenObjectList m_letters;
     std::string m_bonusWord;

@@ -41,9 +41,18 @@ int WordPreviewHolder::longestLiteral(const HiddenObjectList& objects) {
 }
 
 void WordPreviewHolder::postConstruct() {
+    recordLongestWord();
+}
+
+void WordPreviewHolder::showRecord(std::shared_ptr<ILevelData> record) {
+    m_record = std::move(record);
+    if (isSetUp()) recordLongestWord();
+}
+
+void WordPreviewHolder::recordLongestWord() {
     // Every object of the level counts, not only the sought set: all words share one scale.
     if (!m_gameData) return;
-    auto record = m_gameData->currentLevelData();
+    auto record = m_record ? m_record : m_gameData->currentLevelData();
     if (record) m_gameData->setLongestWordLen(longestLiteral(record->objects()));
 }
 

@@ -12,6 +12,7 @@ class List;
 namespace kivora::lumenfind {
 
 class IGameData;
+class ILevelData;
 
 class WordPreviewHolder : public BeanGroup {
 public:
@@ -21,6 +22,8 @@ public:
     void inject(platform::BeanContext& context) override;
     // Records the level's longest word in the game data before the previews are made.
     void postConstruct() override;
+    // The record being played (else the game data's current one); applied at once when set up.
+    void showRecord(std::shared_ptr<ILevelData> record);
     // The length in characters of the longest prepared word.
     static int longestLiteral(const HiddenObjectList& objects);
 
@@ -33,7 +36,10 @@ protected:
     void createChildren() override;
 
 private:
+    void recordLongestWord();
+
     std::shared_ptr<IGameData> m_gameData;
+    std::shared_ptr<ILevelData> m_record;
     HiddenObjectList m_dataProvider;
     std::shared_ptr<platform::Bitmap> m_background;
     std::shared_ptr<platform::List> m_dataGroup;
