@@ -53,6 +53,12 @@ namespace {
 
 constexpr int LEVELS = 18;
 
+std::string modeName(const ::testing::TestParamInfo<int>& info) {
+    return info.param == LevelConstants::MODE_IMAGE  ? "image"
+           : info.param == LevelConstants::MODE_WORD ? "word"
+                                                     : "letter";
+}
+
 class PlayScreenTest : public test::HeadlessGameTest {
 protected:
     std::shared_ptr<GameView> view() const {
@@ -238,11 +244,7 @@ TEST_P(EveryLevelTest, EachLevelPlaysToCompletionShowingItsOwnPanel) {
 INSTANTIATE_TEST_SUITE_P(Modes, EveryLevelTest,
                          ::testing::Values(LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD,
                                            LevelConstants::MODE_LETTER),
-                         [](const auto& info) {
-                             return std::string(info.param == LevelConstants::MODE_IMAGE  ? "image"
-                                                : info.param == LevelConstants::MODE_WORD ? "word"
-                                                                                          : "letter");
-                         });
+                         modeName);
 
 // A bonus play after a word play after an image play, and back: the panel follows the mode.
 TEST_F(PlayScreenTest, PanelFollowsTheModeOfEachNewPlay) {
@@ -531,6 +533,59 @@ TEST_F(PlayScreenTest, PauseDuringTheLoadHoldsTheClockAndPressesSpendNothing) {
     resume();
     wait(2100);
     EXPECT_LT(level()->timeCurrent(), atPause);
+}
+
+// ------------------------------------------------------------------ layout
+
+class PlayLayoutTest : public PlayScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayLayoutTest, NothingOverlapsOrOverflowsOnThePlayScreen) {
+    launch();
+    const int mode = GetParam();
+    for (int id = 1; id <= LEVELS; ++id) {
+        auto record = play(id, mode);
+        ASSERT_TRUE(record);
+        // The largest numbers a play shows: a five-digit score, the running clock.
+        level()->setScore(99999);
+        turns(3);
+        const auto faults = platform::test::checkLayout(*panel());
+        EXPECT_TRUE(faults.empty()) << record->levelName() << "\n" << platform::test::layoutReport(faults);
+        if (id == 1) {
+            // The freeze plate must not hide the digits.
+            giveCounts(1);
+            tapOn(panel()->freezeButton());
+            turns(3);
+            const auto frozen = platform::test::checkLayout(*panel());
+            EXPECT_TRUE(frozen.empty()) << "frozen\n" << platform::test::layoutReport(frozen);
+        }
+        tapOn(panel()->pauseButton());
+        turns(3);
+        tapOn(findShown(game->stage(), "levels_button"));
+        turns(5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlayLayoutTest,
+                         ::testing::Values(LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD,
+                                           LevelConstants::MODE_LETTER),
+                         modeName);
+
+TEST_F(PlayScreenTest, IntroTextStaysClearOfItsButtons) {
+    launch();
+    for (int id = 1; id <= LEVELS; ++id) {
+        auto record = open(id, LevelConstants::MODE_IMAGE);
+        ASSERT_TRUE(waitForReady());
+        if (view()->introContainer()->visible()) {
+            const auto faults = platform::test::checkLayout(*view()->introContainer());
+            EXPECT_TRUE(faults.empty()) << record->levelName() << "\n"
+                                        << platform::test::layoutReport(faults);
+        }
+        closeIntro();
+        tapOn(panel()->pauseButton());
+        turns(3);
+        tapOn(findShown(game->stage(), "levels_button"));
+        turns(5);
+    }
 }
 
 TEST_F(PlayScreenTest, PowerupCountsWearTheThemeFromTheFirstShowing) {

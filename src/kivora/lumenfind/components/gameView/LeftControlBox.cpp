@@ -34,6 +34,9 @@ namespace kivora::lumenfind {
 
 namespace {
 constexpr float PANEL_WIDTH = 380;
+constexpr float TITLE_WIDTH = 300;
+constexpr int TITLE_FONT_SIZE = 38;
+constexpr float TITLE_Y = 8;
 constexpr float STRIP_HEIGHT = 1200;
 
 std::shared_ptr<kivora::mobile::SpriteSheetButton> makeButton(const std::string& name,
@@ -81,8 +84,10 @@ void LeftControlBox::createChildren() {
 
     m_levelLabel = std::make_shared<LMFLabel>();
     m_levelLabel->setName("levelLabel");
-    m_levelLabel->setWidth(PANEL_WIDTH);
-    m_levelLabel->setY(12);
+    // On the 300 by 60 title picture: "Bonus  18" and "Special!" included.
+    m_levelLabel->setWidth(TITLE_WIDTH);
+    m_levelLabel->setFontSize(TITLE_FONT_SIZE);
+    m_levelLabel->setY(TITLE_Y);
     addChild(m_levelLabel);
 
     m_scoreBox = std::make_shared<ScoreBox>();

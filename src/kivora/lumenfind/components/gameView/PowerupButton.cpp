@@ -43,9 +43,11 @@ void PowerupButton::createChildren() {
     addChild(m_button);
     m_text = std::make_shared<LMFLabel>();
     m_text->setName("theText");
-    m_textX = 70;
-    m_textY = 60;
-    m_text->setWidth(50);
+    // In the top right corner of the 128 by 108 frame, clear of the icon above and the word below.
+    m_textX = 84;
+    m_textY = 2;
+    m_text->setWidth(42);
+    m_text->setFontSize(COUNT_FONT_SIZE);
     m_text->setMouseEnabled(false);
     setTextOffset(0, 0);
     if (steampunk()) {

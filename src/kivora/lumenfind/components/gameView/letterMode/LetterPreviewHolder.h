@@ -24,7 +24,9 @@ class LMFLabel;
 class LetterPreviewHolder : public BeanGroup {
 public:
     static constexpr float WIDTH = 350;
-    static constexpr float WORD_HOLDER_WIDTH = 330;
+    // The holder's picture, on which the word and the tiles are centred.
+    static constexpr float BACKGROUND_WIDTH = 330;
+    static constexpr float WORD_HOLDER_WIDTH = 300;
     static constexpr float HOLDER_MAX_HEIGHT = 330;
     static constexpr int WORD_FONT_SIZE = 60;
     static constexpr float MAX_WORD_RATIO = 0.8f;

@@ -16,6 +16,13 @@ class ILevelData;
 
 class WordPreviewHolder : public BeanGroup {
 public:
+    // The holder's picture, which the list stays on.
+    static constexpr float BACKGROUND_WIDTH = 330;
+    static constexpr float BACKGROUND_HEIGHT = 440;
+    static constexpr float LIST_X = 5;
+    static constexpr float LIST_Y = 10;
+    static constexpr float ROW_GAP = 2;
+
     WordPreviewHolder();
     ~WordPreviewHolder() override;
 
@@ -37,6 +44,7 @@ protected:
 
 private:
     void recordLongestWord();
+    void fitList();
 
     std::shared_ptr<IGameData> m_gameData;
     std::shared_ptr<ILevelData> m_record;
