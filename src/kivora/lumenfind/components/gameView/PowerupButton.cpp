@@ -48,6 +48,12 @@ void PowerupButton::createChildren() {
     m_textY = 2;
     m_text->setWidth(42);
     m_text->setFontSize(COUNT_FONT_SIZE);
+    if (steampunk()) {
+        // The theme's count is drawn large: a box reaching further left, the digits to its right.
+        m_textX = 54;
+        m_text->setWidth(70);
+        m_text->setStyle("textAlign", std::string("right"));
+    }
     m_text->setMouseEnabled(false);
     setTextOffset(0, 0);
     if (steampunk()) {
