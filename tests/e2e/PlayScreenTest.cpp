@@ -25,6 +25,7 @@
 #include "kivora/lumenfind/level/hiddenObject/HiddenObjectEffects.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 #include "kivora/lumenfind/popups/AlertPopup.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/Alert.h"
@@ -599,6 +600,31 @@ TEST_F(PlayScreenTest, PowerupCountsWearTheThemeFromTheFirstShowing) {
         }
         EXPECT_EQ(button->theText()->text(), std::to_string(button->amount()));
     }
+}
+
+// The found-word popup (off in this edition, so opened the way the level would open it): the
+// longest word of every level stays on its plate and inside the window.
+TEST_F(PlayScreenTest, FoundWordPopupKeepsEveryWordOnItsPlate) {
+    launch();
+    play(1, LevelConstants::MODE_WORD);
+    std::string longest;
+    for (int id = 1; id <= LEVELS; ++id)
+        for (int mode : {LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD})
+            for (const auto& o : game->levelList->getLevelData(id, mode)->objects())
+                if (o->literal().size() > longest.size()) longest = o->literal();
+    ASSERT_FALSE(longest.empty());
+    LMFGlobals::PoppingWord = longest;
+    PopupRegistry::open("WordPopup", nullptr, false);
+    turns(20);
+    auto layer = findShown(game->stage(), "popupLayer");
+    ASSERT_TRUE(layer &&
+                std::dynamic_pointer_cast<platform::DisplayObjectContainer>(layer)->numChildren() > 0);
+    const auto faults = platform::test::checkLayout(*layer);
+    EXPECT_TRUE(faults.empty()) << longest << "\n" << platform::test::layoutReport(faults);
+    // It closes on its own and leaves the level running.
+    wait(3100);
+    EXPECT_TRUE(LMFGlobals::PoppingWord.empty());
+    EXPECT_FALSE(level()->isPaused());
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "kivora/lumenfind/level/Level.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Stage.h"
@@ -91,6 +93,13 @@ TEST_F(PlayScreenTourTest, EffectsAndPanelsOfEveryMode) {
     shoot("word");
     play(4, LevelConstants::MODE_LETTER);
     shoot("letter");
+
+    // The found-word popup, off in this edition, opened the way the level would open it.
+    play(5, LevelConstants::MODE_WORD);
+    LMFGlobals::PoppingWord = "magnifying  glass";
+    PopupRegistry::open("WordPopup", nullptr, false);
+    turns(20);
+    drawTo("tour-play-found-word.png");
 }
 
 } // namespace
