@@ -32,6 +32,7 @@
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
+#include "kivora/mobile/components/spriteSheet/BaseSpriteSheet.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Application.h"
@@ -53,6 +54,15 @@ using namespace kivora::lumenfind;
 namespace {
 
 constexpr int LEVELS = 18;
+
+// The play screen's buttons and effects are sprite-sheet views: pictures to keep texts off.
+platform::test::LayoutCheckOptions playOptions() {
+    platform::test::LayoutCheckOptions options;
+    options.isPicture = [](const platform::DisplayObject& o) {
+        return dynamic_cast<const kivora::mobile::BaseSpriteSheet*>(&o) != nullptr;
+    };
+    return options;
+}
 
 std::string modeName(const ::testing::TestParamInfo<int>& info) {
     return info.param == LevelConstants::MODE_IMAGE  ? "image"
@@ -460,7 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        t.tap(spot);
                                    EXPECT_LE(t.level()->timeCurrent(), before + record->pointsWrong() * 1000);
                                    ASSERT_TRUE(t.findShown(t.view()->imageHolder(), "penalty"));
-                                   const auto faults = platform::test::checkLayout(*t.view()->imageHolder());
+                                   const auto faults =
+                                       platform::test::checkLayout(*t.view()->imageHolder(), playOptions());
                                    EXPECT_TRUE(faults.empty()) << platform::test::layoutReport(faults);
                                }},
                       Scenario{"timeOutFailsTheLevel", LevelConstants::MODE_WORD,
@@ -549,14 +560,14 @@ TEST_P(PlayLayoutTest, NothingOverlapsOrOverflowsOnThePlayScreen) {
         // The largest numbers a play shows: a five-digit score, the running clock.
         level()->setScore(99999);
         turns(3);
-        const auto faults = platform::test::checkLayout(*panel());
+        const auto faults = platform::test::checkLayout(*panel(), playOptions());
         EXPECT_TRUE(faults.empty()) << record->levelName() << "\n" << platform::test::layoutReport(faults);
         if (id == 1) {
             // The freeze plate must not hide the digits.
             giveCounts(1);
             tapOn(panel()->freezeButton());
             turns(3);
-            const auto frozen = platform::test::checkLayout(*panel());
+            const auto frozen = platform::test::checkLayout(*panel(), playOptions());
             EXPECT_TRUE(frozen.empty()) << "frozen\n" << platform::test::layoutReport(frozen);
         }
         tapOn(panel()->pauseButton());
@@ -577,7 +588,7 @@ TEST_F(PlayScreenTest, IntroTextStaysClearOfItsButtons) {
         auto record = open(id, LevelConstants::MODE_IMAGE);
         ASSERT_TRUE(waitForReady());
         if (view()->introContainer()->visible()) {
-            const auto faults = platform::test::checkLayout(*view()->introContainer());
+            const auto faults = platform::test::checkLayout(*view()->introContainer(), playOptions());
             EXPECT_TRUE(faults.empty()) << record->levelName() << "\n"
                                         << platform::test::layoutReport(faults);
         }
@@ -619,7 +630,7 @@ TEST_F(PlayScreenTest, FoundWordPopupKeepsEveryWordOnItsPlate) {
     auto layer = findShown(game->stage(), "popupLayer");
     ASSERT_TRUE(layer &&
                 std::dynamic_pointer_cast<platform::DisplayObjectContainer>(layer)->numChildren() > 0);
-    const auto faults = platform::test::checkLayout(*layer);
+    const auto faults = platform::test::checkLayout(*layer, playOptions());
     EXPECT_TRUE(faults.empty()) << longest << "\n" << platform::test::layoutReport(faults);
     // It closes on its own and leaves the level running.
     wait(3100);

@@ -18,6 +18,7 @@
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "kivora/mobile/components/spriteSheet/BaseSpriteSheet.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/ViewNavigator.h"
 #include "support/LayoutCheck.h"
@@ -61,7 +62,11 @@ protected:
     // Draws the stage into tour-play-<name>.png and checks the play screen's layout.
     void shoot(const std::string& name) {
         drawTo("tour-play-" + name + ".png");
-        const auto faults = platform::test::checkLayout(*view());
+        platform::test::LayoutCheckOptions options;
+        options.isPicture = [](const platform::DisplayObject& o) {
+            return dynamic_cast<const kivora::mobile::BaseSpriteSheet*>(&o) != nullptr;
+        };
+        const auto faults = platform::test::checkLayout(*view(), options);
         EXPECT_TRUE(faults.empty()) << name << "\n" << platform::test::layoutReport(faults);
     }
 };

@@ -9,7 +9,8 @@
 //  - "outside window": a text not wholly inside the window (0, 0, width, height).
 //  - "texts overlap": two texts whose line boxes cross.
 //  - "covers picture": a text that crosses a picture which does not hold the text's centre (an icon
-//    beside the text: a clock beside its digits, a star beside a score).
+//    beside the text: a clock beside its digits, a star beside a score, a close button), nor is the
+//    text's own ancestor (the button a label is on).
 //
 // A text is the set of its line boxes in window space: each line's x and advance width, and the font
 // size high, centred in its line (the glyphs' body; the leading above and below is not text).
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ struct LayoutCheckOptions {
     bool checkWindow = true;
     bool checkOverlaps = true;
     bool checkPictures = true;
+    // Other objects that draw a picture of their own (sprite-sheet views, which this layer does not
+    // know); their box is their bounds.
+    std::function<bool(const DisplayObject&)> isPicture;
 };
 
 namespace layout_check_detail {
@@ -127,10 +132,11 @@ struct Text {
 
 struct Walk {
     std::vector<Text> texts;
-    std::vector<std::pair<const Bitmap*, Rect>> pictures;
+    std::vector<std::pair<const DisplayObject*, Rect>> pictures;
 };
 
-inline void collect(const DisplayObject& o, const std::vector<Rect>& masks, Walk& walk) {
+inline void collect(const DisplayObject& o, const std::vector<Rect>& masks, Walk& walk,
+                    const LayoutCheckOptions& options) {
     if (!shown(o)) return;
     std::vector<Rect> clip = masks;
     if (o.mask()) clip.push_back(globalBox(o, o.mask()->rect));
@@ -153,16 +159,17 @@ inline void collect(const DisplayObject& o, const std::vector<Rect>& masks, Walk
         walk.texts.push_back(std::move(t));
         return;
     }
-    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
-        const Rect own = ownDrawing(o);
+    const bool other = options.isPicture && options.isPicture(o);
+    if (dynamic_cast<const Bitmap*>(&o) || other) {
+        const Rect own = other ? o.getBounds(nullptr) : ownDrawing(o);
         bool clipped = false;
         for (const auto& m : clip)
             clipped = clipped || !crosses(own, m, 0);
-        if (!own.isEmpty() && !clipped) walk.pictures.emplace_back(b, own);
+        if (!own.isEmpty() && !clipped) walk.pictures.emplace_back(&o, own);
     }
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (const auto& child : c->children())
-            collect(*child, clip, walk);
+            collect(*child, clip, walk, options);
 }
 
 // The plate of a label and its box (nothing when no drawing beneath holds its centre).
@@ -187,7 +194,7 @@ inline std::vector<std::string> checkLayout(const DisplayObject& root,
                                             const LayoutCheckOptions& options = {}) {
     using namespace layout_check_detail;
     Walk walk;
-    collect(root, {}, walk);
+    collect(root, {}, walk, options);
     const float tol = options.tolerance;
     std::vector<std::string> faults;
     const Rect window{0, 0, options.windowWidth, options.windowHeight};
@@ -210,6 +217,10 @@ inline std::vector<std::string> checkLayout(const DisplayObject& root,
         if (options.checkPictures)
             for (const auto& [picture, pbox] : walk.pictures) {
                 if (holds(pbox, t.centre)) continue;
+                bool ancestor = false;
+                for (auto p = t.label->parent(); p && !ancestor; p = p->parent())
+                    ancestor = p.get() == picture;
+                if (ancestor) continue;
                 for (const auto& line : t.lines)
                     if (crosses(line, pbox, tol)) {
                         faults.push_back("covers picture: " + describe(*t.label) + " " + box(t.all) +
