@@ -22,7 +22,7 @@
 #include "platform/timing/Clock.h"
 #include "platform/ui/ViewNavigator.h"
 
-#include "support/HeadlessGameTest.h"
+#include "support/RenderedGameTest.h"
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -37,35 +37,16 @@ using namespace kivora::lumenfind;
 
 namespace {
 
-class ScreenTourTest : public test::HeadlessGameTest {
+class ScreenTourTest : public test::RenderedGameTest {
 protected:
-    void SetUp() override {
-        HeadlessGameTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, Lumenfind::WIDTH, Lumenfind::HEIGHT, 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_TRUE(sdl) << SDL_GetError();
-        renderer = std::make_shared<platform::SdlRenderer>(sdl);
-    }
-    void TearDown() override {
-        game.reset();
-        platform::DisplayObject::releaseRemovedObjects();
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
-        HeadlessGameTest::TearDown();
-    }
-    // Pictures and the magnifier's snapshot need a renderer on the stage.
-    void beforeBegin() override { game->stage()->setRenderer(renderer); }
-
     // A few seconds of clock time for transitions, fades and pictures.
     void settle() { turns(90); }
 
     static void dump(const std::shared_ptr<platform::DisplayObject>& o, int depth) {
         if (!o || !o->visible()) return;
-        std::printf("%*s%s [%s] %.0f,%.0f %.0fx%.0f\n", depth * 2, "", o->name().c_str(), typeid(*o).name(),
-                    o->x(), o->y(), o->width(), o->height());
+        const platform::DisplayObject& shown = *o;
+        std::printf("%*s%s [%s] %.0f,%.0f %.0fx%.0f\n", depth * 2, "", o->name().c_str(),
+                    typeid(shown).name(), o->x(), o->y(), o->width(), o->height());
         if (auto c = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(o))
             for (int i = 0; i < c->numChildren(); ++i)
                 dump(c->getChildAt(i), depth + 1);
@@ -75,9 +56,7 @@ protected:
         settle();
         EXPECT_EQ(game->navigator()->activeViewClass(), expectedClass) << name;
         if (std::getenv("LF_TOUR_DUMP")) dump(game->stage(), 0);
-        game->stage()->render(*renderer);
-        const auto out = std::filesystem::current_path() / ("tour-" + name + ".png");
-        EXPECT_EQ(IMG_SavePNG(surface, out.string().c_str()), 0) << name;
+        drawTo("tour-" + name + ".png");
         const auto* px = static_cast<const Uint32*>(surface->pixels);
         const Uint32 first = px[0] & 0xFFFFFF;
         bool varied = false;
@@ -86,10 +65,6 @@ protected:
                 varied = (px[y * (surface->pitch / 4) + x] & 0xFFFFFF) != first;
         EXPECT_TRUE(varied) << name << " is a single colour";
     }
-
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::shared_ptr<platform::SdlRenderer> renderer;
 };
 
 TEST_F(ScreenTourTest, EveryScreenDrawsSomething) {

@@ -109,7 +109,9 @@ public:
     // Draws this object and its subtree. parentMatrix maps the parent's space to the output.
     void render(Renderer& renderer, const Matrix& parentMatrix, float parentAlpha);
     // The object that takes input at a point of the parent's space: the topmost mouse-enabled one,
-    // or nothing. Invisible objects and points outside a mask are skipped.
+    // or nothing. A point on a drawing that takes no input goes to its nearest mouse-enabled
+    // ancestor, unless an object beneath takes it. Invisible objects and points outside a mask are
+    // skipped.
     virtual std::shared_ptr<DisplayObject> hitTarget(Point parentPoint);
     // Whether anything drawn by this subtree covers the point (parent's space), input flags ignored.
     virtual bool coversPoint(Point parentPoint) const;

@@ -196,15 +196,16 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTarget(Point parentPoi
     if (!lm.isInvertible()) return nullptr;
     const Point local = lm.inverted().apply(parentPoint);
     if (mask() && !mask()->contains(local)) return nullptr;
-    for (std::size_t i = m_children.size(); i-- > 0;) {
-        const auto& child = m_children[i];
-        if (!m_mouseChildren) {
-            if (child->coversPoint(local)) return mouseEnabled() ? weak_from_this().lock() : nullptr;
-        } else if (auto hit = child->hitTarget(local)) {
-            return hit;
-        }
-    }
-    if (mouseEnabled() && hitsContent(local)) return weak_from_this().lock();
+    if (m_mouseChildren)
+        for (std::size_t i = m_children.size(); i-- > 0;)
+            if (auto hit = m_children[i]->hitTarget(local)) return hit;
+    if (!mouseEnabled()) return nullptr;
+    // Nothing inside takes the tap: a drawing of a child that takes no taps (a picture, a label)
+    // still makes it land here, the nearest object that does. A disabled child lets siblings beneath
+    // take the tap first.
+    if (hitsContent(local)) return weak_from_this().lock();
+    for (std::size_t i = m_children.size(); i-- > 0;)
+        if (m_children[i]->coversPoint(local)) return weak_from_this().lock();
     return nullptr;
 }
 

@@ -40,6 +40,8 @@ std::shared_ptr<DisplayObjectContainer> PopupManager::layer() {
     if (!m_layer) {
         m_layer = std::make_shared<DisplayObjectContainer>();
         m_layer->setName("popupLayer");
+        // Only its popups take taps: one that is closing lets them through to the screen beneath.
+        m_layer->setMouseEnabled(false);
     }
     // Always above whatever else the stage shows.
     if (m_layer->parent() != st)

@@ -160,6 +160,26 @@ protected:
         auto rotated = box(700, 0, 100, 10, "rotated");
         rotated->setRotation(90); // now covers x 690..700, y 0..100
         stage->addChild(rotated);
+        // A list entry: a container drawing nothing itself, its picture taking no taps.
+        auto entry = std::make_shared<DisplayObjectContainer>();
+        entry->setName("entry");
+        entry->setPosition(800, 200);
+        auto picture = box(0, 0, 50, 50, "picture");
+        picture->setMouseEnabled(false);
+        entry->addChild(picture);
+        stage->addChild(entry);
+        // Two levels up: the nearest ancestor that takes taps gets them.
+        auto outer = std::make_shared<DisplayObjectContainer>();
+        outer->setName("outer");
+        outer->setPosition(800, 300);
+        auto middle = std::make_shared<DisplayObjectContainer>();
+        middle->setName("middle");
+        middle->setMouseEnabled(false);
+        auto deep = box(0, 0, 50, 50, "deepPicture");
+        deep->setMouseEnabled(false);
+        middle->addChild(deep);
+        outer->addChild(middle);
+        stage->addChild(outer);
     }
 };
 
@@ -186,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Points, DisplayHitTest,
                                            HitCase{"insideCircleMask", {550, 50}, "masked"},
                                            HitCase{"outsideCircleMaskCorner", {503, 3}, ""},
                                            HitCase{"rotatedChild", {695, 50}, "rotated"},
+                                           HitCase{"pictureTapGoesToItsEntry", {810, 210}, "entry"},
+                                           HitCase{"nearestEnabledAncestor", {810, 310}, "outer"},
+                                           HitCase{"besideThePictureNothing", {870, 210}, ""},
                                            HitCase{"nothing", {1000, 500}, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 

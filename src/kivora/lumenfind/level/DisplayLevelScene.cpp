@@ -29,7 +29,8 @@ DisplayLevelScene::DisplayLevelScene(std::shared_ptr<platform::DisplayObjectCont
     m_maxHeight = m_area->hasExplicitHeight() ? m_area->height() : facts.applicationHeight();
 }
 
-void DisplayLevelScene::loadBackground(const std::string& src, std::function<void(double, double)> onReady) {
+void DisplayLevelScene::loadBackground(const std::string& src, std::function<void(double, double)> onReady,
+                                       std::function<void()> onFailed) {
     m_background = std::make_shared<platform::Bitmap>();
     m_background->setSmoothing(true);
     std::weak_ptr<DisplayLevelScene> weak = weak_from_this();
@@ -42,9 +43,13 @@ void DisplayLevelScene::loadBackground(const std::string& src, std::function<voi
             auto* picture = dynamic_cast<platform::PictureEvent*>(&e);
             if (*ready && picture) (*ready)(picture->width, picture->height);
         });
-    m_backgroundNotices +=
-        m_background->addEventListener(platform::PictureEvent::FAILED, [src](platform::Event&) {
+    m_backgroundNotices += m_background->addEventListener(
+        platform::PictureEvent::FAILED, [weak, src, onFailed](platform::Event&) {
             platform::Log::warning("level", "background " + src + " could not be loaded");
+            auto self = weak.lock();
+            if (!self) return;
+            self->m_backgroundNotices.clear();
+            if (onFailed) onFailed();
         });
     m_background->setSource(src);
     m_area->addChildAt(m_background, 0);
@@ -61,6 +66,7 @@ void DisplayLevelScene::fitBackground(double scale) {
 
 void DisplayLevelScene::showPenalty(const std::string& text, double x, double y, double scale) {
     auto label = std::make_shared<LMFLabel>();
+    label->setName("penalty");
     label->setText(text);
     label->setStyle("color", PENALTY_COLOR);
     label->setMouseEnabled(false);
@@ -74,6 +80,11 @@ void DisplayLevelScene::showPenalty(const std::string& text, double x, double y,
         m_area->addChild(label);
     else
         m_area->addChildAt(label, static_cast<int>(effect - children.begin()));
+    // A miss near an edge keeps its whole "-10" on the picture.
+    label->validateNow();
+    const float w = label->width() * label->scaleX(), h = label->height() * label->scaleY();
+    const float maxX = std::max(0.0f, m_area->width() - w), maxY = std::max(0.0f, m_area->height() - h);
+    label->setPosition(std::clamp(label->x(), 0.0f, maxX), std::clamp(label->y(), 0.0f, maxY));
 
     auto fade = std::make_shared<DataFade>(label);
     fade->data = std::weak_ptr<platform::DisplayObject>(label);

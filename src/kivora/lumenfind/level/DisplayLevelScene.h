@@ -27,7 +27,8 @@ public:
 
     double maxWidth() const override { return m_maxWidth; }
     double maxHeight() const override { return m_maxHeight; }
-    void loadBackground(const std::string& src, std::function<void(double, double)> onReady) override;
+    void loadBackground(const std::string& src, std::function<void(double, double)> onReady,
+                        std::function<void()> onFailed) override;
     void fitBackground(double scale) override;
     std::shared_ptr<platform::DisplayObjectContainer> container() const override { return m_area; }
     void showPenalty(const std::string& text, double x, double y, double scale) override;

@@ -65,6 +65,12 @@ public:
                             const std::optional<PowerupParams>& params = std::nullopt) = 0;
     virtual void endPowerUp(const std::string& id) = 0;
     virtual const std::vector<std::string>& activePowerups() const = 0;
+    // The object a running locator points at; empty while the player is still choosing, or when
+    // no locator runs.
+    virtual const std::string& locatedObjectId() const {
+        static const std::string none;
+        return none;
+    }
 };
 
 } // namespace kivora::lumenfind

@@ -20,8 +20,10 @@ public:
     virtual double maxWidth() const = 0;
     virtual double maxHeight() const = 0;
     // Makes the background picture (smoothed, fitted with its proportions, centred horizontally) and
-    // adds it; onReady gets the picture's source size on a later turn. Never called after release().
-    virtual void loadBackground(const std::string& src, std::function<void(double, double)> onReady) = 0;
+    // adds it; onReady gets the picture's source size on a later turn, onFailed is called instead
+    // when the picture cannot be loaded. Never called after release().
+    virtual void loadBackground(const std::string& src, std::function<void(double, double)> onReady,
+                                std::function<void()> onFailed) = 0;
     // Scales the picture and gives the area the picture's scaled size.
     virtual void fitBackground(double scale) = 0;
     // Where the hidden objects are placed (null when the scene has no display tree).

@@ -51,12 +51,23 @@ void Level::inject(platform::BeanContext& context) {
     m_powerupData = context.get<PowerupData>();
 }
 
-template <typename F> void Level::listen(platform::EventDispatcher& target, const std::string& type, F&& fn) {
+template <typename F> int Level::listen(platform::EventDispatcher& target, const std::string& type, F&& fn) {
     std::weak_ptr<Level> weak = weak_from_this();
-    auto connection = target.addEventListener(type, [weak, fn = std::forward<F>(fn)](platform::Event& e) {
-        if (auto self = weak.lock()) fn(*self, e);
+    const int id = ++m_lastListenerId;
+    auto connection = target.addEventListener(type, [weak, id, fn = std::forward<F>(fn)](platform::Event& e) {
+        if (auto self = weak.lock()) fn(*self, e, id);
     });
-    m_listeners.push_back(LevelListener{0, type, &target, std::move(connection)});
+    m_listeners.push_back(LevelListener{id, type, &target, std::move(connection)});
+    return id;
+}
+
+void Level::stopListening(int id) {
+    auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
+                           [id](const LevelListener& l) { return l.id == id; });
+    if (it == m_listeners.end()) return;
+    // Moved out first: the connection may be reset while its own listener is running.
+    LevelListener dropped = std::move(*it);
+    m_listeners.erase(it);
 }
 
 void Level::stopListening(const void* target, const std::string& type) {
@@ -87,6 +98,7 @@ void Level::initWithScene(std::shared_ptr<ILevelScene> scene) {
     }
     removeAllListeners();
     m_destroyed = m_failed = m_completed = m_readyDone = false;
+    m_locatedObjectId.clear();
     m_objectsLoaded = 0;
 
     m_comboTime = 10000;
@@ -100,9 +112,14 @@ void Level::initWithScene(std::shared_ptr<ILevelScene> scene) {
     m_scene = std::move(scene);
     if (m_scene) {
         std::weak_ptr<Level> weak = weak_from_this();
-        m_scene->loadBackground(m_data->backgroundSrc(), [weak](double w, double h) {
-            if (auto self = weak.lock()) self->onBackgroundReady(w, h);
-        });
+        m_scene->loadBackground(
+            m_data->backgroundSrc(),
+            [weak](double w, double h) {
+                if (auto self = weak.lock()) self->onBackgroundReady(w, h);
+            },
+            [weak] {
+                if (auto self = weak.lock()) self->onBackgroundFailed();
+            });
         // The objects' pictures are asked for once the background is in; they decode meanwhile.
         std::vector<std::string> pictures;
         for (const auto& object : m_data->objects())
@@ -111,7 +128,8 @@ void Level::initWithScene(std::shared_ptr<ILevelScene> scene) {
     } else {
         platform::Log::warning("level", "level " + m_data->levelName() + " has no picture area");
     }
-    listen(m_levelTimer, platform::TimerEvent::TIMER, [](Level& self, platform::Event&) { self.onTick(); });
+    listen(m_levelTimer, platform::TimerEvent::TIMER,
+           [](Level& self, platform::Event&, int) { self.onTick(); });
 }
 
 void Level::onBackgroundReady(double width, double height) {
@@ -133,11 +151,23 @@ void Level::onBackgroundReady(double width, double height) {
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         auto object = *it;
         listen(*object, LevelEvent::OBJECT_READY,
-               [object](Level& self, platform::Event&) { self.onObjectReady(object); });
+               [object](Level& self, platform::Event&, int) { self.onObjectReady(object); });
         object->init(m_scene->container(), scale);
     }
     if (m_data->mode() != LevelConstants::MODE_LETTER) formFirstSet();
-    if (!m_destroyed) m_levelTimer.start();
+    // Paused during the load (the pause screen): the clock waits for the resume.
+    if (!m_destroyed && !m_isPaused) m_levelTimer.start();
+}
+
+void Level::onBackgroundFailed() {
+    if (m_destroyed || m_failed || m_completed) return;
+    // Without its picture the level cannot be played: it ends as failed, so the player lands on the
+    // failed screen (retry or leave) instead of a loading screen that never ends. Nothing is saved.
+    platform::Log::warning("level", "level " + m_data->levelName() + " cannot start: background " +
+                                        m_data->backgroundSrc() + " could not be loaded");
+    m_failed = true;
+    m_levelTimer.stop();
+    sendOnLevel(LevelEvent::LEVEL_FAILED);
 }
 
 void Level::onObjectReady(const std::shared_ptr<IHiddenObject>& object) {
@@ -165,13 +195,13 @@ void Level::pause() {
 
 void Level::resume() {
     m_isPaused = false;
-    // A destroyed level keeps its clock stopped; its ticks would do nothing anyway.
-    if (!m_destroyed && !m_levelTimer.running()) m_levelTimer.start();
+    // A destroyed, completed or failed level keeps its clock stopped.
+    if (!m_destroyed && !m_completed && !m_failed && !m_levelTimer.running()) m_levelTimer.start();
     sendOnBus(LevelEvent::LEVEL_RESUMED);
 }
 
 void Level::onTick() {
-    if (m_failed || m_destroyed) return;
+    if (m_failed || m_destroyed || m_completed) return;
     // The failure or completion handlers may drop the last owner of this level.
     auto keepAlive = weak_from_this().lock();
 
@@ -250,7 +280,7 @@ std::optional<std::string> Level::checkHit(double x, double y) {
 
         m_errorCounter = 0;
         listen(*object, LevelEvent::OBJECT_REVEALED,
-               [object](Level& self, platform::Event&) { self.onObjectRevealed(object); });
+               [object](Level& self, platform::Event&, int) { self.onObjectRevealed(object); });
         object->reveal();
         setScore(m_score + m_data->pointsCorrect() * m_comboMultiplier);
         m_popTimer = 0;
@@ -328,8 +358,9 @@ std::shared_ptr<IHiddenObject> Level::firstSeekable() const {
 void Level::hintObject(const std::shared_ptr<IHiddenObject>& object, const char* powerupToEnd) {
     if (powerupToEnd) {
         std::string id = powerupToEnd;
-        listen(*object, LevelEvent::HINT_ANIMATION_END, [object, id](Level& self, platform::Event&) {
-            self.stopListening(object.get(), LevelEvent::HINT_ANIMATION_END);
+        // Only this power-up's own subscription ends: two power-ups may wait on the same object.
+        listen(*object, LevelEvent::HINT_ANIMATION_END, [id](Level& self, platform::Event&, int listener) {
+            self.stopListening(listener);
             self.endPowerUp(id);
         });
     }
@@ -349,35 +380,48 @@ void Level::showHint() {
 }
 
 void Level::usePowerUp(const std::string& id, const std::optional<PowerupParams>& params) {
-    if (!hasBus() || m_destroyed) return;
-    if (std::find(m_activePowerups.begin(), m_activePowerups.end(), id) == m_activePowerups.end())
-        m_activePowerups.push_back(id);
+    if (!hasBus() || m_destroyed || m_completed || m_failed) return;
+    const bool locating = id == PowerupInfo::OBJECT_LOCATOR && params && !params->objectId.empty();
+    // What the power-up would show, found before anything is announced: with nothing to show
+    // (the last object fading, the chosen one waiting) nothing is spent and nothing starts.
+    std::shared_ptr<IHiddenObject> target;
+    if (id == PowerupInfo::INSTANT_HINT) {
+        target = firstSeekable();
+        if (!target) return;
+    } else if (locating) {
+        // One press spends at most once: a locator already pointing at an object ignores more.
+        if (!m_locatedObjectId.empty()) return;
+        for (const auto& object : m_data->objects())
+            if (object->id() == params->objectId && !object->found() && !object->tempInactive())
+                target = object;
+        if (!target) return;
+    }
+    if (!isActivePowerup(id)) m_activePowerups.push_back(id);
 
     if (id == PowerupInfo::INSTANT_HINT) {
         sendOnBus(LevelEvent::POWER_INSTANT_HINT_BEGIN);
-        if (auto object = firstSeekable()) hintObject(object, PowerupInfo::INSTANT_HINT);
+        hintObject(target, PowerupInfo::INSTANT_HINT);
     } else if (id == PowerupInfo::FREEZE_TIME) {
         sendOnBus(LevelEvent::POWER_FREEZE_BEGIN);
         m_freezePowerTime = LevelConstants::POWER_FREEZE_DURATION;
-    } else if (id == PowerupInfo::OBJECT_LOCATOR) {
-        if (params && !params->objectId.empty()) {
-            for (const auto& object : m_data->objects()) {
-                if (object->id() != params->objectId) continue;
-                if (!object->found() && !object->tempInactive())
-                    hintObject(object, PowerupInfo::OBJECT_LOCATOR);
-                break;
-            }
-            sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_CLICK);
-        } else {
-            sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_BEGIN);
-        }
+    } else if (locating) {
+        m_locatedObjectId = target->id();
+        hintObject(target, PowerupInfo::OBJECT_LOCATOR);
+        sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_CLICK);
+    } else {
+        sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_BEGIN);
     }
+}
+
+bool Level::isActivePowerup(const std::string& id) const {
+    return std::find(m_activePowerups.begin(), m_activePowerups.end(), id) != m_activePowerups.end();
 }
 
 void Level::endPowerUp(const std::string& id) {
     if (!hasBus()) return;
     auto it = std::find(m_activePowerups.begin(), m_activePowerups.end(), id);
     if (it != m_activePowerups.end()) m_activePowerups.erase(it);
+    if (id == PowerupInfo::OBJECT_LOCATOR) m_locatedObjectId.clear();
     if (id == PowerupInfo::INSTANT_HINT)
         sendOnBus(LevelEvent::POWER_INSTANT_HINT_END);
     else if (id == PowerupInfo::FREEZE_TIME)

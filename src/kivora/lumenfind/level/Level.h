@@ -72,6 +72,7 @@ public:
                     const std::optional<PowerupParams>& params = std::nullopt) override;
     void endPowerUp(const std::string& id) override;
     const std::vector<std::string>& activePowerups() const override { return m_activePowerups; }
+    const std::string& locatedObjectId() const override { return m_locatedObjectId; }
 
     // Drops every subscription the level holds.
     void removeAllListeners();
@@ -89,8 +90,12 @@ public:
     bool clockRunning() const { return m_levelTimer.running(); }
 
 private:
-    template <typename F> void listen(platform::EventDispatcher& target, const std::string& type, F&& fn);
+    // fn(level, event, subscription id); the id ends that one subscription.
+    template <typename F> int listen(platform::EventDispatcher& target, const std::string& type, F&& fn);
     void stopListening(const void* target, const std::string& type);
+    void stopListening(int id);
+    bool isActivePowerup(const std::string& id) const;
+    void onBackgroundFailed();
 
     void onBackgroundReady(double width, double height);
     void onObjectReady(const std::shared_ptr<IHiddenObject>& object);
@@ -137,6 +142,9 @@ private:
     int m_objectsLoaded = 0;
     platform::Timer m_levelTimer{CLOCK_STEP};
     std::vector<LevelListener> m_listeners;
+    int m_lastListenerId = 0;
+    // The object the running locator points at; empty while choosing or idle.
+    std::string m_locatedObjectId;
     std::shared_ptr<ILevelScene> m_scene;
 
     // Ends the clock's effect once the failure is reported or the level is destroyed.

@@ -8,6 +8,7 @@
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Label.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/timing/Timer.h"
 
@@ -20,6 +21,7 @@ WordPopup::WordPopup()
     m_background->setBundleSource(SkinAssets::DIALOGUE_BACKGROUND.bundle(),
                                   SkinAssets::DIALOGUE_BACKGROUND.key());
     m_background->setMouseEnabled(false);
+    m_background->setSize(DIALOGUE_WIDTH, DIALOGUE_HEIGHT);
     m_text->setName("text");
     m_text->setText(m_word);
     m_text->setMouseEnabled(false);
@@ -68,6 +70,27 @@ void WordPopup::postConstruct() {
     m_closebtn->setData(sheetData());
     setCurrentState(SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK ? SkinAssets::SKIN_STEAMPUNK
                                                                             : SkinAssets::SKIN_BLUE);
+    fitWord();
+}
+
+void WordPopup::fitWord() {
+    // The theme's size suits a short word; a longer one is drawn smaller to stay on the picture.
+    m_text->validateNow();
+    const auto& shown = m_text->textDisplay();
+    const float width = shown ? shown->measuredWidth() : 0;
+    const float room = DIALOGUE_WIDTH - 2 * WORD_MARGIN;
+    if (width > room && width > 0) {
+        const float r = room / width;
+        m_text->setFontSize(int(float(m_text->fontSize()) * r));
+        // The theme's spacing shrinks with the letters, or it alone would overflow.
+        if (const float spacing = shown->format().letterSpacing; spacing > 0)
+            m_text->setStyle("letterSpacing", int(spacing * r));
+    }
+    // The word in the middle of the picture; the close button on its top right corner, off the word.
+    m_text->validateNow();
+    m_text->setPosition((DIALOGUE_WIDTH - m_text->width()) / 2, (DIALOGUE_HEIGHT - m_text->height()) / 2);
+    const float bw = m_closebtn->preferredWidth(), bh = m_closebtn->preferredHeight();
+    m_closebtn->setPosition(DIALOGUE_WIDTH - bw * 0.75f, -bh * 0.25f);
 }
 
 void WordPopup::onAddedToStage() {

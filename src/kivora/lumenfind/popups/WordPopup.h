@@ -23,6 +23,10 @@ class WordLabel;
 
 class WordPopup : public TwinScenePopup {
 public:
+    // The dialogue picture's width, and the room kept on each side of the word.
+    static constexpr float DIALOGUE_WIDTH = 720;
+    static constexpr float DIALOGUE_HEIGHT = 250;
+    static constexpr float WORD_MARGIN = 40;
     static constexpr platform::TimeMs TIMER_DELAY = 3000;
 
     WordPopup();
@@ -35,6 +39,7 @@ public:
     void onLevelComplete();
     // Drops the level listeners and the timer and clears the popping word.
     void reset();
+    void fitWord();
 
     const std::string& word() const { return m_word; }
     const std::shared_ptr<WordLabel>& text() const { return m_text; }

@@ -214,8 +214,7 @@ void GameView::postConstruct() {
     }
     if (gameData) gameData->setCurrentLevelData(m_record);
     // The panel may have been set up before this record became the current one.
-    if (m_leftControlBox && m_leftControlBox->levelLabel())
-        m_leftControlBox->levelLabel()->setText(LeftControlBox::getLevelLabel(m_record, m_record->mode()));
+    if (m_leftControlBox) m_leftControlBox->showRecord(m_record);
     // A new play has nothing to continue: its narration starts from the beginning.
     const bool newPlay = !levelRunning();
     if (newPlay && !startNewPlay()) return;

@@ -41,9 +41,11 @@ TEST_F(DisplayLevelSceneTest, BackgroundArrivesLaterAndSizesTheArea) {
     EXPECT_DOUBLE_EQ(scene->maxWidth(), 1024);
     EXPECT_DOUBLE_EQ(scene->maxHeight(), 600);
     std::optional<std::pair<double, double>> size;
-    scene->loadBackground("/assets/levels/level_1/background.jpg", [&](double w, double h) {
-        size = {w, h};
-    });
+    scene->loadBackground("/assets/levels/level_1/background.jpg",
+                          [&](double w, double h) {
+                              size = {w, h};
+                          },
+                          {});
     ASSERT_EQ(area->numChildren(), 1);
     EXPECT_FALSE(size);
     loader->releaseNextWithSize(2048, 1536);
@@ -58,7 +60,8 @@ TEST_F(DisplayLevelSceneTest, BackgroundArrivesLaterAndSizesTheArea) {
 TEST_F(DisplayLevelSceneTest, ReleasedSceneHearsNoLateBackground) {
     auto scene = std::make_shared<DisplayLevelScene>(area);
     int calls = 0;
-    scene->loadBackground("/assets/bg.jpg", [&](double, double) { ++calls; });
+    scene->loadBackground(
+        "/assets/bg.jpg", [&](double, double) { ++calls; }, [&] { ++calls; });
     scene->release();
     loader->releaseNextWithSize(10, 10);
     EXPECT_EQ(calls, 0);

@@ -4,6 +4,7 @@
 #include "kivora/lumenfind/constants/PowerupInfo.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace kivora::lumenfind;
 
@@ -266,6 +267,72 @@ TEST_F(LevelClockTest, VideoRewardBecomesAReadyHint) {
     LMFGlobals::adsVungle = true;
     ticks(3);
     EXPECT_TRUE(LMFGlobals::adsVungle); // a dead level leaves it for the next play
+}
+
+// Moments at which the clock must stand still, each set up in the order the play screen uses.
+TEST_F(LevelClockTest, ClockStandsStillWhereNoPlayGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Level>()> setUp;
+    };
+    const Case cases[] = {
+        {"pausedDuringTheLoad",
+         [this] {
+             auto record = makeRecord(1, LevelConstants::MODE_IMAGE);
+             auto level = std::make_shared<Level>(record);
+             context->setUp(level);
+             scene = std::make_shared<FakeScene>();
+             level->initWithScene(scene);
+             level->pause(); // the pause button during the load
+             scene->deliverBackground(1000, 600);
+             fake(record, 0)->sendReady();
+             return level;
+         }},
+        {"completedThenResumed",
+         [this] {
+             auto level = start(makeRecord(1, LevelConstants::MODE_LETTER));
+             level->complete();
+             level->resume(); // the pause screen's resume after the last find
+             return level;
+         }},
+        {"backgroundThatNeverLoads",
+         [this] {
+             auto level = std::make_shared<Level>(makeRecord(1, LevelConstants::MODE_IMAGE));
+             context->setUp(level);
+             scene = std::make_shared<FakeScene>();
+             level->initWithScene(scene);
+             scene->failBackground();
+             level->resume();
+             return level;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto level = c.setUp();
+        const int before = level->timeCurrent();
+        ticks(5);
+        EXPECT_EQ(level->timeCurrent(), before);
+        EXPECT_FALSE(level->clockRunning());
+        level->destroy();
+    }
+}
+
+TEST_F(LevelClockTest, BackgroundThatCannotLoadEndsThePlayAsFailedOnce) {
+    auto record = makeRecord(2, LevelConstants::MODE_WORD);
+    auto level = std::make_shared<Level>(record);
+    context->setUp(level);
+    std::vector<std::string> seen;
+    auto c = level->addEventListener(LevelEvent::LEVEL_FAILED,
+                                     [&](platform::Event& e) { seen.push_back(e.type()); });
+    auto r = level->addEventListener(LevelEvent::LEVEL_READY,
+                                     [&](platform::Event& e) { seen.push_back(e.type()); });
+    scene = std::make_shared<FakeScene>();
+    level->initWithScene(scene);
+    scene->failBackground();
+    scene->failBackground();
+    ticks(300);
+    EXPECT_EQ(seen, std::vector<std::string>{LevelEvent::LEVEL_FAILED});
+    EXPECT_FALSE(level->active());
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(LevelListTest, RecordValuesFromTheDescription) {
     EXPECT_DOUBLE_EQ(vase->previewX(), 12.5);
     auto trap = std::dynamic_pointer_cast<HiddenObject>(image->objects()[1]);
     EXPECT_EQ(trap->literal(), "mouse  trap");
-    EXPECT_EQ(trap->previewSrc(), "/assets/levels/level_3/");
+    EXPECT_EQ(trap->previewSrc(), ""); // no preview: no path, not the level folder
     EXPECT_TRUE(std::isnan(trap->previewX()));
     EXPECT_EQ(trap->childIndex(), 2);
 

@@ -105,15 +105,17 @@ TEST_F(LevelSetTest, InstantHintEndsWithItsObjectsHint) {
     EXPECT_EQ(count(busEvents, LevelEvent::POWER_INSTANT_HINT_END), 1);
 }
 
-TEST_F(LevelSetTest, InstantHintWhileTheLastObjectFadesShowsNothing) {
+TEST_F(LevelSetTest, InstantHintWhileTheLastObjectFadesStartsNothing) {
+    // Nothing to show: no begin (which would spend a count) and nothing left running (which would
+    // keep the button disabled for the rest of the play).
     auto record = makeRecord(1, LevelConstants::MODE_LETTER);
     auto level = start(record);
     level->checkHit(10, 10);
     level->usePowerUp(PowerupInfo::INSTANT_HINT);
     EXPECT_EQ(fake(record, 0)->hints, 0);
     clock->advance(5000);
-    EXPECT_EQ(count(busEvents, LevelEvent::POWER_INSTANT_HINT_BEGIN), 1);
-    EXPECT_EQ(count(busEvents, LevelEvent::POWER_INSTANT_HINT_END), 0);
+    EXPECT_EQ(count(busEvents, LevelEvent::POWER_INSTANT_HINT_BEGIN), 0);
+    EXPECT_TRUE(level->activePowerups().empty());
 }
 
 TEST_F(LevelSetTest, ObjectLocator) {
@@ -121,13 +123,13 @@ TEST_F(LevelSetTest, ObjectLocator) {
         const char* name;
         std::optional<PowerupParams> params;
         int hintedObject; // -1: none
-        const char* sent;
+        const char* sent; // nothing: the locator points at nothing and spends nothing
     } cases[] = {
         {"no object chosen", std::nullopt, -1, LevelEvent::POWER_OBJECT_LOCATOR_BEGIN},
         {"empty id", PowerupParams{""}, -1, LevelEvent::POWER_OBJECT_LOCATOR_BEGIN},
         {"sought object", PowerupParams{"o2"}, 2, LevelEvent::POWER_OBJECT_LOCATOR_CLICK},
-        {"waiting object", PowerupParams{"o7"}, -1, LevelEvent::POWER_OBJECT_LOCATOR_CLICK},
-        {"unknown id", PowerupParams{"zz"}, -1, LevelEvent::POWER_OBJECT_LOCATOR_CLICK},
+        {"waiting object", PowerupParams{"o7"}, -1, nullptr},
+        {"unknown id", PowerupParams{"zz"}, -1, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +139,7 @@ TEST_F(LevelSetTest, ObjectLocator) {
         level->usePowerUp(PowerupInfo::OBJECT_LOCATOR, c.params);
         std::vector<std::string> expected;
         if (c.hintedObject >= 0) expected.push_back("play");
-        expected.push_back(c.sent);
+        if (c.sent) expected.push_back(c.sent);
         EXPECT_EQ(busEvents, expected);
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(fake(record, i)->hints, i == c.hintedObject ? 1 : 0);

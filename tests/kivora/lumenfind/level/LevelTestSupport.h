@@ -117,12 +117,17 @@ public:
     FakeScene(double maxW = 1000, double maxH = 600) : maxW(maxW), maxH(maxH) {}
     double maxWidth() const override { return maxW; }
     double maxHeight() const override { return maxH; }
-    void loadBackground(const std::string& src, std::function<void(double, double)> onReady) override {
+    void loadBackground(const std::string& src, std::function<void(double, double)> onReady,
+                        std::function<void()> onFailed) override {
         backgroundSrc = src;
         m_onReady = std::move(onReady);
+        m_onFailed = std::move(onFailed);
     }
     void deliverBackground(double w, double h) {
         if (auto f = m_onReady) f(w, h);
+    }
+    void failBackground() {
+        if (auto f = m_onFailed) f();
     }
     void fitBackground(double scale) override { fittedScale = scale; }
     std::shared_ptr<platform::DisplayObjectContainer> container() const override { return nullptr; }
@@ -132,6 +137,7 @@ public:
     void release() override {
         ++releases;
         m_onReady = nullptr;
+        m_onFailed = nullptr;
     }
 
     struct Penalty {
@@ -146,6 +152,7 @@ public:
 
 private:
     std::function<void(double, double)> m_onReady;
+    std::function<void()> m_onFailed;
 };
 
 // A catalogue over records the test made.

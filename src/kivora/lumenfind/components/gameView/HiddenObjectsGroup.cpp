@@ -29,6 +29,8 @@ template <typename H> void HiddenObjectsGroup::addModeState(const char* state, s
         state,
         [this, &holder] {
             if (!holder) holder = std::make_shared<H>();
+            // Named before it joins the display: its set-up reads the record.
+            if constexpr (requires { holder->showRecord(m_record); }) holder->showRecord(record());
             m_container->addChildAt(holder, 0);
             if constexpr (requires { holder->setDataProvider(m_dataProvider); })
                 holder->setDataProvider(m_dataProvider);
@@ -50,21 +52,45 @@ void HiddenObjectsGroup::inject(platform::BeanContext& context) {
 void HiddenObjectsGroup::postConstruct() {
     addHandler<LevelEvent>(LevelEvent::SET_CHANGED, [this](LevelEvent&) { refreshList(); });
     initialize();
-    auto record = m_gameData ? m_gameData->currentLevelData() : nullptr;
-    const int mode = record ? record->mode() : LevelConstants::MODE_IMAGE;
-    if (mode == LevelConstants::MODE_WORD)
-        setCurrentState(WORD_MODE);
-    else if (mode == LevelConstants::MODE_LETTER)
-        setCurrentState(LETTER_MODE);
-    else
-        setCurrentState(IMAGE_MODE);
+    applyRecord();
+}
+
+std::shared_ptr<ILevelData> HiddenObjectsGroup::record() const {
+    if (m_record) return m_record;
+    return m_gameData ? m_gameData->currentLevelData() : nullptr;
+}
+
+void HiddenObjectsGroup::showRecord(std::shared_ptr<ILevelData> record) {
+    m_record = std::move(record);
+    if (isSetUp()) applyRecord();
+}
+
+void HiddenObjectsGroup::applyRecord() {
+    auto shown = record();
+    if (shown != m_listRecord) {
+        // The list of another play must not stay on screen while this play's set is formed.
+        m_listRecord = shown;
+        m_dataProvider.clear();
+        showList();
+    }
+    const int mode = shown ? shown->mode() : LevelConstants::MODE_IMAGE;
+    const char* state = mode == LevelConstants::MODE_WORD     ? WORD_MODE
+                        : mode == LevelConstants::MODE_LETTER ? LETTER_MODE
+                                                              : IMAGE_MODE;
+    const bool entering = currentState() != state;
+    setCurrentState(state);
+    // A holder kept in its state learns the record here; one entering it learnt it on the way in.
+    if (!entering) {
+        if (mode == LevelConstants::MODE_LETTER && m_letterHolder) m_letterHolder->showRecord(shown);
+        if (mode == LevelConstants::MODE_WORD && m_wordHolder) m_wordHolder->showRecord(shown);
+    }
     if (mode != LevelConstants::MODE_LETTER) refreshList();
 }
 
 void HiddenObjectsGroup::refreshList() {
-    auto record = m_gameData ? m_gameData->currentLevelData() : nullptr;
-    if (!record) return;
-    const auto& set = record->currentSet();
+    auto shown = record();
+    if (!shown || shown != m_listRecord) return;
+    const auto& set = shown->currentSet();
     // No set (a play that ended) or an empty one: keep what is shown.
     if (!set || set->empty()) return;
     m_dataProvider = *set;

@@ -10,6 +10,7 @@
 namespace kivora::lumenfind {
 
 class IGameData;
+class ILevelData;
 class ImagePreviewHolder;
 class WordPreviewHolder;
 class LetterPreviewHolder;
@@ -28,6 +29,10 @@ public:
     void inject(platform::BeanContext& context) override;
     // Chooses the state by the record's mode and, in image and word mode, shows the set.
     void postConstruct() override;
+    // The record being played, named by the play screen; until then the game data's current one.
+    // Applied at once when the panel is set up, else at its set-up.
+    void showRecord(std::shared_ptr<ILevelData> record);
+    std::shared_ptr<ILevelData> record() const;
 
     // The objects shown in image and word mode (a copy of the set).
     const HiddenObjectList& dataProvider() const { return m_dataProvider; }
@@ -40,11 +45,15 @@ protected:
     void createChildren() override;
 
 private:
+    void applyRecord();
     void refreshList();
     void showList();
     template <typename H> void addModeState(const char* state, std::shared_ptr<H>& holder);
 
     std::shared_ptr<IGameData> m_gameData;
+    std::shared_ptr<ILevelData> m_record;
+    // The record m_dataProvider was taken from: a list of another record is never shown.
+    std::shared_ptr<ILevelData> m_listRecord;
     HiddenObjectList m_dataProvider;
     std::shared_ptr<platform::Group> m_container;
     std::shared_ptr<ImagePreviewHolder> m_imageHolder;

@@ -217,7 +217,8 @@ void IntroContainer::updateDisplayList(float width, float height) {
     const float textX = 16 + speakerW + margin;
     const float buttonH = std::max(m_buttonRight->preferredHeight(), m_buttonLeft->preferredHeight());
     m_theText->setPosition(textX, margin + m_closeButton->preferredHeight() / 2);
-    m_theText->setWidth(std::max(0.0f, boxW - textX - margin));
+    // The text ends left of the close button, which stands in the box's top right corner.
+    m_theText->setWidth(std::max(0.0f, boxW - textX - m_closeButton->preferredWidth() - 8 - margin));
     m_theText->setHeight(std::max(0.0f, boxH - m_theText->y() - buttonH - margin));
     fitText(m_theText->width(), m_theText->height());
 

@@ -34,6 +34,9 @@ namespace kivora::lumenfind {
 
 namespace {
 constexpr float PANEL_WIDTH = 380;
+constexpr float TITLE_WIDTH = 300;
+constexpr int TITLE_FONT_SIZE = 38;
+constexpr float TITLE_Y = 8;
 constexpr float STRIP_HEIGHT = 1200;
 
 std::shared_ptr<kivora::mobile::SpriteSheetButton> makeButton(const std::string& name,
@@ -81,8 +84,10 @@ void LeftControlBox::createChildren() {
 
     m_levelLabel = std::make_shared<LMFLabel>();
     m_levelLabel->setName("levelLabel");
-    m_levelLabel->setWidth(PANEL_WIDTH);
-    m_levelLabel->setY(12);
+    // On the 300 by 60 title picture: "Bonus  18" and "Special!" included.
+    m_levelLabel->setWidth(TITLE_WIDTH);
+    m_levelLabel->setFontSize(TITLE_FONT_SIZE);
+    m_levelLabel->setY(TITLE_Y);
     addChild(m_levelLabel);
 
     m_scoreBox = std::make_shared<ScoreBox>();
@@ -188,9 +193,53 @@ void LeftControlBox::postConstruct() {
     addHandler<LevelEvent>(LevelEvent::POWER_OBJECT_LOCATOR_END,
                            [this](LevelEvent&) { handleObjectLocatorEnd(); });
 
-    auto record = m_gameData ? m_gameData->currentLevelData() : nullptr;
+    auto record = m_record ? m_record : (m_gameData ? m_gameData->currentLevelData() : nullptr);
     if (record) m_levelLabel->setText(getLevelLabel(record, record->mode()));
     setScale(getBoxScale());
+}
+
+void LeftControlBox::showRecord(const std::shared_ptr<ILevelData>& record) {
+    m_record = record;
+    if (m_levelLabel && record) m_levelLabel->setText(getLevelLabel(record, record->mode()));
+    if (m_hoGroup) m_hoGroup->showRecord(record);
+}
+
+std::shared_ptr<ILevel> LeftControlBox::readyLevel() const {
+    auto level = m_gameData ? m_gameData->currentLevel() : nullptr;
+    // Still loading, or ended: presses would spend counts on a play that cannot use them.
+    return level && level->active() ? level : nullptr;
+}
+
+void LeftControlBox::joinedStage() {
+    followRunningPowerups();
+}
+
+void LeftControlBox::followRunningPowerups() {
+    // The end notices of power-ups that ran out under the pause screen were sent while this panel
+    // heard nothing: the level's own list says what still runs.
+    auto level = m_gameData ? m_gameData->currentLevel() : nullptr;
+    const std::vector<std::string> none;
+    const auto& active = level ? level->activePowerups() : none;
+    auto running = [&](const char* id) {
+        return std::find(active.begin(), active.end(), id) != active.end();
+    };
+
+    const bool frozen = running(PowerupInfo::FREEZE_TIME);
+    m_freezeButton->setTemporaryDisabled(frozen);
+    m_timerBox->manageFrozenPlate(frozen);
+    m_instaHintButton->setTemporaryDisabled(running(PowerupInfo::INSTANT_HINT));
+
+    const bool locator = running(PowerupInfo::OBJECT_LOCATOR);
+    const bool located = locator && !level->locatedObjectId().empty();
+    m_objectLocatorButton->setTemporaryDisabled(located);
+    if (locator && !located) {
+        // Still choosing: the instruction and the panel's glow stay, and a tap on it cancels.
+        handleObjectLocatorBegin();
+    } else {
+        hideLocateDialog();
+        m_hoGroup->clearFilters();
+    }
+    updateValues();
 }
 
 std::string LeftControlBox::getLevelLabel(const std::shared_ptr<ILevelData>& record, int mode) {
@@ -215,7 +264,7 @@ void LeftControlBox::onPauseClicked() {
 void LeftControlBox::onHintClicked() {
     // The hint-for-video offer is off in this edition: a cooling hint ignores the tap.
     if (!m_hintAvailable) return;
-    auto level = m_gameData ? m_gameData->currentLevel() : nullptr;
+    auto level = readyLevel();
     if (!level) return;
     m_hintButton->setAlpha(0.5f);
     ++LMFGlobals::used_power_ups;
@@ -245,12 +294,12 @@ void LeftControlBox::handlePowerupClick(const std::string& id) {
     LMFGlobals::clickedPowerupId = id;
     PowerupButton* button = buttonFor(id);
     if (!button || button->temporaryDisabled()) return;
+    auto level = readyLevel();
+    if (!level) return;
     if (!button->powerupAvailable()) {
         PopupRegistry::open("PayOrWatchPopup", nullptr, false);
         return;
     }
-    auto level = m_gameData ? m_gameData->currentLevel() : nullptr;
-    if (!level) return;
     ++LMFGlobals::used_power_ups;
     level->usePowerUp(id);
 }
@@ -328,8 +377,9 @@ void LeftControlBox::onLocateDialogClose() {
 }
 
 void LeftControlBox::onHOGroupClick(platform::Event& event) {
-    auto level = m_gameData ? m_gameData->currentLevel() : nullptr;
-    if (!level || m_locatedContainer) return;
+    auto level = readyLevel();
+    // One locator press points at one object, also when the panel forgot its choice meanwhile.
+    if (!level || m_locatedContainer || !level->locatedObjectId().empty()) return;
     const auto& active = level->activePowerups();
     if (std::find(active.begin(), active.end(), PowerupInfo::OBJECT_LOCATOR) == active.end()) return;
     // The tap may land on a picture inside the preview: walk up to the preview itself.
@@ -342,6 +392,11 @@ void LeftControlBox::onHOGroupClick(platform::Event& event) {
     if (!preview || !preview->data() || preview->data()->id().empty() || preview->data()->found()) return;
     m_locatedContainer = preview;
     level->usePowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{preview->data()->id()});
+    // An object the level would not point at (waiting, fading) leaves the player choosing.
+    if (level->locatedObjectId().empty()) {
+        m_locatedContainer.reset();
+        return;
+    }
     // The click handler has removed the panel's glow by now; the chosen preview wears it.
     if (m_locatedContainer) m_locatedContainer->setFilters(LevelConstants::PREVIEW_LOCATOR_FILTERS());
 }

@@ -22,6 +22,7 @@ class SpriteSheetButton;
 namespace kivora::lumenfind {
 
 class IGameData;
+class ILevel;
 class ILevelData;
 class IScaler;
 class PowerupData;
@@ -56,6 +57,9 @@ public:
     bool hintAvailable() const { return m_hintAvailable; }
     const std::shared_ptr<platform::DisplayObject>& locatedContainer() const { return m_locatedContainer; }
 
+    // The record being played: the level label and the objects panel follow it.
+    void showRecord(const std::shared_ptr<ILevelData>& record);
+
     // "Special!" for a promotional record, else "Bonus  " or "Level  " and the display name.
     static std::string getLevelLabel(const std::shared_ptr<ILevelData>& record, int mode);
     // The panel's scale for the screen's shape.
@@ -70,10 +74,14 @@ public:
 
 protected:
     void createChildren() override;
+    void joinedStage() override;
     void leftStage() override;
 
 private:
     void updateValues();
+    // The level that takes the panel's presses: the current one once it is ready, else none.
+    std::shared_ptr<ILevel> readyLevel() const;
+    void followRunningPowerups();
     void handleFreezeBegin();
     void handleFreezeEnd();
     void handleInstantHintBegin();
@@ -88,6 +96,7 @@ private:
     PowerupButton* buttonFor(const std::string& id) const;
 
     std::shared_ptr<IGameData> m_gameData;
+    std::shared_ptr<ILevelData> m_record;
     std::shared_ptr<PowerupData> m_powerupData;
     std::shared_ptr<IScaler> m_scaler;
 

@@ -43,21 +43,31 @@ void PowerupButton::createChildren() {
     addChild(m_button);
     m_text = std::make_shared<LMFLabel>();
     m_text->setName("theText");
-    m_textX = 70;
-    m_textY = 60;
-    m_text->setWidth(50);
+    // In the top right corner of the 128 by 108 frame, clear of the icon above and the word below.
+    m_textX = 84;
+    m_textY = 2;
+    m_text->setWidth(42);
+    m_text->setFontSize(COUNT_FONT_SIZE);
+    if (steampunk()) {
+        // The theme's count is drawn large: a box reaching further left, the digits to its right.
+        m_textX = 54;
+        m_text->setWidth(70);
+        m_text->setStyle("textAlign", std::string("right"));
+    }
     m_text->setMouseEnabled(false);
     setTextOffset(0, 0);
-    addChild(m_text);
     if (steampunk()) {
-        // The steampunk look: plain black count, never moving.
+        // The steampunk look: plain black count, never moving. Heard before the label is added, or
+        // a button already on the display would miss its first showing.
         m_listeners += m_text->addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
             if (e.target() != m_text.get()) return;
             m_text->setStyle("color", 0);
             m_text->setFontSize(48);
             m_text->clearFilters();
         });
-    } else {
+    }
+    addChild(m_text);
+    if (!steampunk()) {
         m_listeners += m_button->addEventListener(platform::MouseEvent::MOUSE_DOWN, [this](platform::Event&) {
             setTextOffset(PRESS_OFFSET, PRESS_OFFSET);
         });

@@ -18,6 +18,7 @@ class PowerupData;
 
 class PowerupButton : public BeanGroup {
 public:
+    static constexpr int COUNT_FONT_SIZE = 28;
     static constexpr float PRESS_OFFSET = 4;
 
     PowerupButton();

@@ -46,9 +46,11 @@ void ScoreBox::createChildren() {
     m_picture->setBundleSource(SkinAssets::SCORE_BACKGROUND.bundle(), SkinAssets::SCORE_BACKGROUND.key());
     addChild(m_picture);
     m_scoreLabel = std::make_shared<LMFLabel>();
-    m_scoreLabel->setX(10);
-    m_scoreLabel->setY(10);
-    m_scoreLabel->setWidth(150);
+    // Beside the star of the picture and inside it, five digits included.
+    m_scoreLabel->setX(SCORE_X);
+    m_scoreLabel->setWidth(SCORE_WIDTH);
+    m_scoreLabel->setFontSize(SCORE_FONT_SIZE);
+    m_scoreLabel->setY(SCORE_Y);
     m_scoreLabel->setText("0");
     addChild(m_scoreLabel);
     m_multiplierLabel = std::make_shared<LMFLabel>();
@@ -183,6 +185,9 @@ void ScoreBox::showValues() {
     auto level = m_level.lock();
     if (!level || !m_scoreLabel) return;
     m_scoreLabel->setValue(level->score());
+    // Five digits fit at the full size; a longer number is drawn smaller to stay beside the star.
+    const auto digits = m_scoreLabel->text().size();
+    m_scoreLabel->setFontSize(digits > 5 ? int(SCORE_FONT_SIZE * 5 / digits) : SCORE_FONT_SIZE);
     m_multiplierLabel->setText(getMultiplier(level->comboMultiplier()));
 }
 

@@ -22,6 +22,11 @@ class LMFLabel;
 
 class ScoreBox : public BeanGroup {
 public:
+    // The number's place in the 150 by 64 picture, right of its star.
+    static constexpr float SCORE_X = 50;
+    static constexpr float SCORE_WIDTH = 94;
+    static constexpr float SCORE_Y = 14;
+    static constexpr int SCORE_FONT_SIZE = 28;
     static constexpr float BLUE_WIDTH = 230;
     static constexpr float STEAMPUNK_WIDTH = 210;
     static constexpr float BAR_HEIGHT = 14;

@@ -35,21 +35,23 @@ void TimerBox::createChildren() {
     m_background = std::make_shared<platform::Bitmap>();
     m_background->setBundleSource(SkinAssets::TIMER_BACKGROUND.bundle(), SkinAssets::TIMER_BACKGROUND.key());
     addChild(m_background);
-    const bool steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
-    const float step = steampunk ? 40.f : 44.f;
-    for (std::size_t i = 0; i < m_digits.size(); ++i) {
-        auto label = std::make_shared<LMFLabel>();
-        label->setX(20 + step * float(i));
-        label->setY(steampunk ? 14 : 10);
-        label->setWidth(step);
-        label->setText(i == 2 ? ":" : "0");
-        m_digits[i] = label;
-        addChild(label);
-    }
+    // Beneath the digits: the frozen look must not hide the time.
     m_frozenPlate = std::make_shared<platform::Bitmap>();
     m_frozenPlate->setBundleSource(SkinAssets::FROZEN_TIMER.bundle(), SkinAssets::FROZEN_TIMER.key());
     m_frozenPlate->setVisible(false);
     addChild(m_frozenPlate);
+    const bool steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
+    // Right of the clock of the 150 by 64 picture and inside it.
+    for (std::size_t i = 0; i < m_digits.size(); ++i) {
+        auto label = std::make_shared<LMFLabel>();
+        label->setX(DIGITS_X + DIGIT_STEP * float(i));
+        label->setY(steampunk ? DIGITS_Y + 2 : DIGITS_Y);
+        label->setWidth(DIGIT_STEP);
+        label->setFontSize(DIGIT_FONT_SIZE);
+        label->setText(i == 2 ? ":" : "0");
+        m_digits[i] = label;
+        addChild(label);
+    }
     setCurrentState(steampunk ? SkinAssets::SKIN_STEAMPUNK : SkinAssets::SKIN_BLUE);
     applyFont();
 }

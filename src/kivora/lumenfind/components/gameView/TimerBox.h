@@ -19,6 +19,10 @@ class LMFLabel;
 
 class TimerBox : public BeanGroup {
 public:
+    static constexpr float DIGITS_X = 52;
+    static constexpr float DIGIT_STEP = 18;
+    static constexpr float DIGITS_Y = 14;
+    static constexpr int DIGIT_FONT_SIZE = 28;
     static constexpr const char* FONT_NORMAL = "letters_blue_large";
     static constexpr const char* FONT_ALERT = "numbers_red";
 

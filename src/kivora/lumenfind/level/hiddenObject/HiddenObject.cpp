@@ -5,6 +5,7 @@
 #include "kivora/lumenfind/resources/LevelAssets.h"
 #include "kivora/lumenfind/utils/DataFade.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
+#include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/effects/EffectEvent.h"
@@ -33,11 +34,30 @@ void HiddenObjectEffects::setFoundAnimation(Factory factory) {
 void HiddenObjectEffects::setHintAnimation(Factory factory) {
     hintFactory() = std::move(factory);
 }
+namespace {
+// A looping view of one of the shared, never-freed effect sheets.
+HiddenObjectEffects::Animation sheetAnimation(std::shared_ptr<mobile::SpriteSheetData> sheet,
+                                              const char* name) {
+    auto view = std::make_shared<mobile::AnimatedSpriteSheet>();
+    view->setName(name);
+    view->setData(std::move(sheet));
+    view->setMouseEnabled(false);
+    std::weak_ptr<mobile::AnimatedSpriteSheet> weak = view;
+    return {view,
+            [weak] {
+                if (auto v = weak.lock()) v->play();
+            },
+            [weak] {
+                if (auto v = weak.lock()) v->reset();
+            }};
+}
+} // namespace
+
 HiddenObjectEffects::Animation HiddenObjectEffects::makeFound() {
-    return foundFactory() ? foundFactory()() : Animation{};
+    return foundFactory() ? foundFactory()() : sheetAnimation(LevelAssets::getFoundData(), FOUND_ANIMATION);
 }
 HiddenObjectEffects::Animation HiddenObjectEffects::makeHint() {
-    return hintFactory() ? hintFactory()() : Animation{};
+    return hintFactory() ? hintFactory()() : sheetAnimation(LevelAssets::getHintData(), HINT_ANIMATION);
 }
 
 // What a placed object holds in its scene.
@@ -96,7 +116,8 @@ HiddenObject::HiddenObject(std::string id, int type, std::string imageSrc, std::
       m_effects(std::make_unique<Effects>()) {
     if (!imageSrc.empty() && imageSrc.find(LEVELS_FOLDER_MARK) == std::string::npos) {
         m_imageSrc = pathPrefix + imageSrc;
-        m_previewSrc = pathPrefix + previewSrc;
+        // No preview (letters) stays no preview, not the level folder.
+        m_previewSrc = previewSrc.empty() ? std::string() : pathPrefix + previewSrc;
     } else {
         m_imageSrc = std::move(imageSrc);
         m_previewSrc = std::move(previewSrc);

@@ -13,6 +13,10 @@ namespace kivora::lumenfind {
 
 class HiddenObjectEffects {
 public:
+    // Names of the shared sheets' views in the scene.
+    static constexpr const char* FOUND_ANIMATION = "found_animation";
+    static constexpr const char* HINT_ANIMATION = "hint_animation";
+
     // An animation placed inside its holder; start plays it, stop resets it.
     struct Animation {
         std::shared_ptr<platform::DisplayObject> view;

@@ -51,6 +51,8 @@ void LetterPreview::createChildren() {
     m_background->setBundleSource(SkinAssets::LETTER_PREVIEW_BACKGROUND.bundle(),
                                   SkinAssets::LETTER_PREVIEW_BACKGROUND.key());
     m_background->setMouseEnabled(false);
+    // The tile picture fills the tile, so that the letter centred in the tile is centred on it.
+    m_background->setSize(SIZE, SIZE);
     addChild(m_background);
     addChild(m_bitmapText);
     m_checkImage->setBundleSource(SkinAssets::OBJECT_FOUND_CHECK.bundle(),

@@ -55,7 +55,7 @@ void LetterPreviewHolder::createChildren() {
     addChild(m_background);
     m_wordPreviewHolder = std::make_shared<platform::Group>();
     m_wordPreviewHolder->setName("wordPreviewHolder");
-    m_wordPreviewHolder->setX((WIDTH - WORD_HOLDER_WIDTH) / 2);
+    m_wordPreviewHolder->setX((BACKGROUND_WIDTH - WORD_HOLDER_WIDTH) / 2);
     m_wordPreviewHolder->setY(10);
     m_wordPreviewHolder->setWidth(WORD_HOLDER_WIDTH);
     m_wordPreviewHolder->addChild(m_wordPreview);
@@ -83,7 +83,16 @@ std::optional<int> LetterPreviewHolder::positionOf(const std::string& id) {
 void LetterPreviewHolder::postConstruct() {
     m_shadow = LetterPreview::makeShadow(m_scaler ? m_scaler->ratioMin() : 1.0);
     m_wordPreview->setFilters({m_shadow});
-    auto record = m_gameData ? m_gameData->currentLevelData() : nullptr;
+    fillLetters();
+}
+
+void LetterPreviewHolder::showRecord(std::shared_ptr<ILevelData> record) {
+    m_record = std::move(record);
+    if (isSetUp()) fillLetters();
+}
+
+void LetterPreviewHolder::fillLetters() {
+    auto record = m_record ? m_record : (m_gameData ? m_gameData->currentLevelData() : nullptr);
     if (!record) return;
     HiddenObjectList letters;
     std::vector<char> word;
@@ -129,6 +138,8 @@ void LetterPreviewHolder::fitTiles() {
     m_holder->validateNow();
     const float height = m_holder->height() * m_holder->scaleY();
     if (height > HOLDER_MAX_HEIGHT) m_holder->setScale(m_holder->scaleX() * HOLDER_MAX_HEIGHT / height);
+    // The tiles stand in the middle of the holder's picture, whatever their scale.
+    m_holderContainer->setX((BACKGROUND_WIDTH - m_holder->width() * m_holder->scaleX()) / 2);
 }
 
 } // namespace kivora::lumenfind

@@ -17,13 +17,16 @@ class List;
 namespace kivora::lumenfind {
 
 class IGameData;
+class ILevelData;
 class IScaler;
 class LMFLabel;
 
 class LetterPreviewHolder : public BeanGroup {
 public:
     static constexpr float WIDTH = 350;
-    static constexpr float WORD_HOLDER_WIDTH = 330;
+    // The holder's picture, on which the word and the tiles are centred.
+    static constexpr float BACKGROUND_WIDTH = 330;
+    static constexpr float WORD_HOLDER_WIDTH = 300;
     static constexpr float HOLDER_MAX_HEIGHT = 330;
     static constexpr int WORD_FONT_SIZE = 60;
     static constexpr float MAX_WORD_RATIO = 0.8f;
@@ -33,6 +36,8 @@ public:
 
     void inject(platform::BeanContext& context) override;
     void postConstruct() override;
+    // The record being played (else the game data's current one); applied at once when set up.
+    void showRecord(std::shared_ptr<ILevelData> record);
 
     // Position (from 1) of a letter object by its id ("e_4" and "_e_4" give 4); none when unreadable.
     static std::optional<int> positionOf(const std::string& id);
@@ -48,11 +53,13 @@ protected:
     void createChildren() override;
 
 private:
+    void fillLetters();
     void fitWord();
     void fitTiles();
 
     std::shared_ptr<IGameData> m_gameData;
     std::shared_ptr<IScaler> m_scaler;
+    std::shared_ptr<ILevelData> m_record;
     platform::DropShadowFilter m_shadow;
     HiddenObjectList m_letters;
     std::string m_bonusWord;

@@ -5,6 +5,7 @@
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Label.h"
 #include "platform/display/Shape.h"
 #include "platform/inject/BeanContext.h"
 
@@ -16,7 +17,9 @@ WordPreview::WordPreview() {
     m_bitmapText = std::make_shared<LMFLabel>();
     m_bitmapText->setName("bitmapText");
     m_bitmapText->setWidth(WIDTH);
-    m_bitmapText->setY(12);
+    m_bitmapText->setFontSize(FONT_SIZE);
+    // Dark on the light entry: a white word on it can hardly be read.
+    m_bitmapText->setStyle("color", WORD_COLOR);
     m_bitmapText->setMouseEnabled(false);
 }
 
@@ -36,8 +39,24 @@ float WordPreview::wordScaleFor(int longestWordLen) {
 void WordPreview::postConstruct() {
     m_wordScale = wordScaleFor(m_gameData ? m_gameData->longestWordLen() : 0);
     // Scaled about the middle so that the word stays centred in the entry.
-    m_bitmapText->setScale(m_wordScale);
-    m_bitmapText->setX((WIDTH - WIDTH * m_wordScale) / 2);
+    placeWord();
+}
+
+void WordPreview::placeWord() {
+    // The level's scale, unless this word would still leave its entry (a font wider than the
+    // character allowance of the scale): then this word alone is drawn smaller.
+    float scale = m_wordScale;
+    m_bitmapText->validateNow();
+    if (auto text = m_bitmapText->textDisplay()) {
+        // One line: a wrapped word would run into the next entry.
+        text->setMultiline(false);
+        const float drawn = text->measuredWidth() * scale;
+        if (drawn > WIDTH - 2 * PADDING) scale *= (WIDTH - 2 * PADDING) / drawn;
+    }
+    // Scaled about the middle so that the word stays centred in the entry.
+    m_bitmapText->setScale(scale);
+    m_bitmapText->setX((WIDTH - WIDTH * scale) / 2);
+    m_bitmapText->setY((HEIGHT - m_bitmapText->height() * scale) / 2);
 }
 
 void WordPreview::createChildren() {
@@ -45,6 +64,7 @@ void WordPreview::createChildren() {
     m_background->setBundleSource(SkinAssets::WORD_PREVIEW_BACKGROUND.bundle(),
                                   SkinAssets::WORD_PREVIEW_BACKGROUND.key());
     m_background->setMouseEnabled(false);
+    m_background->setSize(WIDTH, HEIGHT);
     addChild(m_background);
     addChild(m_bitmapText);
     m_frame = std::make_shared<platform::Shape>();
@@ -55,6 +75,7 @@ void WordPreview::createChildren() {
 
 void WordPreview::showObject() {
     m_bitmapText->setText(data()->literal());
+    placeWord();
 }
 
 } // namespace kivora::lumenfind

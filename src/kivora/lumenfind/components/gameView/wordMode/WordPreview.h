@@ -3,6 +3,8 @@
 
 #include "kivora/lumenfind/components/gameView/HiddenObjectPreview.h"
 
+#include <cstdint>
+
 namespace platform {
 class Bitmap;
 class Shape;
@@ -18,6 +20,10 @@ public:
     static constexpr float WIDTH = 340;
     static constexpr float HEIGHT = 79;
     static constexpr float WORD_WIDTH = 370;
+    // A font whose characters stay near the 14 units the word scale allows each.
+    static constexpr int FONT_SIZE = 30;
+    static constexpr float PADDING = 8;
+    static constexpr std::uint32_t WORD_COLOR = 0x1B3550;
     static constexpr float UNITS_PER_CHARACTER = 14;
 
     WordPreview();
@@ -36,6 +42,7 @@ protected:
     void showObject() override;
 
 private:
+    void placeWord();
     std::shared_ptr<IGameData> m_gameData;
     float m_wordScale = 1;
     std::shared_ptr<platform::Bitmap> m_background;

@@ -9,21 +9,23 @@
 #include "platform/ui/List.h"
 #include "platform/ui/VerticalLayout.h"
 
+#include <algorithm>
+
 namespace kivora::lumenfind {
 
 WordPreviewHolder::WordPreviewHolder() {
     m_dataGroup = std::make_shared<platform::List>();
     m_dataGroup->setName("dataGroup");
     auto layout = std::make_shared<platform::VerticalLayout>();
-    layout->setGap(2);
+    layout->setGap(ROW_GAP);
     m_dataGroup->setLayout(layout);
     m_dataGroup->setItemRendererFactory([](const std::any& item) -> std::shared_ptr<platform::DisplayObject> {
         auto preview = std::make_shared<WordPreview>();
         preview->setData(item);
         return preview;
     });
-    m_dataGroup->setX(5);
-    m_dataGroup->setY(10);
+    m_dataGroup->setX(LIST_X);
+    m_dataGroup->setY(LIST_Y);
 }
 
 WordPreviewHolder::~WordPreviewHolder() = default;
@@ -41,9 +43,18 @@ int WordPreviewHolder::longestLiteral(const HiddenObjectList& objects) {
 }
 
 void WordPreviewHolder::postConstruct() {
+    recordLongestWord();
+}
+
+void WordPreviewHolder::showRecord(std::shared_ptr<ILevelData> record) {
+    m_record = std::move(record);
+    if (isSetUp()) recordLongestWord();
+}
+
+void WordPreviewHolder::recordLongestWord() {
     // Every object of the level counts, not only the sought set: all words share one scale.
     if (!m_gameData) return;
-    auto record = m_gameData->currentLevelData();
+    auto record = m_record ? m_record : m_gameData->currentLevelData();
     if (record) m_gameData->setLongestWordLen(longestLiteral(record->objects()));
 }
 
@@ -56,10 +67,21 @@ void WordPreviewHolder::createChildren() {
     addChild(m_dataGroup);
 }
 
+void WordPreviewHolder::fitList() {
+    // A full set of entries is taller than the holder's picture: the list shrinks to stay on it.
+    const auto n = float(m_dataProvider.size());
+    const float height = n * WordPreview::HEIGHT + std::max(0.0f, n - 1) * ROW_GAP;
+    const float roomH = BACKGROUND_HEIGHT - 2 * LIST_Y, roomW = BACKGROUND_WIDTH - 2 * LIST_X;
+    const float scale = std::min({1.0f, roomW / WordPreview::WIDTH, height > 0 ? roomH / height : 1.0f});
+    m_dataGroup->setScale(scale);
+    m_dataGroup->setX((BACKGROUND_WIDTH - WordPreview::WIDTH * scale) / 2);
+}
+
 void WordPreviewHolder::setDataProvider(const HiddenObjectList& list) {
     if (list == m_dataProvider && !m_dataGroup->dataProvider().empty()) return;
     m_dataProvider = list;
     m_dataGroup->setDataProvider(std::vector<std::any>(list.begin(), list.end()));
+    fitList();
 }
 
 } // namespace kivora::lumenfind

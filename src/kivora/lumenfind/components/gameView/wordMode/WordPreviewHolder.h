@@ -12,15 +12,25 @@ class List;
 namespace kivora::lumenfind {
 
 class IGameData;
+class ILevelData;
 
 class WordPreviewHolder : public BeanGroup {
 public:
+    // The holder's picture, which the list stays on.
+    static constexpr float BACKGROUND_WIDTH = 330;
+    static constexpr float BACKGROUND_HEIGHT = 440;
+    static constexpr float LIST_X = 5;
+    static constexpr float LIST_Y = 10;
+    static constexpr float ROW_GAP = 2;
+
     WordPreviewHolder();
     ~WordPreviewHolder() override;
 
     void inject(platform::BeanContext& context) override;
     // Records the level's longest word in the game data before the previews are made.
     void postConstruct() override;
+    // The record being played (else the game data's current one); applied at once when set up.
+    void showRecord(std::shared_ptr<ILevelData> record);
     // The length in characters of the longest prepared word.
     static int longestLiteral(const HiddenObjectList& objects);
 
@@ -33,7 +43,11 @@ protected:
     void createChildren() override;
 
 private:
+    void recordLongestWord();
+    void fitList();
+
     std::shared_ptr<IGameData> m_gameData;
+    std::shared_ptr<ILevelData> m_record;
     HiddenObjectList m_dataProvider;
     std::shared_ptr<platform::Bitmap> m_background;
     std::shared_ptr<platform::List> m_dataGroup;
