@@ -62,7 +62,13 @@ TEST_F(LevelCompleteViewTest, TheResultPictureFollowsTheStarsAndThreeStarsShowTh
     const struct {
         int stars;
         const char* picture;
-    } cases[] = {{1, "VERY_SMART"}, {2, "TRULY_BRAINY"}, {3, "WOW_GENIUS"}};
+    } cases[] = {{1, "VERY_SMART"},
+                 {2, "TRULY_BRAINY"},
+                 {3, "WOW_GENIUS"},
+                 // A record out of range still picks one of the three pictures.
+                 {0, "VERY_SMART"},
+                 {-4, "VERY_SMART"},
+                 {7, "WOW_GENIUS"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stars);
         auto view = complete(2, LevelConstants::MODE_IMAGE, result(c.stars));
@@ -259,6 +265,8 @@ TEST_F(LevelCompleteViewTest, LevelsAndExtraButtons) {
 }
 
 TEST_F(LevelCompleteViewTest, BackFromTheBackgroundReplaysNothingUnlessAVideoRewardIsPending) {
+    // A video that finished in the level's last second, too late for the level to use.
+    LMFGlobals::adsVungle = true;
     auto view = complete(3, LevelConstants::MODE_IMAGE, result(2));
     for (int i = 0; i < 10; ++i)
         turn(500);
@@ -270,6 +278,7 @@ TEST_F(LevelCompleteViewTest, BackFromTheBackgroundReplaysNothingUnlessAVideoRew
     for (int i = 0; i < 10; ++i)
         turn(500);
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(views.empty()) << "a background trip never moves the player on by itself";
     EXPECT_EQ(view->levelStarsDisplayer()->animationsToDispose().size(), bursts);
 
     LMFGlobals::adsVungle = true;
