@@ -1,0 +1,142 @@
+// The layout checker the screen tests rely on: it must report each kind of broken layout and stay
+// quiet on a clean one, or every screen test built on it proves nothing.
+
+#include "support/LayoutCheck.h"
+#include "support/FakeTextMeasurer.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Label.h"
+#include "platform/display/Shape.h"
+#include "platform/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+// Size 10: a character is 5 wide, a line 12.5 high.
+std::shared_ptr<Label> label(const std::string& text, float x, float y) {
+    auto l = std::make_shared<Label>(text);
+    l->setMeasurer(std::make_shared<test::FakeTextMeasurer>());
+    l->setFontSize(10);
+    l->setPosition(x, y);
+    l->setName("text-" + text);
+    return l;
+}
+
+std::shared_ptr<Shape> plate(float x, float y, float w, float h) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().fillRect(x, y, w, h, 0x334455);
+    s->setName("plate");
+    return s;
+}
+
+std::shared_ptr<Bitmap> picture(float x, float y, int w, int h) {
+    auto b = std::make_shared<Bitmap>(Texture::blank(w, h));
+    b->setPosition(x, y);
+    b->setName("icon");
+    return b;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(DisplayObjectContainer&)> build;
+    const char* fault; // the start of the one line expected; nothing: clean
+};
+
+class LayoutCheckTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LayoutCheckTest, ReportsEachKindOfBrokenLayout) {
+    auto root = std::make_shared<DisplayObjectContainer>();
+    GetParam().build(*root);
+    const auto faults = test::checkLayout(*root);
+    if (!GetParam().fault) {
+        EXPECT_TRUE(faults.empty()) << test::layoutReport(faults);
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1u) << test::layoutReport(faults);
+    EXPECT_EQ(faults[0].rfind(GetParam().fault, 0), 0u) << faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutCheckTest,
+    ::testing::Values(
+        Case{"cleanTextOnItsPlate",
+             [](auto& r) {
+                 r.addChild(plate(10, 10, 100, 30));
+                 r.addChild(label("score", 20, 15));
+                 r.addChild(picture(200, 10, 20, 20));
+             },
+             nullptr},
+        Case{"textRunsOffItsPlate",
+             [](auto& r) {
+                 r.addChild(plate(10, 10, 40, 30));
+                 r.addChild(label("a long word", 20, 15)); // 55 wide on a 40 plate
+             },
+             "outside plate: text-a long word"},
+        Case{"plateInsideANestedPanel",
+             [](auto& r) {
+                 r.addChild(plate(0, 0, 1024, 600)); // the screen's backdrop holds the centre too
+                 auto panel = std::make_shared<DisplayObjectContainer>();
+                 panel->setPosition(100, 100);
+                 panel->addChild(plate(0, 0, 30, 20));
+                 auto inner = std::make_shared<DisplayObjectContainer>();
+                 inner->addChild(label("abcdefgh", 2, 2));
+                 panel->addChild(inner);
+                 r.addChild(panel);
+             },
+             "outside plate: text-abcdefgh"},
+        Case{"plateAboveTheTextIsNotItsPlate",
+             [](auto& r) {
+                 r.addChild(label("abcdefgh", 20, 15));
+                 r.addChild(plate(10, 10, 20, 20));
+             },
+             nullptr},
+        Case{"wrappedWordWiderThanItsBox",
+             [](auto& r) {
+                 auto l = label("tiny enormousword", 0, 0);
+                 l->setWidth(40);
+                 r.addChild(l);
+             },
+             "outside plate: text-tiny enormousword \"tiny enormousword\" line \"enormousword\""},
+        Case{"offTheWindow", [](auto& r) { r.addChild(label("edge", 1010, 300)); },
+             "outside window: text-edge"},
+        Case{"twoTextsOverlap",
+             [](auto& r) {
+                 r.addChild(label("12345", 10, 10));
+                 r.addChild(label("ready", 30, 15));
+             },
+             "texts overlap: text-12345"},
+        Case{"hiddenTextDoesNotCount",
+             [](auto& r) {
+                 r.addChild(label("12345", 10, 10));
+                 auto hidden = label("ready", 30, 15);
+                 hidden->setVisible(false);
+                 r.addChild(hidden);
+                 auto faded = label("gone", 30, 15);
+                 faded->setAlpha(0);
+                 r.addChild(faded);
+             },
+             nullptr},
+        Case{"maskedRowDoesNotCount",
+             [](auto& r) {
+                 auto list = std::make_shared<DisplayObjectContainer>();
+                 list->setMask(Mask::rectangle(0, 0, 100, 20));
+                 list->addChild(label("row1", 0, 0));
+                 list->addChild(label("row9", 0, 900));
+                 r.addChild(list);
+             },
+             nullptr},
+        Case{"textCoversAnIcon",
+             [](auto& r) {
+                 r.addChild(picture(40, 10, 20, 20));
+                 r.addChild(label("99999", 20, 12)); // 25 wide: runs into the icon
+             },
+             "covers picture: text-99999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

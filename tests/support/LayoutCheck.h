@@ -1,0 +1,242 @@
+#pragma once
+// Finds what a player would see as broken layout in a display tree, as readable lines:
+//
+//  - "outside plate": a text that is not wholly on its plate. The plate of a label is the nearest
+//    drawing beneath it whose box holds the label's centre: walking up from the label, at each
+//    ancestor the earlier siblings of the path (their subtrees, topmost first) and then the ancestor's
+//    own vector drawing are tried; a picture (Bitmap, NineSlice), a Shape or a container's drawing
+//    counts. A label with an explicit width is also laid in that box: each line must fit its width.
+//  - "outside window": a text not wholly inside the window (0, 0, width, height).
+//  - "texts overlap": two texts whose line boxes cross.
+//  - "covers picture": a text that crosses a picture which does not hold the text's centre (an icon
+//    beside the text: a clock beside its digits, a star beside a score).
+//
+// A text is the set of its line boxes (line x, width, and one line height each) in window space.
+// Only what is drawn counts: invisible objects, objects at alpha 0 and pictures not loaded are left
+// out, and a text wholly outside an ancestor's mask is left out (a scroller's hidden rows).
+// `tolerance` forgives that many pixels on every edge (anti-aliasing, rounding).
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Label.h"
+#include "platform/display/Shape.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::test {
+
+struct LayoutCheckOptions {
+    float windowWidth = 1024;
+    float windowHeight = 600;
+    float tolerance = 1;
+    bool checkPlates = true;
+    bool checkWindow = true;
+    bool checkOverlaps = true;
+    bool checkPictures = true;
+};
+
+namespace layout_check_detail {
+
+inline Rect globalBox(const DisplayObject& o, const Rect& local) {
+    const Point corners[] = {{local.x, local.y},
+                             {local.right(), local.y},
+                             {local.x, local.bottom()},
+                             {local.right(), local.bottom()}};
+    float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+    for (auto c : corners) {
+        const Point g = o.localToGlobal(c);
+        l = std::min(l, g.x);
+        t = std::min(t, g.y);
+        r = std::max(r, g.x);
+        b = std::max(b, g.y);
+    }
+    return {l, t, r - l, b - t};
+}
+
+inline bool shown(const DisplayObject& o) {
+    return o.visible() && o.alpha() > 0.01f;
+}
+
+// The box of an object's own drawing (not its children) in window space; empty when it draws nothing.
+inline Rect ownDrawing(const DisplayObject& o) {
+    if (auto* b = dynamic_cast<const Bitmap*>(&o))
+        return b->loaded() ? globalBox(o, {0, 0, b->width(), b->height()}) : Rect{};
+    if (auto* s = dynamic_cast<const Shape*>(&o)) return globalBox(o, s->graphics().bounds());
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        return globalBox(o, c->graphics().bounds());
+    return {};
+}
+
+inline bool holds(const Rect& box, Point p) {
+    return !box.isEmpty() && box.contains(p);
+}
+
+inline bool inside(const Rect& inner, const Rect& outer, float tol) {
+    return inner.x >= outer.x - tol && inner.y >= outer.y - tol && inner.right() <= outer.right() + tol &&
+           inner.bottom() <= outer.bottom() + tol;
+}
+
+inline bool crosses(const Rect& a, const Rect& b, float tol) {
+    return std::min(a.right(), b.right()) - std::max(a.x, b.x) > tol &&
+           std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y) > tol;
+}
+
+inline std::string describe(const DisplayObject& o) {
+    std::string path;
+    for (const DisplayObject* p = &o; p; p = p->parent().get()) {
+        if (p->name().empty()) continue;
+        path = path.empty() ? p->name() : p->name() + "/" + path;
+    }
+    if (auto* l = dynamic_cast<const Label*>(&o)) path += " \"" + l->text() + "\"";
+    return path.empty() ? std::string("(unnamed)") : path;
+}
+
+inline std::string box(const Rect& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.0f,%.0f %.0fx%.0f)", r.x, r.y, r.width, r.height);
+    return buf;
+}
+
+// The topmost drawing of a subtree (not beneath any of its children) whose box holds the point.
+inline const DisplayObject* topmostHolding(const DisplayObject& o, Point p, Rect& found) {
+    if (!shown(o)) return nullptr;
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        for (int i = c->numChildren() - 1; i >= 0; --i)
+            if (auto* hit = topmostHolding(*c->getChildAt(i), p, found)) return hit;
+    }
+    if (dynamic_cast<const Label*>(&o)) return nullptr;
+    const Rect own = ownDrawing(o);
+    if (holds(own, p)) {
+        found = own;
+        return &o;
+    }
+    return nullptr;
+}
+
+struct Text {
+    const Label* label;
+    std::vector<Rect> lines;
+    Rect all;
+    Point centre;
+};
+
+struct Walk {
+    std::vector<Text> texts;
+    std::vector<std::pair<const Bitmap*, Rect>> pictures;
+};
+
+inline void collect(const DisplayObject& o, const std::vector<Rect>& masks, Walk& walk) {
+    if (!shown(o)) return;
+    std::vector<Rect> clip = masks;
+    if (o.mask()) clip.push_back(globalBox(o, o.mask()->rect));
+    if (auto* l = dynamic_cast<const Label*>(&o)) {
+        if (l->text().empty()) return;
+        Text t{l, {}, {}, {}};
+        const float lineHeight = l->lines().empty() ? 0 : l->height() / float(l->lines().size());
+        for (const auto& line : l->lines()) {
+            if (line.width <= 0) continue;
+            Rect r = globalBox(o, {line.x, line.y, line.width, lineHeight});
+            t.lines.push_back(r);
+            t.all = t.all.united(r);
+        }
+        for (const auto& m : clip)
+            if (!crosses(t.all, m, 0)) return;
+        if (t.lines.empty()) return;
+        const Rect laid = globalBox(o, {0, 0, l->width(), l->height()});
+        t.centre = {laid.x + laid.width / 2, laid.y + laid.height / 2};
+        walk.texts.push_back(std::move(t));
+        return;
+    }
+    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        const Rect own = ownDrawing(o);
+        bool clipped = false;
+        for (const auto& m : clip)
+            clipped = clipped || !crosses(own, m, 0);
+        if (!own.isEmpty() && !clipped) walk.pictures.emplace_back(b, own);
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children())
+            collect(*child, clip, walk);
+}
+
+// The plate of a label and its box (nothing when no drawing beneath holds its centre).
+inline const DisplayObject* plateOf(const Text& t, Rect& plate) {
+    const DisplayObject* child = t.label;
+    for (auto parent = t.label->parent(); parent; child = parent.get(), parent = parent->parent()) {
+        for (int i = parent->getChildIndex(child) - 1; i >= 0; --i)
+            if (auto* hit = topmostHolding(*parent->getChildAt(i), t.centre, plate)) return hit;
+        const Rect own = ownDrawing(*parent);
+        if (holds(own, t.centre)) {
+            plate = own;
+            return parent.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace layout_check_detail
+
+// Every fault of the tree under root, one readable line each; empty when the layout is clean.
+inline std::vector<std::string> checkLayout(const DisplayObject& root,
+                                            const LayoutCheckOptions& options = {}) {
+    using namespace layout_check_detail;
+    Walk walk;
+    collect(root, {}, walk);
+    const float tol = options.tolerance;
+    std::vector<std::string> faults;
+    const Rect window{0, 0, options.windowWidth, options.windowHeight};
+    for (const auto& t : walk.texts) {
+        if (options.checkWindow && !inside(t.all, window, tol))
+            faults.push_back("outside window: " + describe(*t.label) + " " + box(t.all));
+        if (options.checkPlates) {
+            Rect plate;
+            if (auto* p = plateOf(t, plate); p && !inside(t.all, plate, tol))
+                faults.push_back("outside plate: " + describe(*t.label) + " " + box(t.all) + " on " +
+                                 describe(*p) + " " + box(plate));
+            if (t.label->hasExplicitWidth())
+                for (const auto& line : t.label->lines())
+                    if (line.x < -tol || line.x + line.width > t.label->width() + tol) {
+                        faults.push_back("outside plate: " + describe(*t.label) + " line \"" + line.text +
+                                         "\" wider than its box " + std::to_string(int(t.label->width())));
+                        break;
+                    }
+        }
+        if (options.checkPictures)
+            for (const auto& [picture, pbox] : walk.pictures) {
+                if (holds(pbox, t.centre)) continue;
+                for (const auto& line : t.lines)
+                    if (crosses(line, pbox, tol)) {
+                        faults.push_back("covers picture: " + describe(*t.label) + " " + box(t.all) +
+                                         " over " + describe(*picture) + " " + box(pbox));
+                        break;
+                    }
+            }
+    }
+    if (options.checkOverlaps)
+        for (std::size_t i = 0; i < walk.texts.size(); ++i)
+            for (std::size_t j = i + 1; j < walk.texts.size(); ++j) {
+                bool overlap = false;
+                for (const auto& a : walk.texts[i].lines)
+                    for (const auto& b : walk.texts[j].lines)
+                        overlap = overlap || crosses(a, b, tol);
+                if (overlap)
+                    faults.push_back("texts overlap: " + describe(*walk.texts[i].label) + " " +
+                                     box(walk.texts[i].all) + " and " + describe(*walk.texts[j].label) + " " +
+                                     box(walk.texts[j].all));
+            }
+    return faults;
+}
+
+// The faults joined one a line, for a test's failure message.
+inline std::string layoutReport(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const auto& f : faults)
+        out += f + "\n";
+    return out;
+}
+
+} // namespace platform::test
