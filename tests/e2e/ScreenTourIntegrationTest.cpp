@@ -22,7 +22,19 @@
 #include "platform/timing/Clock.h"
 #include "platform/ui/ViewNavigator.h"
 
+#include "kivora/lumenfind/events/ActionEvent.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/views/LevelSelectView.h"
+#include "kivora/mobile/FGAppNetwork/FGIncentives.h"
+#include "kivora/mobile/FGAppNetwork/events/FGIncentivesResultEvent.h"
+#include "kivora/mobile/FGAppNetwork/events/FGIncentivesStatusEvent.h"
+#include "kivora/mobile/incentives/views/IncentivesView.h"
+#include "platform/ui/PopupManager.h"
+
+#include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
+#include "support/FakeHttpClient.h"
 #include "support/HeadlessGameTest.h"
+#include "support/LayoutCheck.h"
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -85,6 +97,31 @@ protected:
             for (int x = 0; x < surface->w && !varied; x += 3)
                 varied = (px[y * (surface->pitch / 4) + x] & 0xFFFFFF) != first;
         EXPECT_TRUE(varied) << name << " is a single colour";
+    }
+    // The shot, and then what a player would see as broken: texts off their plates, out of the
+    // window or over each other.
+    void shootAndCheck(const std::string& name, const std::string& expectedClass) {
+        shoot(name, expectedClass);
+        const auto faults = platform::test::checkLayout(*game->stage());
+        EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
+    }
+    // A popup alone: the screen beneath is checked on its own shot.
+    void shootPopup(const std::string& name, const std::string& expectedClass) {
+        shoot(name, expectedClass);
+        const auto popups = platform::PopupManager::current().popups();
+        ASSERT_FALSE(popups.empty()) << name;
+        const auto faults = platform::test::checkLayout(*popups.back());
+        EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
+    }
+    void closePopups() {
+        for (const auto& p : platform::PopupManager::current().popups())
+            platform::PopupManager::current().removePopup(p.get());
+        turns(20);
+    }
+    void reward() {
+        ActionEvent e(ActionEvent::GET_REWARD);
+        game->context()->bus()->dispatch(e);
+        turns(2);
     }
 
     SDL_Surface* surface = nullptr;
@@ -154,6 +191,110 @@ TEST_F(ScreenTourTest, EveryScreenDrawsSomething) {
 
     send(ViewEvent::CREDITS_VIEW);
     shoot("credits", "CreditsView");
+}
+
+TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
+    launch();
+    shootAndCheck("main-menu", "MainMenuView");
+    for (const char* type :
+         {ViewEvent::SETTINGS_VIEW, ViewEvent::CREDITS_VIEW, ViewEvent::HELP_VIEW, ViewEvent::BOOK_VIEW}) {
+        send(type);
+        settle();
+        shootAndCheck(std::string("checked-") + game->navigator()->activeViewClass(),
+                      game->navigator()->activeViewClass());
+        send(ViewEvent::POP_VIEW);
+    }
+
+    // The rewards screen in each of its states; the first visit comes within the waiting time.
+    using kivora::mobile::FGIncentives;
+    using kivora::mobile::FGIncentivesResultEvent;
+    using kivora::mobile::FGIncentivesStatusEvent;
+    // As on a phone within a quarter of an hour of the first start.
+    ViewData early;
+    early.installDate = std::to_string(clock->wallTimeMs() - 60000);
+    game->navigator()->pushView("IncentivesView", early);
+    shootAndCheck("rewards-delayed", "IncentivesView");
+    send(ViewEvent::POP_VIEW);
+    // A server that has not answered yet.
+    auto http = std::make_shared<platform::test::FakeHttpClient>();
+    platform::HttpClient::setCurrent(http);
+    kivora::mobile::FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+    reward();
+    auto rewards = std::dynamic_pointer_cast<kivora::mobile::IncentivesView>(game->navigator()->activeView());
+    ASSERT_TRUE(rewards);
+    EXPECT_EQ(rewards->viewState(), kivora::mobile::IncentivesView::LOADING);
+    shootAndCheck("rewards-loading", "IncentivesView");
+    FGIncentivesStatusEvent available(FGIncentivesStatusEvent::STATUS_AVAILABLE,
+                                      nlohmann::json{{"amount", 500}}, 0, "", nullptr);
+    FGIncentives::dispatcher().dispatchEvent(available);
+    shootAndCheck("rewards-available", "IncentivesView");
+    FGIncentivesResultEvent received(FGIncentivesResultEvent::RESULT_SUCCESS, 0, "", nullptr);
+    FGIncentives::dispatcher().dispatchEvent(received);
+    shootAndCheck("rewards-received", "IncentivesView");
+    send(ViewEvent::POP_VIEW);
+    reward();
+    FGIncentivesStatusEvent taken(FGIncentivesStatusEvent::STATUS_TAKEN, nlohmann::json{{"amount", 500}}, 0,
+                                  "", nullptr);
+    FGIncentives::dispatcher().dispatchEvent(taken);
+    shootAndCheck("rewards-unavailable", "IncentivesView");
+    send(ViewEvent::POP_VIEW);
+
+    send(ViewEvent::MODE_SELECT_VIEW);
+    shootAndCheck("checked-mode-select", "ModeSelectView");
+    ViewData select;
+    select.mode = 0;
+    send(ViewEvent::LEVEL_SELECT_VIEW, select);
+    shootAndCheck("checked-level-select", "LevelSelectView");
+    auto levels = std::dynamic_pointer_cast<LevelSelectView>(game->navigator()->activeView());
+    ASSERT_TRUE(levels);
+    for (const char* notice : {"PrevLevelPopup", "ComingSoonPopup"}) {
+        PopupRegistry::open(notice, levels->stripWindow());
+        shootPopup(std::string("notice-") + notice, "LevelSelectView");
+        closePopups();
+    }
+    ActionData more;
+    more.parent = levels->stripWindow();
+    ActionEvent moreGames(ActionEvent::GET_MORE_GAMES, more);
+    game->context()->bus()->dispatch(moreGames);
+    shootPopup("more-games", "LevelSelectView");
+    closePopups();
+
+    auto record = game->levelList->getLevelData(1, 0);
+    ViewData play;
+    play.levelData = record;
+    send(ViewEvent::GAME_VIEW, play);
+    for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
+        turns(1);
+    ASSERT_TRUE(level() && level()->active());
+    settle();
+    for (const char* popup : {"PayOrWatchPopup", "NoAdsPopup", "TooHardPopup", "RatePopup"}) {
+        PopupRegistry::open(popup);
+        shootPopup(std::string("popup-") + popup, "GameView");
+        closePopups();
+    }
+    level()->pause();
+    send(ViewEvent::PAUSE_VIEW);
+    shootAndCheck("checked-pause", "PauseView");
+
+    ViewData complete;
+    ScoreRecord score;
+    score.timeBonus = 1200;
+    score.levelBonus = 5000;
+    score.score = 9400;
+    score.starsEarned = 3;
+    score.randomPowerupName = PowerupInfo::FREEZE_NAME;
+    complete.scoreRecord = score;
+    send(ViewEvent::LEVEL_COMPLETE_VIEW, complete);
+    turns(200);
+    shootAndCheck("checked-level-complete", "LevelCompleteView");
+    send(ViewEvent::LEVEL_FAILED_VIEW);
+    shootAndCheck("checked-level-failed", "LevelFailedView");
+    ViewData promo;
+    promo.state = GlobalConstants::PROMO_STATE_PLAY_FULL;
+    promo.promoNum = 1;
+    send(ViewEvent::PROMO_END_VIEW, promo);
+    shootAndCheck("checked-promo-end", "PromoEndView");
+    platform::HttpClient::setCurrent(nullptr);
 }
 
 } // namespace

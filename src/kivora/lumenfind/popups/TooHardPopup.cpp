@@ -34,6 +34,9 @@ TooHardPopup::TooHardPopup()
     m_theText->setFontSize(34);
     m_theText->setColor(0xFFFFFF);
     m_theText->setTextAlign(platform::TextAlign::Center);
+    // Wrapped in a box of its own: on one line the words run past the window.
+    m_theText->setMultiline(true);
+    m_theText->setWidth(TEXT_WIDTH);
     m_theText->setMouseEnabled(false);
 
     auto row = std::make_shared<platform::HorizontalLayout>();
@@ -94,6 +97,9 @@ void TooHardPopup::postConstruct() {
 
 void TooHardPopup::onCreation() {
     m_theText->setText(TEXT);
+    // A label is no component: the column learns of its new size from here.
+    m_panel->invalidateSize();
+    m_panel->invalidateDisplayList();
 }
 
 void TooHardPopup::onLevel() {

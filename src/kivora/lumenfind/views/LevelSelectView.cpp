@@ -193,7 +193,14 @@ void LevelSelectView::updateDisplayList(float width, float height) {
     // The strip fills the content area between its paddings.
     const float scale = s->contentScale();
     const auto& layout = s->contentLayout();
-    const float stripWidth = width / scale - layout->paddingLeft() - layout->paddingRight();
+    float stripWidth = width / scale - layout->paddingLeft() - layout->paddingRight();
+    // A whole number of tiles: a page then starts at a tile and no tile is cut at either edge.
+    if (m_dataGroup->numChildren() > 0) {
+        auto tile = std::dynamic_pointer_cast<platform::UIComponent>(m_dataGroup->getChildAt(0));
+        const float pitch = tile ? tile->preferredWidth() + TILE_GAP : 0;
+        if (pitch > TILE_GAP && stripWidth > pitch)
+            stripWidth = std::floor((stripWidth + TILE_GAP) / pitch) * pitch - TILE_GAP;
+    }
     if (stripWidth > 0 && m_list->width() != stripWidth) {
         m_list->setWidth(stripWidth);
         m_stripWindow->graphics().clear();

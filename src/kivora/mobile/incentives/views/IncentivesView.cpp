@@ -33,6 +33,7 @@ constexpr platform::TimeMs MINUTE_MS = 60000;
 constexpr float MESSAGE_SIZE = 26;
 constexpr float TEXT_SIZE = 22;
 constexpr float PREVIEW_SCALE = 0.68f;
+constexpr float PICTURE_SIZE = 160;
 
 struct Shared {
     std::string delayInfo;
@@ -102,6 +103,9 @@ IncentivesView::IncentivesView(InstallDateReader installDateOf)
     auto column = std::make_shared<platform::VerticalLayout>();
     column->setGap(12);
     column->setHorizontalAlign(platform::HorizontalAlign::Center);
+    // Room between the texts and the edges of the background rectangle.
+    column->setPaddingTop(14);
+    column->setPaddingBottom(18);
     m_content->setLayout(column);
     m_content->addChild(m_message);
     m_getItemButton->setName("getItemButton");
@@ -113,7 +117,9 @@ IncentivesView::IncentivesView(InstallDateReader installDateOf)
     m_panels[REWARD_DELAYED] = picturePanel("GoldPotImage");
     m_panels[REWARD_UNAVAILABLE] = picturePanel("PresentImage");
     m_panels[REWARD_RECEIVED] = picturePanel("OpenedPresentImage");
-    m_panels[REWARD_RECEIVED]->addElement(incentives::Assets::getImage("GoldCoinsImage").instantiateBitmap());
+    auto coins = incentives::Assets::getImage("GoldCoinsImage").instantiateBitmap();
+    coins->setSize(220, 140);
+    m_panels[REWARD_RECEIVED]->addElement(coins);
     m_panels[REWARD_AVAILABLE] = buildAvailablePanel();
     for (auto& [state, panel] : m_panels)
         panel->setName(state);
@@ -132,6 +138,8 @@ std::shared_ptr<incentives::IncentivesPanel> IncentivesView::picturePanel(const 
     auto panel = std::make_shared<incentives::IncentivesPanel>();
     if (auto p = incentives::Assets::getImage(picture).instantiateBitmap()) {
         p->setName(picture);
+        // Sized before it loads, so that the column is laid out for it from the start.
+        p->setSize(PICTURE_SIZE, PICTURE_SIZE);
         panel->addElement(p);
     }
     return panel;
