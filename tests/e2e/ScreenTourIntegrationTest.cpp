@@ -30,6 +30,8 @@
 #include "kivora/mobile/FGAppNetwork/events/FGIncentivesStatusEvent.h"
 #include "kivora/mobile/incentives/views/IncentivesView.h"
 #include "platform/ui/PopupManager.h"
+#include "platform/ui/Skin.h"
+#include "platform/ui/SkinnableComponent.h"
 
 #include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
 #include "support/FakeHttpClient.h"
@@ -112,11 +114,39 @@ protected:
         ASSERT_FALSE(popups.empty()) << name;
         const auto faults = platform::test::checkLayout(*popups.back());
         EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
+        // The box itself stands wholly in the window.
+        auto popup = std::dynamic_pointer_cast<platform::SkinnableComponent>(popups.back());
+        auto box = popup && popup->skin() ? popup->skin()->part("popupContent") : nullptr;
+        if (box) {
+            const auto b = box->getBounds(nullptr);
+            EXPECT_GE(b.x, -1) << name;
+            EXPECT_GE(b.y, -1) << name;
+            EXPECT_LE(b.x + b.width, Lumenfind::WIDTH + 1) << name;
+            EXPECT_LE(b.y + b.height, Lumenfind::HEIGHT + 1) << name;
+        }
     }
     void closePopups() {
         for (const auto& p : platform::PopupManager::current().popups())
             platform::PopupManager::current().removePopup(p.get());
         turns(20);
+    }
+    void startLevelOne() {
+        ViewData play;
+        play.levelData = game->levelList->getLevelData(1, 0);
+        send(ViewEvent::GAME_VIEW, play);
+        for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
+            turns(1);
+    }
+    void completeWithThreeStars() {
+        ViewData complete;
+        ScoreRecord score;
+        score.timeBonus = 1200;
+        score.levelBonus = 5000;
+        score.score = 9400;
+        score.starsEarned = 3;
+        score.randomPowerupName = PowerupInfo::FREEZE_NAME;
+        complete.scoreRecord = score;
+        send(ViewEvent::LEVEL_COMPLETE_VIEW, complete);
     }
     void reward() {
         ActionEvent e(ActionEvent::GET_REWARD);
@@ -141,13 +171,7 @@ TEST_F(ScreenTourTest, EveryScreenDrawsSomething) {
     send(ViewEvent::LEVEL_SELECT_VIEW, select);
     shoot("level-select", "LevelSelectView");
 
-    auto record = game->levelList->getLevelData(1, 0);
-    ASSERT_TRUE(record);
-    ViewData play;
-    play.levelData = record;
-    send(ViewEvent::GAME_VIEW, play);
-    for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
-        turns(1);
+    startLevelOne();
     ASSERT_TRUE(level() && level()->active());
     shoot("game-intro", "GameView");
     if (auto close = findShown(game->stage(), IntroContainer::CLOSE_BUTTON)) {
@@ -166,15 +190,7 @@ TEST_F(ScreenTourTest, EveryScreenDrawsSomething) {
     send(ViewEvent::SETTINGS_VIEW);
     shoot("settings", "SettingsView");
 
-    ViewData complete;
-    ScoreRecord score;
-    score.timeBonus = 1200;
-    score.levelBonus = 5000;
-    score.score = 9400;
-    score.starsEarned = 3;
-    score.randomPowerupName = PowerupInfo::FREEZE_NAME;
-    complete.scoreRecord = score;
-    send(ViewEvent::LEVEL_COMPLETE_VIEW, complete);
+    completeWithThreeStars();
     shoot("level-complete", "LevelCompleteView");
 
     send(ViewEvent::LEVEL_FAILED_VIEW);
@@ -259,12 +275,7 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     shootPopup("more-games", "LevelSelectView");
     closePopups();
 
-    auto record = game->levelList->getLevelData(1, 0);
-    ViewData play;
-    play.levelData = record;
-    send(ViewEvent::GAME_VIEW, play);
-    for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
-        turns(1);
+    startLevelOne();
     ASSERT_TRUE(level() && level()->active());
     settle();
     for (const char* popup : {"PayOrWatchPopup", "NoAdsPopup", "TooHardPopup", "RatePopup"}) {
@@ -276,15 +287,7 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     send(ViewEvent::PAUSE_VIEW);
     shootAndCheck("checked-pause", "PauseView");
 
-    ViewData complete;
-    ScoreRecord score;
-    score.timeBonus = 1200;
-    score.levelBonus = 5000;
-    score.score = 9400;
-    score.starsEarned = 3;
-    score.randomPowerupName = PowerupInfo::FREEZE_NAME;
-    complete.scoreRecord = score;
-    send(ViewEvent::LEVEL_COMPLETE_VIEW, complete);
+    completeWithThreeStars();
     turns(200);
     shootAndCheck("checked-level-complete", "LevelCompleteView");
     send(ViewEvent::LEVEL_FAILED_VIEW);
