@@ -31,6 +31,7 @@ namespace kivora::lumenfind {
 
 namespace {
 constexpr float STRIP_HEIGHT = 270;
+constexpr double STEAMPUNK_DOT_FACTOR = 1.2;
 } // namespace
 
 LevelSelectView::LevelSelectView()
@@ -69,6 +70,11 @@ LevelSelectView::LevelSelectView()
     m_controls->setName("controls");
     m_pager->setGap(PAGER_GAP);
     m_pager->setName("pager");
+    // The steampunk page number is larger and set lower on its dot: larger dots hold it.
+    if (SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK) {
+        m_pager->setScaleFactorX(STEAMPUNK_DOT_FACTOR);
+        m_pager->setScaleFactorY(STEAMPUNK_DOT_FACTOR);
+    }
 
     m_scrollEffect->setDuration(SCROLL_MS);
     m_scrollEffect->setEaser(platform::Easing::sine());

@@ -116,6 +116,20 @@ void MenuFrameSkin::styleTitleLabel(LMFLabel& label) {
     label.clearFilters();
 }
 
+void MenuFrameSkin::fitTitleBeside(float width, float r) {
+    // The centred title must end before the stars counter in the corner: a smaller face, not an overlap.
+    m_stars->validateNow();
+    const float counterLeft = width - m_stars->preferredWidth() - 20 * r;
+    const float room = 2 * (counterLeft - width / 2 - TITLE_PADDING * r);
+    const float labelWidth = m_label->preferredWidth() * m_label->scaleX();
+    if (room <= 0 || labelWidth <= room) return;
+    const int size = int(std::floor(float(m_label->fontSize()) * room / labelWidth));
+    if (size > 0 && size < m_label->fontSize()) {
+        m_label->setFontSize(size);
+        m_label->validateNow();
+    }
+}
+
 void MenuFrameSkin::onBackClick() {
     ViewEvent e(m_options.backEvent);
     dispatch(e);
@@ -139,6 +153,7 @@ void MenuFrameSkin::updateDisplayList(float width, float height) {
     PellSign::place(*m_pellSign, width, height, r);
 
     float titleBottom = 20 * r;
+    if (m_label && m_stars) fitTitleBeside(width, r);
     const float labelWidth = m_label ? m_label->preferredWidth() * m_label->scaleX() : 0;
     const float labelHeight = m_label ? m_label->preferredHeight() : 0;
     float plateHeight = 0;

@@ -74,6 +74,7 @@ protected:
     const Options& options() const { return m_options; }
 
 private:
+    void fitTitleBeside(float width, float r);
     void onLabelAddedToStage();
 
     Options m_options;
