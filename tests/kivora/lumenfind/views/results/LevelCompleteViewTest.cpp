@@ -85,6 +85,7 @@ TEST_F(LevelCompleteViewTest, TheResultPictureFollowsTheStarsAndThreeStarsShowTh
 }
 
 TEST_F(LevelCompleteViewTest, BlueActivationSoundsInOrderAndCountsTheScoreUp) {
+    useTheme("blue");
     auto view = complete(2, LevelConstants::MODE_WORD, result(2));
     ASSERT_TRUE(view);
     const int stop = indexOf("sound.stop:narration.game_narration");
@@ -115,6 +116,7 @@ TEST_F(LevelCompleteViewTest, BlueActivationSoundsInOrderAndCountsTheScoreUp) {
 }
 
 TEST_F(LevelCompleteViewTest, StarBurstsAndTheHighScoreMarkComeWhenTheStarsPanelSequenceEnds) {
+    useTheme("blue");
     const struct {
         int previousBest;
         bool highScore;
