@@ -42,12 +42,8 @@ public:
         turns(30);
         return taken;
     }
-    void startLevel() {
-        ViewData play;
-        play.levelData = game->levelList->getLevelData(1, 0);
-        send(ViewEvent::GAME_VIEW, play);
-        for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
-            turns(1);
+    void startLevelOne() {
+        startLevel();
         ASSERT_TRUE(level() && level()->active());
     }
     void pause() {
@@ -92,11 +88,11 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
              t.send(ViewEvent::LEVEL_SELECT_VIEW, select);
          },
          false, "LevelSelectView", none},
-        {"play screen", [](BackKeyTest& t) { t.startLevel(); }, false, "GameView",
+        {"play screen", [](BackKeyTest& t) { t.startLevelOne(); }, false, "GameView",
          [](BackKeyTest& t) { EXPECT_TRUE(t.level()->active()); }},
         {"pause: resumes as its resume button",
          [](BackKeyTest& t) {
-             t.startLevel();
+             t.startLevelOne();
              t.pause();
              EXPECT_EQ(t.active(), "PauseView");
          },
@@ -107,14 +103,14 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
          }},
         {"settings over the pause screen",
          [](BackKeyTest& t) {
-             t.startLevel();
+             t.startLevelOne();
              t.pause();
              t.send(ViewEvent::SETTINGS_VIEW);
          },
          true, "PauseView", [](BackKeyTest& t) { EXPECT_TRUE(t.level()->isPaused()); }},
         {"a game popup over the play",
          [](BackKeyTest& t) {
-             t.startLevel();
+             t.startLevelOne();
              PopupRegistry::open("TooHardPopup");
              t.turns(20);
              EXPECT_TRUE(t.level()->isPaused());
@@ -126,7 +122,7 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
          }},
         {"the no-video notice over the power-up offer",
          [](BackKeyTest& t) {
-             t.startLevel();
+             t.startLevelOne();
              PopupRegistry::open("PayOrWatchPopup");
              PopupRegistry::open("NoAdsPopup");
              t.turns(20);
@@ -140,7 +136,7 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
          }},
         {"the alert stays for its tap",
          [](BackKeyTest& t) {
-             t.startLevel();
+             t.startLevelOne();
              t.pause();
              t.send(ViewEvent::POP_VIEW);
              Alert::show("Tap to resume");

@@ -131,13 +131,6 @@ protected:
             platform::PopupManager::current().removePopup(p.get());
         turns(20);
     }
-    void startLevelOne() {
-        ViewData play;
-        play.levelData = game->levelList->getLevelData(1, 0);
-        send(ViewEvent::GAME_VIEW, play);
-        for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
-            turns(1);
-    }
     void completeWithThreeStars() {
         ViewData complete;
         ScoreRecord score;
@@ -172,7 +165,7 @@ TEST_F(ScreenTourTest, EveryScreenDrawsSomething) {
     send(ViewEvent::LEVEL_SELECT_VIEW, select);
     shoot("level-select", "LevelSelectView");
 
-    startLevelOne();
+    startLevel();
     ASSERT_TRUE(level() && level()->active());
     shoot("game-intro", "GameView");
     if (auto close = findShown(game->stage(), IntroContainer::CLOSE_BUTTON)) {
@@ -276,7 +269,7 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     shootPopup("more-games", "LevelSelectView");
     closePopups();
 
-    startLevelOne();
+    startLevel();
     ASSERT_TRUE(level() && level()->active());
     settle();
     for (const char* popup : {"PayOrWatchPopup", "NoAdsPopup", "TooHardPopup", "RatePopup"}) {
