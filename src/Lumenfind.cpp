@@ -21,6 +21,7 @@
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
 #include "kivora/mobile/events/StageEvent.h"
+#include "kivora/openfile/OpenFileStandIn.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/display/PictureLoader.h"
@@ -62,11 +63,13 @@ std::string trimLower(std::string text) {
 // The integer at the start of the text (after blanks), if any.
 std::optional<long> leadingInt(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
     std::size_t start = i;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     std::size_t digits = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - digits < 9) ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - digits < 9)
+        ++i;
     if (i == digits) return std::nullopt;
     return std::stol(text.substr(start, i - start));
 }
@@ -87,7 +90,9 @@ int Lumenfind::main(int argc, char** argv) {
     return code;
 }
 
-std::shared_ptr<Lumenfind> Lumenfind::create() { return create(Options{}); }
+std::shared_ptr<Lumenfind> Lumenfind::create() {
+    return create(Options{});
+}
 
 std::shared_ptr<Lumenfind> Lumenfind::create(Options options) {
     std::shared_ptr<Lumenfind> game(new Lumenfind(options));
@@ -139,6 +144,8 @@ void Lumenfind::wire() {
     m_connections += platform::LayoutManager::current().attach(*m_stage);
     m_connections += popups->connectBackKey(*m_application);
     m_connections += m_navigator->connectApplication(*m_application);
+    m_connections += m_navigator->connectBackKey(*m_application);
+    kivora::openfile::OpenFileStandIn::install();
     relayBubblingRequests();
     m_connections += m_context->onViewRemoved(
         [this](const std::shared_ptr<void>& view, const std::string&) { onViewRemoved(view); });
@@ -151,19 +158,21 @@ void Lumenfind::wire() {
     };
     on(platform::Application::INITIALIZE, &Lumenfind::onInitialize);
     on(platform::Application::APPLICATION_COMPLETE, &Lumenfind::onApplicationComplete);
-    m_connections += m_application->addEventListener(platform::Application::DEACTIVATE, [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        LMFGlobals::restoredFromBackground = true;
-        kivora::mobile::StageEvent e(kivora::mobile::StageEvent::APPLICATION_DEACTIVATE, self->m_stage);
-        self->dispatch(e);
-    });
-    m_connections += m_application->addEventListener(platform::Application::ACTIVATE, [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        kivora::mobile::StageEvent e(kivora::mobile::StageEvent::APPLICATION_ACTIVATE, self->m_stage);
-        self->dispatch(e);
-    });
+    m_connections +=
+        m_application->addEventListener(platform::Application::DEACTIVATE, [weak](platform::Event&) {
+            auto self = weak.lock();
+            if (!self) return;
+            LMFGlobals::restoredFromBackground = true;
+            kivora::mobile::StageEvent e(kivora::mobile::StageEvent::APPLICATION_DEACTIVATE, self->m_stage);
+            self->dispatch(e);
+        });
+    m_connections +=
+        m_application->addEventListener(platform::Application::ACTIVATE, [weak](platform::Event&) {
+            auto self = weak.lock();
+            if (!self) return;
+            kivora::mobile::StageEvent e(kivora::mobile::StageEvent::APPLICATION_ACTIVATE, self->m_stage);
+            self->dispatch(e);
+        });
 
     auto& hooks = m_application->hooks();
     hooks.onSdlEvent = [this](SDL_Event& e) { m_stage->handleSdlEvent(e, m_application->renderer()); };
@@ -197,11 +206,12 @@ void Lumenfind::wire() {
 // them; the stage hands each on to the bus, where the handlers listen.
 void Lumenfind::relayBubblingRequests() {
     std::weak_ptr<platform::Bus> bus = m_context->bus();
-    for (const char* type : {ViewEvent::MAIN_MENU_VIEW, ViewEvent::MODE_SELECT_VIEW, ViewEvent::LEVEL_SELECT_VIEW,
-                             ViewEvent::SETTINGS_VIEW, ViewEvent::PAUSE_VIEW, ViewEvent::CREDITS_VIEW,
-                             ViewEvent::HELP_VIEW, ViewEvent::BOOK_VIEW, ViewEvent::GAME_VIEW,
-                             ViewEvent::LEVEL_COMPLETE_VIEW, ViewEvent::LEVEL_FAILED_VIEW, ViewEvent::PROMO_END_VIEW,
-                             ViewEvent::CONGRATS_VIEW, ViewEvent::POP_VIEW, ViewEvent::POP_TO_FIRST}) {
+    for (const char* type :
+         {ViewEvent::MAIN_MENU_VIEW, ViewEvent::MODE_SELECT_VIEW, ViewEvent::LEVEL_SELECT_VIEW,
+          ViewEvent::SETTINGS_VIEW, ViewEvent::PAUSE_VIEW, ViewEvent::CREDITS_VIEW, ViewEvent::HELP_VIEW,
+          ViewEvent::BOOK_VIEW, ViewEvent::GAME_VIEW, ViewEvent::LEVEL_COMPLETE_VIEW,
+          ViewEvent::LEVEL_FAILED_VIEW, ViewEvent::PROMO_END_VIEW, ViewEvent::CONGRATS_VIEW,
+          ViewEvent::POP_VIEW, ViewEvent::POP_TO_FIRST}) {
         m_connections += m_stage->on<ViewEvent>(type, [bus](ViewEvent& e) {
             if (auto b = bus.lock()) {
                 ViewEvent copy(e.type(), e.viewData, false, false);
@@ -209,9 +219,10 @@ void Lumenfind::relayBubblingRequests() {
             }
         });
     }
-    for (const char* type : {ActionEvent::BUY_BOOK, ActionEvent::READ_BOOK, ActionEvent::BUY_FULL_VERSION,
-                             ActionEvent::GET_MORE_GAMES, ActionEvent::RATE_IT_NOW, ActionEvent::REMIND_ME_LATER,
-                             ActionEvent::RATE_APP_NEVER, ActionEvent::OPEN_FB, ActionEvent::GET_REWARD}) {
+    for (const char* type :
+         {ActionEvent::BUY_BOOK, ActionEvent::READ_BOOK, ActionEvent::BUY_FULL_VERSION,
+          ActionEvent::GET_MORE_GAMES, ActionEvent::RATE_IT_NOW, ActionEvent::REMIND_ME_LATER,
+          ActionEvent::RATE_APP_NEVER, ActionEvent::OPEN_FB, ActionEvent::GET_REWARD}) {
         m_connections += m_stage->on<ActionEvent>(type, [bus](ActionEvent& e) {
             if (auto b = bus.lock()) {
                 ActionEvent copy(e.type(), e.actionData, false, false);
@@ -242,9 +253,13 @@ int Lumenfind::run() {
     return m_application->run();
 }
 
-void Lumenfind::begin() { m_application->begin(); }
+void Lumenfind::begin() {
+    m_application->begin();
+}
 
-void Lumenfind::turn(std::int64_t elapsedMs) { m_application->turn(elapsedMs); }
+void Lumenfind::turn(std::int64_t elapsedMs) {
+    m_application->turn(elapsedMs);
+}
 
 void Lumenfind::onInitialize() {
     // The sound device first: the sound player takes the process-wide backend when it is built.
@@ -270,8 +285,10 @@ void Lumenfind::postConstruct() {
     addHandler<SoundEvent>(SoundEvent::EVENT_PAUSE, [this](SoundEvent& e) { sndPauseHandler(e); });
     addHandler<SoundEvent>(SoundEvent::EVENT_UNPAUSE, [this](SoundEvent& e) { sndUnpauseHandler(e); });
     using kivora::mobile::StageEvent;
-    addHandler<StageEvent>(StageEvent::APPLICATION_ACTIVATE, [this](StageEvent&) { onApplicationActivate(); });
-    addHandler<StageEvent>(StageEvent::APPLICATION_DEACTIVATE, [this](StageEvent&) { onApplicationDeactivate(); });
+    addHandler<StageEvent>(StageEvent::APPLICATION_ACTIVATE,
+                           [this](StageEvent&) { onApplicationActivate(); });
+    addHandler<StageEvent>(StageEvent::APPLICATION_DEACTIVATE,
+                           [this](StageEvent&) { onApplicationDeactivate(); });
 }
 
 // A malformed id is logged where the request is forwarded; it never ends the handler.
@@ -336,7 +353,8 @@ void Lumenfind::createNotification(const std::array<NotificationTemplate, 3>& te
     n.playSound = true;
     n.vibrate = true;
     n.numberAnnotation = 1;
-    n.fireDate = platform::Clock::current().wallTimeMs() + static_cast<platform::TimeMs>(days) * 24 * 60 * 60 * 1000;
+    n.fireDate =
+        platform::Clock::current().wallTimeMs() + static_cast<platform::TimeMs>(days) * 24 * 60 * 60 * 1000;
     n.actionData = nlohmann::json{{"sampleData", "Test notification"}};
     notificationManager->schedule(code, n);
 }
@@ -350,11 +368,13 @@ void Lumenfind::fixInitialPowerupAvailability(const std::string& setting) {
         rest = trimLower(rest.substr(0, rest.find('/')));
         int perMode = levelList ? levelList->levelsPerMode() : 0;
         bool unlockedLevel = rest.rfind("unlocked", 0) == 0 && rest.size() > 8 &&
-                             std::isspace(static_cast<unsigned char>(rest[8])) && trimLower(rest.substr(8)) == "level";
+                             std::isspace(static_cast<unsigned char>(rest[8])) &&
+                             trimLower(rest.substr(8)) == "level";
         if (unlockedLevel) {
             int unlocked = 0;
             for (int id = 1; id <= perMode; ++id)
-                if (auto record = levelList->getLevelData(id, 0); record && !record->lockedImageMode()) ++unlocked;
+                if (auto record = levelList->getLevelData(id, 0); record && !record->lockedImageMode())
+                    ++unlocked;
             *n *= unlocked;
         } else if (rest == "level") {
             *n *= perMode;
@@ -404,5 +424,6 @@ void Lumenfind::onViewRemoved(const std::shared_ptr<void>& view) {
     // Only the view navigator announces screens, and it announces views.
     auto screen = std::static_pointer_cast<platform::View>(view);
     if (!screen) return;
-    if (auto skin = std::dynamic_pointer_cast<kivora::mobile::IActiveSkin>(screen->skin())) skin->deactivate();
+    if (auto skin = std::dynamic_pointer_cast<kivora::mobile::IActiveSkin>(screen->skin()))
+        skin->deactivate();
 }

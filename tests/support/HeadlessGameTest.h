@@ -80,6 +80,14 @@ protected:
         game->stage()->pointerUp(p);
         turns(1);
     }
+    // Plays a level as the level select starts it, and waits until it has begun.
+    void startLevel(int id = 1, int mode = 0) {
+        ViewData play;
+        play.levelData = game->levelList->getLevelData(id, mode);
+        send(ViewEvent::GAME_VIEW, play);
+        for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
+            turns(1);
+    }
     std::shared_ptr<Level> level() const {
         return std::dynamic_pointer_cast<Level>(game->gameData->currentLevel());
     }

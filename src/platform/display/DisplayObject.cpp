@@ -114,6 +114,12 @@ float DisplayObject::measuredHeight() const {
     return localBounds().height;
 }
 
+std::shared_ptr<DisplayObjectContainer> DisplayObject::sharedParent() const {
+    auto parent = std::static_pointer_cast<DisplayObjectContainer>(m_parentLink->weak_from_this().lock());
+    if (parent) m_parent = parent;
+    return parent;
+}
+
 std::shared_ptr<Stage> DisplayObject::stage() const {
     if (!m_onStage) return nullptr;
     const DisplayObject* node = this;

@@ -73,7 +73,11 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
-    std::shared_ptr<DisplayObjectContainer> parent() const { return m_parent.lock(); }
+    std::shared_ptr<DisplayObjectContainer> parent() const {
+        if (!m_parentLink) return nullptr;
+        if (auto p = m_parent.lock()) return p;
+        return sharedParent();
+    }
     // The stage this object is shown on, or nothing while it is off the display.
     std::shared_ptr<Stage> stage() const;
     bool isOnStage() const { return m_onStage; }
@@ -147,6 +151,7 @@ private:
     friend class DisplayObjectContainer;
     friend class Stage;
 
+    std::shared_ptr<DisplayObjectContainer> sharedParent() const;
     bool needsComposite(const Matrix& m) const;
     void renderComposite(Renderer& renderer, const Matrix& m, float alpha);
     void drawSubtree(Renderer& renderer, const Matrix& m, float alpha);
@@ -161,7 +166,11 @@ private:
     std::optional<float> m_explicitWidth;
     std::optional<float> m_explicitHeight;
     std::string m_name;
-    std::weak_ptr<DisplayObjectContainer> m_parent;
+    // The parent that holds this object. A container may take children before a shared pointer
+    // holds it (in its constructor); the weak link is filled in the first time it is asked for once
+    // the parent is shared. The parent clears both when it lets go of the child or is destroyed.
+    DisplayObjectContainer* m_parentLink = nullptr;
+    mutable std::weak_ptr<DisplayObjectContainer> m_parent;
     FilterList m_filters;
     std::optional<Mask> m_mask;
     std::uint64_t m_contentRevision = 1;

@@ -25,6 +25,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
     // Children that outlive a destroyed stage are off the display.
     for (auto& c : m_children) {
         c->m_parent.reset();
+        c->m_parentLink = nullptr;
         if (c->m_onStage) clearOnStage(*c, [](DisplayObject& o) { o.m_onStage = false; });
     }
 }
@@ -41,21 +42,20 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
         Log::error("display", "cannot add an object to itself or to one of its children");
         return child;
     }
+    // Empty while this container is still being constructed: the child keeps a plain link, and the
+    // shared one is made when it is first asked for.
     auto self = std::static_pointer_cast<DisplayObjectContainer>(weak_from_this().lock());
-    if (!self) {
-        Log::error("display", "a container must be held by a shared pointer before it takes children");
-        return child;
-    }
-    if (auto old = child->parent()) {
-        if (old.get() == this) {
+    if (DisplayObjectContainer* old = child->m_parentLink) {
+        if (old == this) {
             setChildIndex(child, index);
             return child;
         }
-        old->removeChild(child);
-        if (child->parent()) return child; // a removal listener placed it elsewhere
+        old->removeChild(child.get());
+        if (child->m_parentLink) return child; // a removal listener placed it elsewhere
     }
     index = std::clamp(index, 0, numChildren());
     m_children.insert(m_children.begin() + index, child);
+    child->m_parentLink = this;
     child->m_parent = self;
     if (isOnStage()) setOnStageRecursive(*child, true);
     invalidateContent();
@@ -63,7 +63,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
 
     Event added(ADDED, true);
     child->dispatchEvent(added);
-    if (isOnStage() && child->parent() == self) sendStageNotice(child, true);
+    if (isOnStage() && child->m_parentLink == this) sendStageNotice(child, true);
     return child;
 }
 
@@ -86,13 +86,14 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
 
     Event removed(REMOVED, true);
     child->dispatchEvent(removed);
-    if (child->parent().get() == this && isOnStage()) sendStageNotice(child, false);
+    if (child->m_parentLink == this && isOnStage()) sendStageNotice(child, false);
 
     // Listeners may have moved or removed it meanwhile.
     auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end() || child->parent().get() != this) return child;
+    if (it == m_children.end() || child->m_parentLink != this) return child;
     m_children.erase(it);
     child->m_parent.reset();
+    child->m_parentLink = nullptr;
     if (child->isOnStage()) setOnStageRecursive(*child, false);
     invalidateContent();
     childrenChanged();
@@ -145,11 +146,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(const std:
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {
-    for (const DisplayObject* node = object; node;) {
+    for (const DisplayObject* node = object; node; node = node->m_parentLink)
         if (node == this) return true;
-        auto up = node->parent();
-        node = up.get();
-    }
     return false;
 }
 

@@ -254,10 +254,11 @@ void Application::handleSdlEvent(SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
         if (!event.key.repeat) {
-            if (event.key.keysym.scancode == SDL_SCANCODE_AC_BACK || event.key.keysym.sym == SDLK_AC_BACK)
-                backKey(true);
-            else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-                backKey(false);
+            // Escape is the desktop's back key.
+            const auto& key = event.key.keysym;
+            if (key.scancode == SDL_SCANCODE_AC_BACK || key.sym == SDLK_AC_BACK ||
+                key.scancode == SDL_SCANCODE_ESCAPE)
+                backKey();
         }
         break;
     default:
@@ -286,11 +287,11 @@ void Application::activate() {
     dispatchNotice(ACTIVATE);
 }
 
-bool Application::backKey(bool deviceKey) {
+bool Application::backKey() {
     Event event(BACK_KEY, false, true);
     dispatchEvent(event);
     if (event.isDefaultPrevented()) return true;
-    if (deviceKey && m_window) {
+    if (m_window) {
 #ifdef __ANDROID__
         SDL_AndroidBackButton();
 #else

@@ -82,9 +82,9 @@ public:
     void deactivate();
     void activate();
 
-    // Sends "backKey"; when no listener prevents it, the device key sends the application to the
-    // background. Answers true when a listener took it.
-    bool backKey(bool deviceKey);
+    // Sends "backKey" (the device back key, or Escape); when no listener prevents it, the
+    // application goes to the background. Answers true when a listener took it.
+    bool backKey();
 
     Hooks& hooks() { return m_hooks; }
     const Config& config() const { return m_config; }

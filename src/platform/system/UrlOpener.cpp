@@ -1,5 +1,6 @@
 #include "platform/system/UrlOpener.h"
 
+#include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
@@ -47,6 +48,35 @@ std::string printable(const std::string& url) {
     return out;
 }
 
+// Everything but unreserved characters and the path separator is percent-encoded.
+std::string fileUrl(const std::string& absolutePath) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : absolutePath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool handOver(const std::string& url) {
+    if (UrlOpener::recordOnly()) {
+        Log::info(TAG, "would open " + url);
+        state().recorded.push_back(url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::warning(TAG, std::string("the system could not open a link: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool UrlOpener::isAllowedUrl(const std::string& url) {
@@ -71,16 +101,22 @@ bool UrlOpener::open(const std::string& url) {
                      "dropped a link that is not a plain http or https address: \"" + printable(url) + "\"");
         return false;
     }
-    if (recordOnly()) {
-        Log::info(TAG, "would open " + url);
-        state().recorded.push_back(url);
-        return true;
-    }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::warning(TAG, std::string("the system could not open a link: ") + SDL_GetError());
+    return handOver(url);
+}
+
+bool UrlOpener::openAssetFile(const std::string& relativePath) {
+    const auto path = Files::resolveInside(Files::assetsDir(), relativePath);
+    if (!path) {
+        Log::warning(TAG, "refused a file outside the assets folder: \"" + printable(relativePath) + "\"");
         return false;
     }
-    return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) {
+        Log::warning(TAG, "no such file in the assets folder: \"" + printable(relativePath) + "\"");
+        return false;
+    }
+    const auto absolute = std::filesystem::absolute(*path, ec);
+    return handOver(fileUrl((ec ? *path : absolute).lexically_normal().string()));
 }
 
 void UrlOpener::setRecordOnly(bool recordOnly) {

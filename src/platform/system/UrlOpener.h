@@ -11,6 +11,10 @@ public:
     static bool isAllowedUrl(const std::string& url);
     // Opens the link (or records it, see below); false with a log line when it is refused or fails.
     static bool open(const std::string& url);
+    // Hands a file of the assets folder (a relative path such as "book/Book.pdf") to the system's
+    // viewer as a file:// address. Absolute paths, paths that leave the folder and missing files are
+    // refused with a log line. Recorded like a link in recording mode.
+    static bool openAssetFile(const std::string& relativePath);
 
     // Recording only: links are kept in recorded() and no browser starts. Always on when
     // SDL_VIDEODRIVER is "dummy" or LUMENFIND_NO_BROWSER is set (tests and CI never start a browser);

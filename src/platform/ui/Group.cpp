@@ -4,7 +4,7 @@ namespace platform {
 
 void Group::setLayout(std::shared_ptr<LayoutBase> layout) {
     m_layout = std::move(layout);
-    if (m_layout) m_layout->setTarget(std::static_pointer_cast<Group>(shared_from_this()));
+    targetLayout();
     invalidateSize();
     invalidateDisplayList();
 }
@@ -18,7 +18,15 @@ std::vector<std::shared_ptr<DisplayObject>> Group::layoutElements() const {
     return out;
 }
 
+void Group::targetLayout() {
+    // Set in a constructor, before a shared pointer holds the group: the passes point it here later.
+    auto self = std::static_pointer_cast<Group>(weak_from_this().lock());
+    m_layoutTargeted = m_layout && self;
+    if (m_layoutTargeted) m_layout->setTarget(self);
+}
+
 void Group::measure() {
+    if (m_layout && !m_layoutTargeted) targetLayout();
     if (!m_layout) {
         UIComponent::measure();
         m_contentWidth = measuredWidth();
@@ -30,6 +38,7 @@ void Group::measure() {
 }
 
 void Group::updateDisplayList(float width, float height) {
+    if (m_layout && !m_layoutTargeted) targetLayout();
     if (!m_layout) {
         // Components without a layout keep their place and take their preferred size.
         for (const auto& c : children())

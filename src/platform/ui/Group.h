@@ -25,7 +25,10 @@ protected:
     void childrenChanged() override;
 
 private:
+    void targetLayout();
+
     std::shared_ptr<LayoutBase> m_layout;
+    bool m_layoutTargeted = false;
     float m_contentWidth = 0, m_contentHeight = 0;
 };
 

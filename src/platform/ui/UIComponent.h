@@ -101,8 +101,8 @@ public:
     int nestLevel() const;
 
 protected:
-    // Once, before the first pass or on first joining the stage: make the fixed children. Children
-    // are added here rather than in the constructor (a container takes children once it is shared).
+    // Once, before the first pass or on first joining the stage: make the fixed children. Here the
+    // component is shared, so children may keep it (weak_from_this) as a listener owner.
     virtual void createChildren() {}
     virtual void commitProperties() {}
     // Sets the measured size (default: the box around the children's bounds).

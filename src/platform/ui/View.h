@@ -28,6 +28,9 @@ public:
     void setKeepAliveWhenCovered(bool keep) { m_keepAlive = keep; }
 
     std::shared_ptr<ViewNavigator> navigator() const { return m_navigator.lock(); }
+    // The back key that no popup took, while this is the active screen. Answer true to take it;
+    // false leaves the navigator's default (pop, or the device's own with one screen).
+    virtual bool backKeyPressed() { return false; }
     const std::string& viewClass() const { return m_viewClass; }
 
 private:

@@ -270,6 +270,26 @@ Connection ViewNavigator::connectApplication(EventDispatcher& application) {
     return Connection([bag] { bag->clear(); });
 }
 
+bool ViewNavigator::backKeyPressed() {
+    // A change already asked for or under way: the key is spent on it, never a second pop.
+    if (m_transition || m_applying || !m_queue.empty()) return true;
+    if (m_active && m_active->backKeyPressed()) return true;
+    if (m_stack.size() <= 1) return false;
+    popView();
+    return true;
+}
+
+Connection ViewNavigator::connectBackKey(EventDispatcher& application) {
+    std::weak_ptr<int> alive = m_alive;
+    return application.addEventListener(
+        "backKey",
+        [this, alive](Event& e) {
+            if (alive.expired() || e.isDefaultPrevented()) return;
+            if (backKeyPressed()) e.preventDefault();
+        },
+        ListenerOptions::withPriority(BACK_KEY_PRIORITY));
+}
+
 void ViewNavigator::measure() {
     if (auto st = stage()) {
         setMeasuredSize(float(st->stageWidth()), float(st->stageHeight()));

@@ -65,6 +65,13 @@ public:
     void applicationActivated();
     [[nodiscard]] Connection connectApplication(EventDispatcher& application);
 
+    // The back key that no popup took: the active screen may take it; otherwise, with more than one
+    // screen on the stack, the top one is popped. Answers false when the device default applies.
+    bool backKeyPressed();
+    // Listens for "backKey" on the source below the popup layer's listener.
+    static constexpr int BACK_KEY_PRIORITY = -10;
+    [[nodiscard]] Connection connectBackKey(EventDispatcher& application);
+
 protected:
     void measure() override;
     void updateDisplayList(float width, float height) override;

@@ -2,6 +2,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/timing/Clock.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,67 @@ TEST_F(DisplayObjectContainerTest, ObjectsOutlivingTheirStageAreOffTheDisplay) {
     EXPECT_FALSE(leaf->isOnStage());
     EXPECT_EQ(group->parent(), nullptr);
     EXPECT_EQ(leaf->stage(), nullptr);
+}
+
+// A container that makes its children in its constructor, before any shared pointer holds it.
+class SelfBuilt : public DisplayObjectContainer {
+public:
+    SelfBuilt() {
+        inner = std::make_shared<DisplayObjectContainer>();
+        leaf = box(0, 0, 10, 10, "leaf");
+        inner->addChild(leaf);
+        addChild(inner);
+        addChild(box(20, 0, 10, 10, "dropped"));
+        removeChild(getChildByName("dropped"));
+    }
+    std::shared_ptr<DisplayObjectContainer> inner;
+    std::shared_ptr<Shape> leaf;
+};
+
+TEST_F(DisplayObjectContainerTest, ChildrenTakenInAConstructorJoinTheTreeOnceTheContainerIsShared) {
+    test::LogCapture log;
+    auto built = std::make_shared<SelfBuilt>();
+    EXPECT_EQ(log.problemCount(), 0u);
+    EXPECT_EQ(names(*built), (std::vector<std::string>{""}));
+    EXPECT_EQ(built->inner->parent(), built);
+    EXPECT_EQ(built->leaf->parent(), built->inner);
+
+    int bubbled = 0;
+    auto c = built->addEventListener("ping", [&](Event&) { ++bubbled; });
+    Event ping("ping", true);
+    built->leaf->dispatchEvent(ping);
+    EXPECT_EQ(bubbled, 1);
+
+    stage->addChild(built);
+    EXPECT_TRUE(built->leaf->isOnStage());
+    EXPECT_EQ(built->leaf->stage(), stage);
+    EXPECT_EQ(built->getBounds(stage.get()).width, 10);
+
+    // Moved to another parent, it leaves the first for good.
+    auto other = std::make_shared<DisplayObjectContainer>();
+    other->addChild(built->leaf);
+    EXPECT_EQ(built->inner->numChildren(), 0);
+    EXPECT_EQ(built->leaf->parent(), other);
+}
+
+TEST_F(DisplayObjectContainerTest, AContainerNeverSharedLeavesItsChildrenWithoutAParent) {
+    auto leaf = box(0, 0, 1, 1, "leaf");
+    auto other = std::make_shared<DisplayObjectContainer>();
+    {
+        DisplayObjectContainer onTheStack;
+        onTheStack.addChild(leaf);
+        EXPECT_EQ(leaf->parent(), nullptr); // nothing shared to point at yet
+        EXPECT_TRUE(onTheStack.contains(leaf.get()));
+        // Adding the container to its own child is still refused.
+        auto nested = std::make_shared<DisplayObjectContainer>();
+        onTheStack.addChild(nested);
+        EXPECT_EQ(nested->addChild(nested), nested);
+        EXPECT_EQ(nested->numChildren(), 0);
+    }
+    EXPECT_EQ(leaf->parent(), nullptr);
+    other->addChild(leaf);
+    EXPECT_EQ(leaf->parent(), other);
+    EXPECT_EQ(other->numChildren(), 1);
 }
 
 struct HitCase {

@@ -221,9 +221,9 @@ TEST_F(ApplicationTest, BackKeyGoesToListenersByPriorityAndCanBeTaken) {
         },
         ListenerOptions::withPriority(100));
 
-    EXPECT_FALSE(app.backKey(true));
+    EXPECT_FALSE(app.backKey());
     take = true;
-    EXPECT_TRUE(app.backKey(true));
+    EXPECT_TRUE(app.backKey());
     EXPECT_EQ(calls, (std::vector<std::string>{"popup", "screen", "popup", "screen"}));
 }
 

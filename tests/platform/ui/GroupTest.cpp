@@ -81,6 +81,31 @@ TEST_F(GroupTest, HorizontalAndVerticalLayoutsPlaceWithGapsPaddingAndAlignment) 
     EXPECT_EQ(row->getChildAt(2)->x(), 55);
 }
 
+// A group that sets its layout and takes its children in its constructor.
+class Column : public Group {
+public:
+    Column() {
+        auto layout = std::make_shared<VerticalLayout>();
+        layout->setGap(5);
+        setLayout(layout);
+        addChild(std::make_shared<Box>(40, 10));
+        addChild(std::make_shared<Box>(20, 30));
+    }
+};
+
+TEST_F(GroupTest, ALayoutSetInAConstructorLaysOutOnceTheGroupIsShared) {
+    std::shared_ptr<Column> column;
+    ASSERT_NO_THROW(column = std::make_shared<Column>());
+    stage->addChild(column);
+    turn();
+    EXPECT_EQ(column->preferredHeight(), 45);
+    EXPECT_EQ(column->getChildAt(1)->y(), 15);
+    // The layout knows its group: a new gap lays the column out again.
+    std::static_pointer_cast<VerticalLayout>(column->layout())->setGap(20);
+    turn();
+    EXPECT_EQ(column->getChildAt(1)->y(), 30);
+}
+
 TEST_F(GroupTest, TileLayoutFillsRowsOrColumnsWithEqualCells) {
     struct Case {
         TileOrientation orientation;

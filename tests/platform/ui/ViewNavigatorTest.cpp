@@ -256,3 +256,69 @@ TEST_F(ViewNavigatorTest, ANavigatorDroppedDuringATransitionLeavesNothingRunning
 }
 
 } // namespace
+
+namespace {
+
+// A screen that answers the back key itself.
+class BackTakingView : public LoggingView {
+public:
+    using LoggingView::LoggingView;
+    bool backKeyPressed() override {
+        ++taken;
+        return true;
+    }
+    int taken = 0;
+};
+
+TEST_F(ViewNavigatorTest, TheBackKeyPopsTheTopScreenAndLeavesTheLastOneToTheDevice) {
+    EventDispatcher application;
+    bool popupTakes = false;
+    auto popupLayer = application.addEventListener("backKey", [&](Event& e) {
+        if (popupTakes) e.preventDefault();
+    });
+    auto backKey = nav->connectBackKey(application);
+    auto press = [&] {
+        Event key("backKey", false, true);
+        application.dispatchEvent(key);
+        return key.isDefaultPrevented();
+    };
+    nav->pushView("MainMenuView");
+    nav->pushView("SettingsView");
+    settle();
+
+    popupTakes = true;
+    EXPECT_TRUE(press());
+    settle();
+    EXPECT_EQ(nav->stackClasses(), (std::vector<std::string>{"MainMenuView", "SettingsView"}))
+        << "a popup took it first";
+
+    popupTakes = false;
+    EXPECT_TRUE(press());
+    // A second press before the pop is applied is spent on it, not on a second pop.
+    EXPECT_TRUE(press());
+    settle();
+    EXPECT_EQ(nav->stackClasses(), std::vector<std::string>{"MainMenuView"});
+
+    EXPECT_FALSE(press()) << "one screen left: the device's own default";
+    settle();
+    EXPECT_EQ(nav->activeViewClass(), "MainMenuView");
+}
+
+TEST_F(ViewNavigatorTest, AScreenCanAnswerTheBackKeyItself) {
+    EventDispatcher application;
+    auto c = nav->connectBackKey(application);
+    nav->registerView("PauseView", [this] { return std::make_shared<BackTakingView>(log, false); });
+    nav->pushView("GameView");
+    nav->pushView("PauseView");
+    settle();
+    auto pause = std::dynamic_pointer_cast<BackTakingView>(nav->activeView());
+    ASSERT_TRUE(pause);
+    Event key("backKey", false, true);
+    application.dispatchEvent(key);
+    settle();
+    EXPECT_TRUE(key.isDefaultPrevented());
+    EXPECT_EQ(pause->taken, 1);
+    EXPECT_EQ(nav->length(), 2);
+}
+
+} // namespace

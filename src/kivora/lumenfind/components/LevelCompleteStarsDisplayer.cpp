@@ -4,6 +4,9 @@
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/PictureEvent.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -23,6 +26,9 @@ void LevelCompleteStarsDisplayer::createChildren() {
         slot->setName("star_" + std::to_string(i));
         auto holder = SkinAssets::STAR_CONTAINER.instantiateBitmap();
         holder->setMouseEnabled(false);
+        // Sized to its slot once its picture is known.
+        m_plateLoads += holder->addEventListener(platform::PictureEvent::READY,
+                                                 [this](platform::Event&) { invalidateDisplayList(); });
         slot->addChild(holder);
         addChild(slot);
     }
@@ -38,6 +44,14 @@ void LevelCompleteStarsDisplayer::updateDisplayList(float width, float height) {
         slot->setActualSize(slotWidth, height);
         // The middle star stands higher than the outer two.
         slot->setPosition(slotWidth * float(i), i == 1 ? 0 : height * 0.15f);
+        // The plate keeps inside its slot (its picture is wider than a third of the panel), so the
+        // three plates stand side by side instead of over each other.
+        if (auto plate = slot->numChildren() > 0 ? slot->getChildAt(0) : nullptr) {
+            const float natural = plate->measuredWidth();
+            const float room = slotWidth - 2 * PLATE_MARGIN;
+            if (natural > 0 && room > 0) plate->setScaleX(std::min(1.0f, room / natural));
+            plate->setPosition(PLATE_MARGIN, 0);
+        }
     }
 }
 

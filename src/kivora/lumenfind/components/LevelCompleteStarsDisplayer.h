@@ -1,6 +1,7 @@
 #pragma once
 // The level-complete screen's star slots; each earned star gets a star-burst clip in its slot.
 
+#include "platform/events/Connection.h"
 #include "platform/ui/Group.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ public:
     static constexpr int SLOTS = 3;
     static constexpr float BURST_X = 46;
     static constexpr float BURST_Y = 17;
+    static constexpr float PLATE_MARGIN = 5;
 
     LevelCompleteStarsDisplayer();
     ~LevelCompleteStarsDisplayer() override;
@@ -39,6 +41,7 @@ private:
     void disposeAnimations();
 
     std::vector<std::shared_ptr<kivora::mobile::AnimatedSpriteSheet>> m_animationsToDispose;
+    platform::ConnectionBag m_plateLoads;
 };
 
 } // namespace kivora::lumenfind

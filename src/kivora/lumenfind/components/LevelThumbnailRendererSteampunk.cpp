@@ -5,12 +5,18 @@
 #include "platform/display/Bitmap.h"
 #include "platform/render/Mask.h"
 
+#include <cmath>
+
 namespace kivora::lumenfind {
 
 namespace {
-constexpr float PICTURE_X = 30, PICTURE_Y = 53, PICTURE_SCALE = 1.15f;
+// The orb stands low enough for the caption above it to stay clear of its rim.
+constexpr float ORB_DROP = 16;
+constexpr float PICTURE_X = 30, PICTURE_Y = 53 + ORB_DROP, PICTURE_SCALE = 1.15f;
 // The round window, in the tile's space.
-constexpr float WINDOW_X = 110, WINDOW_Y = 151, WINDOW_RADIUS = 80;
+constexpr float WINDOW_X = 110, WINDOW_Y = 151 + ORB_DROP, WINDOW_RADIUS = 80;
+// The card behind the orb, centred under the caption.
+constexpr float CARD_WIDTH = 140;
 } // namespace
 
 LevelThumbnailRendererSteampunk::LevelThumbnailRendererSteampunk() : LevelThumbnailRenderer(230, 260) {}
@@ -19,7 +25,7 @@ LevelThumbnailRendererSteampunk::~LevelThumbnailRendererSteampunk() = default;
 
 void LevelThumbnailRendererSteampunk::createBackground() {
     m_backgroundOrb = makePicture(SkinAssets::LOCKED);
-    m_backgroundOrb->setPosition(0, 22);
+    m_backgroundOrb->setPosition(std::floor((230 - CARD_WIDTH) / 2), 22);
     addChild(m_backgroundOrb);
 
     m_backgroundImage = std::make_shared<platform::Bitmap>();
@@ -35,7 +41,7 @@ void LevelThumbnailRendererSteampunk::createBackground() {
     addChild(m_backgroundImage);
 
     m_thumbOuterOrb = makePicture(SkinAssets::THUMB_ORB_OUTER);
-    m_thumbOuterOrb->setPosition(32, 70);
+    m_thumbOuterOrb->setPosition(32, 70 + ORB_DROP);
     addChild(m_thumbOuterOrb);
 }
 

@@ -49,7 +49,8 @@ void Pager::setNumPages(unsigned pages) {
 }
 
 void Pager::setValue(double value) {
-    if (value == m_value) return;
+    // An empty strip gives 0/0; NaN would never compare equal and has no dot to choose.
+    if (std::isnan(value) || value == m_value) return;
     m_value = value;
     notify(VALUE_CHANGE);
     // While a layout is pending it draws the current dot itself, with the dots where they will stand.

@@ -26,9 +26,14 @@ AlertPopup::AlertPopup() : m_label(std::make_shared<platform::Label>(Alert::text
         m_opened = true;
         PopupBeans::setUp(std::static_pointer_cast<AlertPopup>(shared_from_this()));
         if (auto s = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::setUp(s);
+        // The back key does not close the box, but nor may it take the screen away from under it:
+        // only a tap answers "Tap to resume".
+        m_backKey = platform::PopupManager::current().onBackKey(
+            [](platform::Event& key) { key.preventDefault(); }, BACK_KEY_PRIORITY);
     });
     m_listeners += addEventListener(REMOVED_FROM_STAGE, [this](platform::Event& e) {
         if (e.target() != this) return;
+        m_backKey.reset();
         if (auto s = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::tearDown(s);
         PopupBeans::tearDown(std::static_pointer_cast<AlertPopup>(shared_from_this()));
     });

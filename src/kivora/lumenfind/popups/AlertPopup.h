@@ -20,6 +20,7 @@ class AlertPopup : public platform::SkinnableComponent, public platform::Bean {
 public:
     static constexpr const char* CONTENT_GROUP = "contentGroup";
     static constexpr float FONT_SIZE = 36;
+    static constexpr int BACK_KEY_PRIORITY = 20;
     static constexpr std::uint32_t TEXT_COLOR = 0xFFFFFF;
 
     // Shows the alert's current text.
@@ -50,6 +51,7 @@ private:
     bool m_opened = false;
     bool m_closed = false;
     platform::ConnectionBag m_listeners;
+    platform::Connection m_backKey;
 };
 
 } // namespace kivora::lumenfind

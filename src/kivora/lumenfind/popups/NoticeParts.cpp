@@ -10,7 +10,8 @@ namespace kivora::lumenfind::notice {
 namespace {
 constexpr std::uint32_t PANEL_COLOR = 0x1B4F72;
 constexpr std::uint32_t PANEL_LINE = 0x9ADCD8;
-constexpr int TEXT_SIZE = 40;
+constexpr int TEXT_SIZE = 34;
+constexpr float TEXT_MARGIN = 30; // between the words and the panel's sides
 } // namespace
 
 std::shared_ptr<platform::DisplayObject> makePanel(const std::string& text) {
@@ -24,8 +25,8 @@ std::shared_ptr<platform::DisplayObject> makePanel(const std::string& text) {
     g.line(0, PANEL_HEIGHT, 0, 0, 3, PANEL_LINE);
     auto label = std::make_shared<LMFLabel>();
     label->setFontSize(TEXT_SIZE);
-    label->setWidth(PANEL_WIDTH);
-    label->setPosition(0, 45);
+    label->setWidth(PANEL_WIDTH - 2 * TEXT_MARGIN);
+    label->setPosition(TEXT_MARGIN, 45);
     label->setText(text);
     label->setMouseEnabled(false);
     panel->addChild(label);

@@ -3,20 +3,56 @@
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/resources/PopupAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
-#include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/NineSlice.h"
 #include "platform/ui/Group.h"
+#include "platform/ui/LayoutBase.h"
 #include "platform/ui/VerticalLayout.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kivora::lumenfind {
 
+namespace {
+constexpr float BOX_WIDTH = 560, BOX_HEIGHT = 380; // the box picture's size
+constexpr float BOX_TEXT_BOTTOM = 250;             // where its words end
+constexpr float BOX_CORNER = 40;
+constexpr float BOX_BOTTOM = 34; // room under the buttons
+
+// The box picture, stretched to hold the button column under its words.
+class BoxLayout : public platform::LayoutBase {
+public:
+    platform::Point
+    measure(const std::vector<std::shared_ptr<platform::DisplayObject>>& elements) const override {
+        const float buttons = elements.size() > 1 ? elementHeight(*elements[1]) : 0;
+        const float width = elements.size() > 1
+                                ? std::max(BOX_WIDTH, elementWidth(*elements[1]) + 2 * BOX_CORNER)
+                                : BOX_WIDTH;
+        return {width, std::max(BOX_HEIGHT, BOX_TEXT_BOTTOM + buttons + BOX_BOTTOM)};
+    }
+    void updateDisplayList(const std::vector<std::shared_ptr<platform::DisplayObject>>& elements, float,
+                           float) const override {
+        const platform::Point box = measure(elements);
+        if (elements.empty()) return;
+        elements[0]->setPosition(0, 0);
+        elements[0]->setSize(box.x, box.y);
+        if (elements.size() > 1)
+            placeElement(*elements[1], std::floor((box.x - elementWidth(*elements[1])) / 2), BOX_TEXT_BOTTOM);
+    }
+};
+} // namespace
+
 RatePopup::RatePopup()
-    : m_panel(std::make_shared<platform::Group>()),
-      m_background(PopupAssets::RATE_BACKGROUND.instantiateBitmap()),
+    : m_panel(std::make_shared<platform::Group>()), m_background(std::make_shared<platform::NineSlice>()),
       m_buttons(std::make_shared<platform::Group>()),
       m_rateNowButton(makeSheetButton("rateNowButton", "rate_now")),
       m_remindLaterButton(makeSheetButton("remindLaterButton", "remind_later")),
       m_neverButton(makeSheetButton("neverButton", "never")) {
+    m_background->setBundleSource(PopupAssets::RATE_BACKGROUND.bundle(), PopupAssets::RATE_BACKGROUND.key());
+    // The box grows downwards through its blank band, so that the buttons stand inside it.
+    m_background->setScaleGrid(platform::Rect{BOX_CORNER, BOX_TEXT_BOTTOM, BOX_WIDTH - 2 * BOX_CORNER,
+                                              BOX_HEIGHT - BOX_TEXT_BOTTOM - BOX_CORNER});
     m_background->setSmoothing(true);
     m_background->setMouseEnabled(false);
     auto column = std::make_shared<platform::VerticalLayout>();
@@ -26,10 +62,7 @@ RatePopup::RatePopup()
     m_buttons->addChild(m_rateNowButton);
     m_buttons->addChild(m_remindLaterButton);
     m_buttons->addChild(m_neverButton);
-    auto stack = std::make_shared<platform::VerticalLayout>();
-    stack->setGap(16);
-    stack->setHorizontalAlign(platform::HorizontalAlign::Center);
-    m_panel->setLayout(stack);
+    m_panel->setLayout(std::make_shared<BoxLayout>());
     m_panel->addChild(m_background);
     m_panel->addChild(m_buttons);
     addElement(m_panel);

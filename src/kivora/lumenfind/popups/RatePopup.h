@@ -6,6 +6,7 @@
 
 namespace platform {
 class Bitmap;
+class NineSlice;
 class Group;
 } // namespace platform
 
@@ -35,7 +36,7 @@ public:
 
 private:
     std::shared_ptr<platform::Group> m_panel;
-    std::shared_ptr<platform::Bitmap> m_background;
+    std::shared_ptr<platform::NineSlice> m_background;
     std::shared_ptr<platform::Group> m_buttons;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_rateNowButton;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_remindLaterButton;

@@ -19,8 +19,31 @@
 
 namespace kivora::lumenfind {
 
+namespace {
+constexpr std::uint32_t PLATE_COLOUR = 0x0E3B4F;
+constexpr float PLATE_PADDING = 28;
+
+// The popup's box: a plate drawn under the column, with the close button in its top right corner.
+class Plate : public platform::Group {
+public:
+    std::shared_ptr<platform::UIComponent> corner;
+
+protected:
+    void updateDisplayList(float width, float height) override {
+        platform::Group::updateDisplayList(width, height);
+        graphics().clear();
+        graphics().fillRect(0, 0, width, height, PLATE_COLOUR, 0.95f);
+        if (corner) {
+            corner->setActualSize(corner->preferredWidth(), corner->preferredHeight());
+            corner->setPosition(width - corner->preferredWidth() * corner->scaleX() / 2,
+                                -corner->preferredHeight() * corner->scaleY() / 2);
+        }
+    }
+};
+} // namespace
+
 TooHardPopup::TooHardPopup()
-    : m_panel(std::make_shared<platform::Group>()), m_dialogueContainer(std::make_shared<platform::Group>()),
+    : m_panel(std::make_shared<Plate>()), m_dialogueContainer(std::make_shared<platform::Group>()),
       m_dialogueImage(ChangeableAssets::DIALOGUE_NPC.instantiateBitmap()),
       m_theText(std::make_shared<platform::Label>()), m_buttonRow(std::make_shared<platform::Group>()),
       m_buttonLeft(makeSheetButton("button_left", "image_mode")),
@@ -34,6 +57,9 @@ TooHardPopup::TooHardPopup()
     m_theText->setFontSize(34);
     m_theText->setColor(0xFFFFFF);
     m_theText->setTextAlign(platform::TextAlign::Center);
+    // Wrapped in a box of its own: on one line the words run past the window.
+    m_theText->setMultiline(true);
+    m_theText->setWidth(TEXT_WIDTH);
     m_theText->setMouseEnabled(false);
 
     auto row = std::make_shared<platform::HorizontalLayout>();
@@ -46,12 +72,15 @@ TooHardPopup::TooHardPopup()
     auto column = std::make_shared<platform::VerticalLayout>();
     column->setGap(16);
     column->setHorizontalAlign(platform::HorizontalAlign::Center);
+    column->setPadding(PLATE_PADDING, PLATE_PADDING, PLATE_PADDING, PLATE_PADDING);
     m_panel->setLayout(column);
     m_panel->addChild(m_dialogueContainer);
     m_panel->addChild(m_theText);
     m_panel->addChild(m_buttonRow);
+    m_closeButton->setIncludeInLayout(false);
+    m_panel->addChild(m_closeButton);
+    std::static_pointer_cast<Plate>(m_panel)->corner = m_closeButton;
     addElement(m_panel);
-    addElement(m_closeButton);
 
     // The themes differ only in the spacing of the button row.
     addState(SkinAssets::SKIN_BLUE);
@@ -94,6 +123,9 @@ void TooHardPopup::postConstruct() {
 
 void TooHardPopup::onCreation() {
     m_theText->setText(TEXT);
+    // A label is no component: the column learns of its new size from here.
+    m_panel->invalidateSize();
+    m_panel->invalidateDisplayList();
 }
 
 void TooHardPopup::onLevel() {

@@ -21,6 +21,7 @@ class IScaler;
 
 class TooHardPopup : public TwinScenePopup {
 public:
+    static constexpr float TEXT_WIDTH = 480;
     static constexpr const char* TEXT = "Word Mode too hard? Try Our Image Mode!";
 
     TooHardPopup();

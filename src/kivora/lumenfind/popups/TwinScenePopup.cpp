@@ -12,7 +12,24 @@
 #include "platform/inject/BeanContext.h"
 #include "platform/ui/PopupManager.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kivora::lumenfind {
+
+namespace {
+// One entry per open game popup that holds a level paused.
+std::vector<std::weak_ptr<ILevel>>& holds() {
+    static std::vector<std::weak_ptr<ILevel>> h;
+    return h;
+}
+} // namespace
+
+int TwinScenePopup::holdsOn(const ILevel& level) {
+    auto& h = holds();
+    std::erase_if(h, [](const std::weak_ptr<ILevel>& w) { return w.expired(); });
+    return int(std::count_if(h.begin(), h.end(), [&](const auto& w) { return w.lock().get() == &level; }));
+}
 
 TwinScenePopup::TwinScenePopup() {
     setSkinFactory([] { return std::make_shared<PopupSkin>(); });
@@ -53,6 +70,8 @@ void TwinScenePopup::joinedStage() {
 }
 
 void TwinScenePopup::leftStage() {
+    // Taken off without close() (the popup layer cleared): the level is not held by it any more.
+    releaseLevel();
     m_tapListener.reset();
     if (auto s = popupSkin()) PopupBeans::tearDown(s);
     PopupBeans::tearDown(std::static_pointer_cast<TwinScenePopup>(shared_from_this()));
@@ -70,6 +89,8 @@ void TwinScenePopup::postConstruct() {
         dispatch(pause);
         level->setPopupActive(true);
         level->pause();
+        m_heldLevel = level;
+        holds().push_back(level);
     }
     m_tapListener = addEventListener(platform::MouseEvent::CLICK, [this](platform::Event& e) { onTap(e); });
 }
@@ -92,13 +113,25 @@ void TwinScenePopup::close() {
     // Two ways of dismissing in one turn (the back key and a tap) must not resume the level twice.
     if (m_closed) return;
     m_closed = true;
-    if (auto level = levelToPause()) {
+    releaseLevel();
+    platform::PopupManager::current().removePopup(this);
+}
+
+void TwinScenePopup::releaseLevel() {
+    auto held = m_heldLevel.lock();
+    if (!held) return;
+    m_heldLevel.reset();
+    auto& h = holds();
+    auto mine = std::find_if(h.begin(), h.end(), [&](const auto& w) { return w.lock() == held; });
+    if (mine != h.end()) h.erase(mine);
+    // Another game popup still covers the level: it stays paused until that one goes too.
+    if (holdsOn(*held) > 0) return;
+    if (auto level = levelToPause(); level == held) {
         SoundEvent unpause(SoundEvent::EVENT_UNPAUSE, NARRATION_SOUND_ID);
         dispatch(unpause);
         level->setPopupActive(false);
         level->resume();
     }
-    platform::PopupManager::current().removePopup(this);
 }
 
 void TwinScenePopup::setSheetData(std::shared_ptr<kivora::mobile::SpriteSheetData> data) {

@@ -58,8 +58,12 @@ public:
 protected:
     // The running level when the popup may act on it (see pauseTest), else nothing.
     std::shared_ptr<ILevel> levelToPause() const;
+    // Game popups open over this level and holding it paused (the level runs again only when the
+    // last of them goes).
+    static int holdsOn(const ILevel& level);
 
 private:
+    void releaseLevel();
     void joinedStage();
     void leftStage();
     void onTap(platform::Event& event);
@@ -68,6 +72,7 @@ private:
     bool m_outsideClickClose = false;
     bool m_opened = false;
     bool m_closed = false;
+    std::weak_ptr<ILevel> m_heldLevel;
     platform::ConnectionBag m_listeners;
     platform::Connection m_tapListener;
 };

@@ -91,12 +91,22 @@ void BookView::onReadBook() {
                     onBookStatus(status->code, status->level);
             });
     }
-    setFrameState(openBook() ? "normal" : "loading");
+    const std::optional<bool> opened = tryOpenBook();
+    if (!opened) {
+        // No notice follows a failure inside the extension: "loading" would never end.
+        setFrameState("normal");
+        return;
+    }
+    setFrameState(*opened ? "normal" : "loading");
     ActionEvent e(ActionEvent::READ_BOOK);
     dispatch(e);
 }
 
 bool BookView::openBook() {
+    return tryOpenBook().value_or(false);
+}
+
+std::optional<bool> BookView::tryOpenBook() {
     if (!m_lib) return false;
     try {
         return m_lib->openFile("openFile", "android.intent.action.VIEW", "android.intent.category.DEFAULT",
@@ -104,7 +114,7 @@ bool BookView::openBook() {
     } catch (const std::exception& error) {
         // A failure inside the extension ends here: the book stays unopened.
         platform::Log::error("book", std::string("opening the book failed: ") + error.what());
-        return false;
+        return std::nullopt;
     }
 }
 

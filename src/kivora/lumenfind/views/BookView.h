@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kivora::mobile {
@@ -51,6 +52,8 @@ protected:
 
 private:
     bool openBook();
+    // The wrapper's answer, or nothing when the extension failed inside.
+    std::optional<bool> tryOpenBook();
     void setFrameState(const std::string& state);
 
     std::shared_ptr<openfile::OpenFileLibrary> m_lib;

@@ -213,6 +213,9 @@ void LevelCompleteView::onViewActivate() {
         }
         return;
     }
+    // A video reward that finished too late for the level to use is dropped here: it must not move
+    // the player on by itself after a later trip to the background.
+    LMFGlobals::adsVungle = false;
     auto record = gameData ? gameData->currentLevelData() : nullptr;
     if (record && record->mode() != LevelConstants::MODE_LETTER) {
         sendSound(SoundEvent::EVENT_STOP, "narration.game_narration");

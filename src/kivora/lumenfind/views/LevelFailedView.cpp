@@ -48,6 +48,10 @@ void LevelFailedView::inject(platform::BeanContext& context) {
 }
 
 void LevelFailedView::onViewActivate() {
+    // Nothing covers this screen; it is activated again only on the way back from the background,
+    // which must not replay the sound nor open one more popup.
+    if (m_shown) return;
+    m_shown = true;
     playSound("fx.level_failed", "level_failed");
     auto record = gameData ? gameData->currentLevelData() : nullptr;
     if (record && record->mode() == LevelConstants::MODE_WORD) PopupRegistry::open("TooHardPopup");

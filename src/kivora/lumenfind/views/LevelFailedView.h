@@ -39,6 +39,7 @@ protected:
     void updateDisplayList(float width, float height) override;
 
 private:
+    bool m_shown = false;
     std::shared_ptr<platform::Bitmap> m_failedImage;
     std::shared_ptr<platform::Group> m_buttons;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_tryAgainButton;

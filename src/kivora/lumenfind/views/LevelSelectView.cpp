@@ -31,6 +31,7 @@ namespace kivora::lumenfind {
 
 namespace {
 constexpr float STRIP_HEIGHT = 270;
+constexpr double STEAMPUNK_DOT_FACTOR = 1.2;
 } // namespace
 
 LevelSelectView::LevelSelectView()
@@ -69,6 +70,11 @@ LevelSelectView::LevelSelectView()
     m_controls->setName("controls");
     m_pager->setGap(PAGER_GAP);
     m_pager->setName("pager");
+    // The steampunk page number is larger and set lower on its dot: larger dots hold it.
+    if (SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK) {
+        m_pager->setScaleFactorX(STEAMPUNK_DOT_FACTOR);
+        m_pager->setScaleFactorY(STEAMPUNK_DOT_FACTOR);
+    }
 
     m_scrollEffect->setDuration(SCROLL_MS);
     m_scrollEffect->setEaser(platform::Easing::sine());
@@ -193,7 +199,14 @@ void LevelSelectView::updateDisplayList(float width, float height) {
     // The strip fills the content area between its paddings.
     const float scale = s->contentScale();
     const auto& layout = s->contentLayout();
-    const float stripWidth = width / scale - layout->paddingLeft() - layout->paddingRight();
+    float stripWidth = width / scale - layout->paddingLeft() - layout->paddingRight();
+    // A whole number of tiles: a page then starts at a tile and no tile is cut at either edge.
+    if (m_dataGroup->numChildren() > 0) {
+        auto tile = std::dynamic_pointer_cast<platform::UIComponent>(m_dataGroup->getChildAt(0));
+        const float pitch = tile ? tile->preferredWidth() + TILE_GAP : 0;
+        if (pitch > TILE_GAP && stripWidth > pitch)
+            stripWidth = std::floor((stripWidth + TILE_GAP) / pitch) * pitch - TILE_GAP;
+    }
     if (stripWidth > 0 && m_list->width() != stripWidth) {
         m_list->setWidth(stripWidth);
         m_stripWindow->graphics().clear();

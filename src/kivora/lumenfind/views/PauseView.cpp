@@ -78,13 +78,18 @@ void PauseView::onMoreGamesClick() {
     dispatch(e);
 }
 
+namespace {
+constexpr float SIDE_MARGIN = 40;
+}
+
 void PauseView::updateDisplayList(float width, float height) {
     ResultView::updateDisplayList(width, height);
     const auto& area = content();
     const float w = m_buttons->preferredWidth(), h = m_buttons->preferredHeight();
     m_buttons->setActualSize(w, h);
-    // The row is shrunk to fit a narrow display.
-    const float fit = w > area->width() && w > 0 ? area->width() / w : 1.0f;
+    // The row is shrunk to fit a narrow display, with a margin left at both edges.
+    const float room = area->width() - 2 * SIDE_MARGIN;
+    const float fit = w > room && w > 0 && room > 0 ? room / w : 1.0f;
     m_buttons->setScale(fit);
     m_buttons->setPosition((area->width() - w * fit) / 2, (area->height() - h * fit) / 2);
 }

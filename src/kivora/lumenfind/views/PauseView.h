@@ -19,6 +19,12 @@ public:
     void onLevelsClick();
     void onSettingsClick();
     void onMoreGamesClick();
+    // The back key resumes, as the resume button does: a plain pop would leave the level paused
+    // under a play screen with no way to resume it.
+    bool backKeyPressed() override {
+        onResumeClick();
+        return true;
+    }
 
     std::shared_ptr<IGameData> gameData;
 

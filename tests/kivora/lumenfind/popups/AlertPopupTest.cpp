@@ -119,11 +119,15 @@ TEST_F(AlertPopupTest, ACallbackMayShowTheNextAlert) {
 TEST_F(AlertPopupTest, TheBackKeyDoesNotCloseTheBoxNorDoesItTouchTheLevel) {
     Alert::show("Tap to resume", recorder("resume"));
     turn();
-    EXPECT_FALSE(popups().dispatchBackKey());
+    // Taken, so that the screen under the box stays, but the box waits for its tap.
+    EXPECT_TRUE(popups().dispatchBackKey());
     turn();
     EXPECT_TRUE(popups().isOpen(Alert::currentPopup().get()));
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(log.empty()); // no pause, no whoosh
+    tap(10, 10);
+    turn();
+    EXPECT_FALSE(popups().dispatchBackKey()) << "gone with the box";
 }
 
 TEST_F(AlertPopupTest, ClosingWithoutACallbackOnlyRemovesTheBox) {

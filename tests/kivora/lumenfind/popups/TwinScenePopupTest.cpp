@@ -189,8 +189,11 @@ TEST_F(TwinScenePopupTest, OneBackKeyClosesTwoPopupsEachThroughClose) {
     EXPECT_TRUE(prevented);
     EXPECT_TRUE(first->closed());
     EXPECT_TRUE(second->closed());
-    EXPECT_EQ(count("sound.unpause:narration.game_narration"), 2);
-    EXPECT_EQ(count("level.resume"), 2);
+    // The level runs again once, when the last popup over it goes.
+    EXPECT_EQ(count("sound.unpause:narration.game_narration"), 1);
+    EXPECT_EQ(count("level.resume"), 1);
+    EXPECT_FALSE(level->isPaused());
+    EXPECT_FALSE(level->popupActive());
     turn();
     EXPECT_FALSE(onLayer(first));
     EXPECT_FALSE(onLayer(second));
@@ -213,12 +216,37 @@ TEST_F(TwinScenePopupTest, TheBackKeyStopsAtThePopupsAndNeverReachesTheScreens) 
     EXPECT_EQ(screenHeard, 1);
 }
 
-TEST_F(TwinScenePopupTest, ClosingOneOfTwoPopupsResumesTheLevelUnderTheOther) {
+TEST_F(TwinScenePopupTest, TheLevelStaysHeldWhileAnyGamePopupCoversIt) {
+    // Either order of closing: the level never runs under the popup left open.
+    for (bool firstGoesFirst : {true, false}) {
+        SCOPED_TRACE(firstGoesFirst);
+        auto first = open();
+        auto second = open();
+        log.clear();
+        (firstGoesFirst ? first : second)->close();
+        turn();
+        EXPECT_TRUE(isOpen(firstGoesFirst ? second : first));
+        EXPECT_TRUE(level->isPaused());
+        EXPECT_TRUE(level->popupActive());
+        EXPECT_EQ(count("level.resume"), 0);
+        EXPECT_EQ(count("sound.unpause:narration.game_narration"), 0);
+        (firstGoesFirst ? second : first)->close();
+        turn();
+        EXPECT_FALSE(level->isPaused());
+        EXPECT_FALSE(level->popupActive());
+        EXPECT_EQ(count("level.resume"), 1);
+        EXPECT_EQ(count("sound.unpause:narration.game_narration"), 1);
+    }
+}
+
+TEST_F(TwinScenePopupTest, APopupTakenOffWithoutClosingLetsGoOfTheLevel) {
     auto first = open();
     auto second = open();
-    first->close();
+    popups().removePopup(first.get());
     turn();
-    EXPECT_TRUE(isOpen(second));
+    EXPECT_TRUE(level->isPaused());
+    second->close();
+    turn();
     EXPECT_FALSE(level->isPaused());
     EXPECT_FALSE(level->popupActive());
 }

@@ -15,8 +15,20 @@
 #include "support/FakeTextMeasurer.h"
 #include "support/ScopedPrivateStorage.h"
 
+#include "kivora/mobile/incentives/components/FerngroveInfoText.h"
+#include "kivora/mobile/incentives/components/FerngrovePreview.h"
+#include "kivora/mobile/incentives/components/IncentivesActionBar.h"
+#include "kivora/mobile/incentives/components/IncentivesPanel.h"
+#include "kivora/mobile/incentives/skins/IncentivesViewSkin.h"
+#include "platform/display/Label.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/system/UrlOpener.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cstring>
 
 namespace kivora::mobile::test {
 namespace {
@@ -97,6 +109,36 @@ public:
         http->fail(c.back().first.id);
         http->pump();
         turn();
+    }
+    // A finger down and up at the middle of the object, as the player taps it.
+    void tap(const platform::DisplayObject& target) {
+        const auto box = target.getBounds(nullptr);
+        const platform::Point p{box.x + box.width / 2, box.y + box.height / 2};
+        stage->pointerDown(p);
+        stage->pointerUp(p);
+        turn();
+    }
+    void type(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, text, sizeof(e.text.text) - 1);
+        stage->handleSdlEvent(e);
+        turn();
+    }
+    // Shown and wholly inside the window.
+    bool shownInWindow(const platform::DisplayObject& o) const {
+        const auto box = o.getBounds(nullptr);
+        return o.isOnStage() && box.width > 0 && box.height > 0 && box.x >= 0 && box.y >= 0 &&
+               box.x + box.width <= stage->stageWidth() && box.y + box.height <= stage->stageHeight();
+    }
+    static int panelsIn(const platform::DisplayObjectContainer& c) {
+        int n = 0;
+        for (const auto& child : c.children()) {
+            if (std::dynamic_pointer_cast<incentives::IncentivesPanel>(child)) ++n;
+            if (auto sub = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+                n += panelsIn(*sub);
+        }
+        return n;
     }
     static void press(platform::DisplayObject& target) {
         platform::MouseEvent click(platform::MouseEvent::CLICK, {0, 0}, {0, 0});
@@ -246,6 +288,122 @@ TEST_F(IncentivesViewTest, TheInfoTextCarriesTheRewardKnownWhenTheScreenIsMade) 
     auto second = show();
     EXPECT_EQ(second->infoTopText(),
               "Enter your Ferngrove username to get\n500 Gold Coins\nNot a member yet? Go to");
+}
+
+TEST_F(IncentivesViewTest, EveryStateDrawsItsFrameItsPanelAndACloseButtonThatLeaves) {
+    const struct {
+        const char* state;
+        std::function<void(IncentivesViewTest&)> reach;
+    } cases[] = {
+        {IncentivesView::LOADING, [](IncentivesViewTest&) {}},
+        {IncentivesView::REWARD_AVAILABLE,
+         [](IncentivesViewTest& t) {
+             t.answer("Incentives.getRewardInfo", {{"reward", {{"amount", 500}}}, {"available", true}});
+         }},
+        {IncentivesView::REWARD_UNAVAILABLE,
+         [](IncentivesViewTest& t) { t.fail("Incentives.getRewardInfo"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        // A fresh service each time: it keeps the status it was given.
+        FGNetworkContext::reset();
+        FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+        auto view = show();
+        ASSERT_TRUE(view);
+        c.reach(*this);
+        ASSERT_EQ(view->viewState(), c.state);
+        auto frame = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(view->skin());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->currentState(), "normal");
+        EXPECT_EQ(frame->actionBar()->skin()->currentState(), "title");
+        EXPECT_EQ(frame->actionBar()->titleLabel()->text(), IncentivesView::TITLE);
+        EXPECT_TRUE(shownInWindow(*frame->actionBar()->titleLabel()));
+
+        // The state's panel, alone, inside the content on its background rectangle.
+        auto panel = view->currentPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(frame->contentGroup()->contains(panel.get()));
+        EXPECT_TRUE(shownInWindow(*panel));
+        EXPECT_TRUE(shownInWindow(*view->messageLabel()));
+        EXPECT_EQ(panelsIn(*frame->contentGroup()), 1);
+        const auto rect = frame->backgroundRect()->getBounds(nullptr);
+        const auto content = frame->contentGroup()->getBounds(nullptr);
+        EXPECT_NEAR(rect.width, frame->contentGroup()->width() * frame->scale() - 5, 0.5);
+        EXPECT_GT(rect.height, 0);
+        EXPECT_LE(content.y + 5, rect.y + rect.height + 5);
+        platform::RecordingRenderer renderer(480, 800);
+        stage->render(renderer);
+        bool rectDrawn = false;
+        for (const auto& call : renderer.callsOf(platform::RecordingRenderer::Call::Kind::FillRect))
+            rectDrawn = rectDrawn || (std::abs(call.outputRect.width - rect.width) < 1 &&
+                                      std::abs(call.outputRect.height - rect.height) < 1);
+        EXPECT_TRUE(rectDrawn);
+
+        auto close = view->closeButton();
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(shownInWindow(*close));
+        tap(*close);
+        navigator->applyPendingNow();
+        EXPECT_EQ(navigator->activeViewClass(), "MainMenuView");
+    }
+}
+
+TEST_F(IncentivesViewTest, TypingShowsInTheEntriesAndThePasswordOnlyMasked) {
+    auto view = availableScreen();
+    ASSERT_EQ(view->viewState(), IncentivesView::REWARD_AVAILABLE);
+    const struct {
+        std::shared_ptr<TextEntry> field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{view->userNameField(), "player", "player"}, {view->passwordField(), "pa55", "****"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(shownInWindow(*c.field));
+        tap(*c.field);
+        type(c.typed);
+        EXPECT_EQ(c.field->text(), c.typed);
+        // What the entry draws: its own label, on the stage, with the shown text.
+        auto label = std::dynamic_pointer_cast<platform::Label>(c.field->getChildAt(0));
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->isOnStage());
+        EXPECT_EQ(label->text(), c.shown);
+    }
+    // The claim goes out with the typed words; the password is not kept.
+    tap(*view->getItemButton());
+    EXPECT_EQ(IncentivesView::userName(), "player");
+    EXPECT_EQ(view->errorMessage(), "Getting Reward...");
+}
+
+TEST_F(IncentivesViewTest, TheInvitationLinkOpensTheMakersPage) {
+    ::setenv(IncentivesView::WEB_URL_SETTING, "https://world.example", 1);
+    platform::UrlOpener::setRecordOnly(true);
+    platform::UrlOpener::clearRecorded();
+    auto view = availableScreen();
+    auto link = view->preview()->info()->linkLabel();
+    ASSERT_TRUE(shownInWindow(*link));
+    tap(*link);
+    EXPECT_EQ(platform::UrlOpener::recorded(), std::vector<std::string>{"https://world.example/m"});
+    platform::UrlOpener::clearRecorded();
+    platform::UrlOpener::setRecordOnly(false);
+    ::unsetenv(IncentivesView::WEB_URL_SETTING);
+}
+
+TEST_F(IncentivesViewTest, AReplyAfterTheScreenClosedChangesNothing) {
+    std::weak_ptr<IncentivesView> weak;
+    {
+        auto view = show();
+        weak = view;
+        view->handleClose();
+        navigator->applyPendingNow();
+        turn();
+    }
+    platform::DisplayObject::releaseRemovedObjects();
+    EXPECT_TRUE(weak.expired());
+    answer("Incentives.getRewardInfo", {{"reward", {{"amount", 500}}}, {"available", true}});
+    EXPECT_EQ(navigator->activeViewClass(), "MainMenuView");
+    // The service kept the answer; the next visit shows it at once.
+    auto again = show();
+    EXPECT_EQ(again->viewState(), IncentivesView::REWARD_AVAILABLE);
 }
 
 } // namespace

@@ -131,16 +131,20 @@ void MoreGamesPopupSkin::preDestroy() {
 void MoreGamesPopupSkin::updateDisplayList(float width, float height) {
     const float appWidth = scaler ? float(scaler->width()) : width;
     const float appHeight = scaler ? float(scaler->height()) : height;
+    // The popup covers the screen it was opened over, which may be only part of the window (a strip
+    // of level tiles); the dimming and the box are laid out over the window itself.
+    const platform::Point window = isOnStage() ? globalToLocal({0, 0}) : platform::Point{0, 0};
+    const float coverWidth = std::max(width, appWidth), coverHeight = std::max(height, appHeight);
     graphics().clear();
     // Invisible, but it keeps taps away from the screen beneath.
-    graphics().fillRect(0, 0, width, height, BACK_COLOR, 0);
+    graphics().fillRect(window.x, window.y, coverWidth, coverHeight, BACK_COLOR, 0);
     m_popupBack->graphics().clear();
-    m_popupBack->graphics().fillRect(0, 0, width, height, BACK_COLOR, BACK_ALPHA);
+    m_popupBack->graphics().fillRect(window.x, window.y, coverWidth, coverHeight, BACK_COLOR, BACK_ALPHA);
 
     const float pad = float(AdsHandler::SIDE_PADDING);
     const float contentWidth = std::max(0.f, appWidth - 2 * pad);
     const float contentHeight = std::max(0.f, appHeight - 2 * pad);
-    m_popupContent->setPosition(pad, pad);
+    m_popupContent->setPosition(window.x + pad, window.y + pad);
     // The background follows the content's size.
     m_background->setSize(contentWidth, contentHeight);
     m_contentGroup->setPosition(float(AdsHandler::INNER_PADDING_SIDES), float(AdsHandler::INNER_PADDING_TOP));

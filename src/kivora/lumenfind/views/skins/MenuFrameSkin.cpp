@@ -116,6 +116,20 @@ void MenuFrameSkin::styleTitleLabel(LMFLabel& label) {
     label.clearFilters();
 }
 
+void MenuFrameSkin::fitTitleBeside(float width, float r) {
+    // The centred title must end before the stars counter in the corner: a smaller face, not an overlap.
+    m_stars->validateNow();
+    const float counterLeft = width - m_stars->preferredWidth() - 20 * r;
+    const float room = 2 * (counterLeft - width / 2 - TITLE_PADDING * r);
+    const float labelWidth = m_label->preferredWidth() * m_label->scaleX();
+    if (room <= 0 || labelWidth <= room) return;
+    const int size = int(std::floor(float(m_label->fontSize()) * room / labelWidth));
+    if (size > 0 && size < m_label->fontSize()) {
+        m_label->setFontSize(size);
+        m_label->validateNow();
+    }
+}
+
 void MenuFrameSkin::onBackClick() {
     ViewEvent e(m_options.backEvent);
     dispatch(e);
@@ -139,17 +153,28 @@ void MenuFrameSkin::updateDisplayList(float width, float height) {
     PellSign::place(*m_pellSign, width, height, r);
 
     float titleBottom = 20 * r;
+    if (m_label && m_stars) fitTitleBeside(width, r);
+    const float labelWidth = m_label ? m_label->preferredWidth() * m_label->scaleX() : 0;
+    const float labelHeight = m_label ? m_label->preferredHeight() : 0;
+    float plateHeight = 0;
     if (m_titleImage) {
-        m_titleImage->setScale(r);
-        m_titleImage->setPosition(std::floor((width - m_titleImage->measuredWidth() * r) / 2),
-                                  std::floor(20 * r));
-        titleBottom = 20 * r + m_titleImage->measuredHeight() * r;
+        // The plate grows to hold its title; a picture narrower than the words would leave them hanging.
+        const float naturalWidth = m_titleImage->measuredWidth(),
+                    naturalHeight = m_titleImage->measuredHeight();
+        const float plateWidth = std::max(naturalWidth * r, labelWidth + 2 * TITLE_PADDING * r);
+        plateHeight = std::max(naturalHeight * r, labelHeight + TITLE_PADDING * r);
+        if (naturalWidth > 0 && naturalHeight > 0) {
+            m_titleImage->setScaleX(plateWidth / naturalWidth);
+            m_titleImage->setScaleY(plateHeight / naturalHeight);
+        }
+        m_titleImage->setPosition(std::floor((width - plateWidth) / 2), std::floor(20 * r));
+        titleBottom = 20 * r + plateHeight;
     }
     if (m_label) {
-        const float lw = m_label->preferredWidth() * m_label->scaleX();
         m_label->setActualSize(m_label->preferredWidth(), m_label->preferredHeight());
-        m_label->setPosition(std::floor((width - lw) / 2), std::floor(30 * r));
-        titleBottom = std::max(titleBottom, 30 * r + m_label->preferredHeight());
+        const float y = m_titleImage ? 20 * r + (plateHeight - labelHeight) / 2 : 30 * r;
+        m_label->setPosition(std::floor((width - labelWidth) / 2), std::floor(y));
+        titleBottom = std::max(titleBottom, y + labelHeight);
     }
     if (m_stars) {
         m_stars->setActualSize(m_stars->preferredWidth(), m_stars->preferredHeight());

@@ -36,6 +36,8 @@ public:
     // The art is drawn for this size; the scaler fits it to the application.
     static constexpr float DESIGN_WIDTH = 1024;
     static constexpr float DESIGN_HEIGHT = 768;
+    // Room kept around the title on its plate.
+    static constexpr float TITLE_PADDING = 16;
 
     struct Options {
         std::string backEvent; // the ViewEvent type the back button sends
@@ -72,6 +74,7 @@ protected:
     const Options& options() const { return m_options; }
 
 private:
+    void fitTitleBeside(float width, float r);
     void onLabelAddedToStage();
 
     Options m_options;

@@ -5,16 +5,21 @@
 #include "kivora/mobile/FGAppNetwork/events/FGIncentivesStatusEvent.h"
 #include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"
 #include "kivora/mobile/incentives/components/Assets.h"
+#include "kivora/mobile/incentives/components/FerngroveInfoText.h"
+#include "kivora/mobile/incentives/components/FerngrovePreview.h"
+#include "kivora/mobile/incentives/components/IncentivesActionBar.h"
+#include "kivora/mobile/incentives/components/IncentivesPanel.h"
 #include "kivora/mobile/incentives/components/TextEntry.h"
 #include "kivora/mobile/incentives/skins/ImageButtonSkin.h"
+#include "kivora/mobile/incentives/skins/IncentivesViewSkin.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Label.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
-#include "platform/runtime/RuntimeFacts.h"
 #include "platform/system/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Group.h"
+#include "platform/ui/VerticalLayout.h"
 #include "platform/ui/ViewNavigator.h"
 
 #include <algorithm>
@@ -24,9 +29,11 @@ namespace kivora::mobile {
 
 namespace {
 constexpr const char* TAG = "rewards";
-constexpr double DESIGN_WIDTH = 480;
-constexpr double DESIGN_HEIGHT = 800;
 constexpr platform::TimeMs MINUTE_MS = 60000;
+constexpr float MESSAGE_SIZE = 26;
+constexpr float TEXT_SIZE = 22;
+constexpr float PREVIEW_SCALE = 0.68f;
+constexpr float PICTURE_SIZE = 160;
 
 struct Shared {
     std::string delayInfo;
@@ -66,10 +73,14 @@ std::optional<std::string> amountOf(const nlohmann::json& reward) {
     return std::nullopt;
 }
 
-std::shared_ptr<platform::Label> label(const std::string& text, float size = 24) {
+std::shared_ptr<platform::Label> label(const std::string& text, float size) {
     auto l = std::make_shared<platform::Label>(text);
+    l->setFontFamily(incentives::Assets::TEXT_FONT);
     l->setFontSize(size);
-    l->setColor(0xFFFFFF);
+    l->setColor(0x3B2A10);
+    l->setTextAlign(platform::TextAlign::Center);
+    l->setMultiline(true);
+    l->setMouseEnabled(false);
     return l;
 }
 } // namespace
@@ -77,40 +88,43 @@ std::shared_ptr<platform::Label> label(const std::string& text, float size = 24)
 IncentivesView::IncentivesView(InstallDateReader installDateOf)
     : m_installDateOf(installDateOf ? std::move(installDateOf) : InstallDateReader(defaultInstallDate)),
       m_errorMessage("Get your Reward!"), m_content(std::make_shared<platform::Group>()),
-      m_title(label(TITLE, 32)), m_message(label(m_errorMessage)), m_panelText(label("")),
+      m_message(label(m_errorMessage, MESSAGE_SIZE)), m_panelText(label("", TEXT_SIZE)),
       m_userNameField(std::make_shared<TextEntry>()), m_passwordField(std::make_shared<TextEntry>(true)),
-      m_getItemButton(std::make_shared<platform::Button>()),
-      m_closeButton(std::make_shared<platform::Button>()) {
+      m_getItemButton(std::make_shared<platform::Button>()) {
+    incentives::Assets::embedFonts();
     // The top line of the info text is composed once, with the reward known so far.
-    const std::string& reward = shared().rewardInfo;
-    m_infoTopText = "Enter your Ferngrove username to get\n" +
-                    (reward.empty() ? std::string("your reward") : reward) + "\nNot a member yet? Go to";
+    m_infoTopText = incentives::FerngroveInfoText::topTextFor(shared().rewardInfo);
 
-    if (auto background = incentives::Assets::getImage("BackgroundImage").instantiateBitmap())
-        addChild(background);
-    addChild(m_content);
-    m_title->setPosition(20, 10);
-    addChild(m_title);
-    m_closeButton->setSkinFactory([] { return std::make_shared<incentives::IncentivesCloseButtonSkin>(); });
-    m_closeButton->setSize(48, 48);
-    addChild(m_closeButton);
+    setSkinFactory([] { return std::make_shared<incentives::IncentivesViewSkin>(); });
+    registerSkinPart("contentGroup", true);
+    registerSkinPart("closeButton", true);
+    registerSkinPart("actionBar");
+
+    auto column = std::make_shared<platform::VerticalLayout>();
+    column->setGap(12);
+    column->setHorizontalAlign(platform::HorizontalAlign::Center);
+    // Room between the texts and the edges of the background rectangle.
+    column->setPaddingTop(14);
+    column->setPaddingBottom(18);
+    m_content->setLayout(column);
+    m_content->addChild(m_message);
+    m_getItemButton->setName("getItemButton");
     m_getItemButton->setSkinFactory(
         [] { return std::make_shared<incentives::IncenvitesGetItemButtonSkin>(); });
-    m_getItemButton->setSize(200, 60);
+    m_getItemButton->setSize(260, 72);
 
-    m_message->setPosition(40, 80);
-    m_content->addChild(m_message);
-    m_panelText->setPosition(40, 130);
-    for (const char* state : {LOADING, REWARD_DELAYED, REWARD_UNAVAILABLE, REWARD_RECEIVED}) {
-        auto panel = std::make_shared<platform::Group>();
-        panel->setPosition(0, 120);
-        m_panels[state] = panel;
-    }
+    m_panels[LOADING] = picturePanel("IdlePuppyImage");
+    m_panels[REWARD_DELAYED] = picturePanel("GoldPotImage");
+    m_panels[REWARD_UNAVAILABLE] = picturePanel("PresentImage");
+    m_panels[REWARD_RECEIVED] = picturePanel("OpenedPresentImage");
+    auto coins = incentives::Assets::getImage("GoldCoinsImage").instantiateBitmap();
+    coins->setSize(220, 140);
+    m_panels[REWARD_RECEIVED]->addElement(coins);
     m_panels[REWARD_AVAILABLE] = buildAvailablePanel();
+    for (auto& [state, panel] : m_panels)
+        panel->setName(state);
     setViewState(LOADING);
 
-    m_listeners += m_closeButton->addEventListener(platform::MouseEvent::CLICK,
-                                                   [this](platform::Event&) { handleClose(); });
     m_listeners += m_getItemButton->addEventListener(platform::MouseEvent::CLICK,
                                                      [this](platform::Event&) { handleGetItem(); });
     m_listeners += addEventListener(VIEW_ACTIVATE, [this](platform::Event& e) {
@@ -120,29 +134,57 @@ IncentivesView::IncentivesView(InstallDateReader installDateOf)
 
 IncentivesView::~IncentivesView() = default;
 
-std::shared_ptr<platform::Group> IncentivesView::buildAvailablePanel() {
-    auto panel = std::make_shared<platform::Group>();
-    panel->setPosition(0, 120);
-    if (auto preview = incentives::Assets::getImage("PresentImage").instantiateBitmap())
-        panel->addChild(preview);
-    auto info = label(m_infoTopText, 20);
-    info->setPosition(40, 0);
-    panel->addChild(info);
-    auto link = label("Ferngrove", 20);
-    link->setPosition(40, 90);
-    m_listeners +=
-        link->addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) { handleClickFG(); });
-    panel->addChild(link);
-    auto bottom = label("and become part of the coolest game world ever!", 20);
-    bottom->setPosition(40, 120);
-    panel->addChild(bottom);
-    m_userNameField->setPosition(40, 170);
-    panel->addChild(m_userNameField);
-    m_passwordField->setPosition(40, 230);
-    panel->addChild(m_passwordField);
-    m_getItemButton->setPosition(40, 300);
-    panel->addChild(m_getItemButton);
+std::shared_ptr<incentives::IncentivesPanel> IncentivesView::picturePanel(const char* picture) {
+    auto panel = std::make_shared<incentives::IncentivesPanel>();
+    if (auto p = incentives::Assets::getImage(picture).instantiateBitmap()) {
+        p->setName(picture);
+        // Sized before it loads, so that the column is laid out for it from the start.
+        p->setSize(PICTURE_SIZE, PICTURE_SIZE);
+        panel->addElement(p);
+    }
     return panel;
+}
+
+std::shared_ptr<incentives::IncentivesPanel> IncentivesView::buildAvailablePanel() {
+    auto panel = std::make_shared<incentives::IncentivesPanel>();
+    m_preview =
+        std::make_shared<incentives::FerngrovePreview>(shared().rewardInfo, [this] { handleClickFG(); });
+    // The preview is drawn for a wider page; here it shares the column with the form.
+    m_preview->setScale(PREVIEW_SCALE);
+    panel->addElement(m_preview);
+    m_userNameField->setName("userNameField");
+    m_passwordField->setName("passwordField");
+    panel->addElement(m_userNameField);
+    panel->addElement(m_passwordField);
+    panel->addElement(m_getItemButton);
+    return panel;
+}
+
+std::shared_ptr<platform::Button> IncentivesView::closeButton() const {
+    return skin() ? skin()->partAs<platform::Button>("closeButton") : nullptr;
+}
+
+double IncentivesView::skinScale() const {
+    auto frame = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(skin());
+    return frame ? frame->scale() : 1.0;
+}
+
+std::shared_ptr<incentives::IncentivesPanel> IncentivesView::currentPanel() const {
+    auto it = m_panels.find(m_viewState);
+    return it == m_panels.end() ? nullptr : it->second;
+}
+
+void IncentivesView::partAdded(const std::string& name,
+                               const std::shared_ptr<platform::DisplayObject>& instance) {
+    if (name == "contentGroup") {
+        if (auto group = std::dynamic_pointer_cast<platform::Group>(instance)) group->addChild(m_content);
+    } else if (name == "closeButton") {
+        m_closeClick = instance->addEventListener(platform::MouseEvent::CLICK,
+                                                  [this](platform::Event&) { handleClose(); });
+    } else if (name == "actionBar") {
+        if (auto bar = std::dynamic_pointer_cast<incentives::IncentivesActionBar>(instance))
+            bar->setTitle(TITLE);
+    }
 }
 
 const std::string& IncentivesView::delayInfo() {
@@ -162,21 +204,24 @@ void IncentivesView::setErrorMessage(const std::string& message) {
     if (message == m_errorMessage) return;
     m_errorMessage = message;
     m_message->setText(message);
+    if (auto frame = skin()) frame->invalidateDisplayList();
     platform::Event changed(ERROR_MESSAGE_CHANGE);
     dispatchEvent(changed);
 }
 
 void IncentivesView::setViewState(const std::string& state) {
-    if (auto old = m_panels.find(m_viewState); old != m_panels.end() && old->second->parent())
-        m_content->removeChild(old->second);
+    if (auto old = currentPanel(); old && old->parent()) m_content->removeChild(old);
     m_viewState = state;
     auto panel = m_panels[state];
-    if (m_panelText->parent()) m_panelText->parent()->removeChild(m_panelText);
+    if (auto holder = m_panelText->parent()) holder->removeChild(m_panelText);
     if (state == REWARD_DELAYED) m_panelText->setText(shared().delayInfo);
     if (state == REWARD_RECEIVED) m_panelText->setText(shared().rewardInfo);
     if (state == LOADING) m_panelText->setText("Loading...");
-    if (state != REWARD_AVAILABLE && state != REWARD_UNAVAILABLE) panel->addChild(m_panelText);
+    // Each state's panel comes first in the content, above the message line.
     m_content->addChildAt(panel, 0);
+    if (state != REWARD_AVAILABLE && state != REWARD_UNAVAILABLE) m_content->addChildAt(m_panelText, 1);
+    // The frame fits its background rectangle to the new content.
+    if (auto frame = skin()) frame->invalidateDisplayList();
 }
 
 void IncentivesView::onActivated() {
@@ -257,21 +302,6 @@ void IncentivesView::handleClickFG() {
         return;
     }
     (void)platform::UrlOpener::open(site + WEB_PATH);
-}
-
-void IncentivesView::updateDisplayList(float width, float height) {
-    platform::View::updateDisplayList(width, height);
-    const auto& facts = platform::RuntimeFacts::current();
-    const double appWidth = facts.applicationWidth() > 0 ? facts.applicationWidth() : width;
-    const double appHeight = facts.applicationHeight() > 0 ? facts.applicationHeight() : height;
-    m_skinScale = std::min(appWidth / DESIGN_WIDTH, appHeight / DESIGN_HEIGHT);
-    if (!(m_skinScale > 0)) m_skinScale = 1;
-    m_content->setScale(float(m_skinScale));
-    const float barScale = float(facts.dpi() / DEFAULT_ACTION_BAR_DPI);
-    m_title->setScale(barScale);
-    m_closeButton->setScale(barScale);
-    m_closeButton->setPosition(width - 48 * barScale - 10, 10);
-    m_content->setPosition(0, 60 * barScale);
 }
 
 } // namespace kivora::mobile

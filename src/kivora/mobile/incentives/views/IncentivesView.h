@@ -21,6 +21,11 @@ class Label;
 
 namespace kivora::mobile {
 
+namespace incentives {
+class IncentivesPanel;
+class FerngrovePreview;
+} // namespace incentives
+
 class FGIncentivesResultEvent;
 class FGIncentivesStatusEvent;
 class TextEntry;
@@ -35,7 +40,6 @@ public:
     static constexpr const char* REWARD_RECEIVED = "rewardReceived";
     static constexpr const char* ERROR_MESSAGE_CHANGE = "errorMessageChange";
     static constexpr platform::TimeMs ANDROID_DELAY = 900000;
-    static constexpr double DEFAULT_ACTION_BAR_DPI = 160;
     // The maker's mobile web page: a setting, with this path.
     static constexpr const char* WEB_URL_SETTING = "LUMENFIND_WEB_URL";
     static constexpr const char* WEB_PATH = "/m";
@@ -60,39 +64,46 @@ public:
     const std::shared_ptr<TextEntry>& userNameField() const { return m_userNameField; }
     const std::shared_ptr<TextEntry>& passwordField() const { return m_passwordField; }
     const std::shared_ptr<platform::Button>& getItemButton() const { return m_getItemButton; }
-    const std::shared_ptr<platform::Button>& closeButton() const { return m_closeButton; }
+    // The frame's close button (none before the frame is made).
+    std::shared_ptr<platform::Button> closeButton() const;
     // The info text's top line, composed when the screen is made.
     const std::string& infoTopText() const { return m_infoTopText; }
-    double skinScale() const { return m_skinScale; }
+    // The frame's scale, 1 while there is no frame.
+    double skinScale() const;
+    // The panel of the state shown, and the message line.
+    std::shared_ptr<incentives::IncentivesPanel> currentPanel() const;
+    const std::shared_ptr<platform::Label>& messageLabel() const { return m_message; }
+    const std::shared_ptr<incentives::FerngrovePreview>& preview() const { return m_preview; }
 
     void handleClose();
     void handleGetItem();
     void handleClickFG();
 
 protected:
-    void updateDisplayList(float width, float height) override;
+    void partAdded(const std::string& name,
+                   const std::shared_ptr<platform::DisplayObject>& instance) override;
 
 private:
     void onActivated();
     void setViewState(const std::string& state);
     void handleIncentivesState(const FGIncentivesStatusEvent& event);
     void handleIncentivesResult(const FGIncentivesResultEvent& event);
-    std::shared_ptr<platform::Group> buildAvailablePanel();
+    std::shared_ptr<incentives::IncentivesPanel> buildAvailablePanel();
+    std::shared_ptr<incentives::IncentivesPanel> picturePanel(const char* picture);
 
     InstallDateReader m_installDateOf;
     std::string m_viewState;
     std::string m_errorMessage;
     std::string m_infoTopText;
-    double m_skinScale = 1;
     std::shared_ptr<platform::Group> m_content;
-    std::shared_ptr<platform::Label> m_title;
     std::shared_ptr<platform::Label> m_message;
     std::shared_ptr<platform::Label> m_panelText;
-    std::map<std::string, std::shared_ptr<platform::Group>> m_panels;
+    std::shared_ptr<incentives::FerngrovePreview> m_preview;
+    std::map<std::string, std::shared_ptr<incentives::IncentivesPanel>> m_panels;
     std::shared_ptr<TextEntry> m_userNameField;
     std::shared_ptr<TextEntry> m_passwordField;
     std::shared_ptr<platform::Button> m_getItemButton;
-    std::shared_ptr<platform::Button> m_closeButton;
+    platform::Connection m_closeClick;
     platform::Connection m_statusListener;
     platform::Connection m_resultListener;
     platform::ConnectionBag m_listeners;

@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/ads/AdContainer.h"
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/ads/FullPageAdTypes.h"
+#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
 #include "kivora/mobile/FGAppNetwork/AppInfo.h"
 #include "kivora/mobile/FGAppNetwork/BaseRemoteService.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
@@ -219,6 +220,27 @@ TEST_F(AdsHandlerTest, TheHolderKeepsOnlyTheLatestListsPictures) {
         announce({ad("a" + std::to_string(i), 600, 400), ad("b" + std::to_string(i), 600, 400)});
     }
     EXPECT_EQ(FullSizeAdPopup::comp()->numChildren(), 2);
+}
+
+TEST_F(AdsHandlerTest, TheFullPageAdPopupShowsThePreparedAdAndItsCloseButtonCloses) {
+    AdsHandler::prepareFullPageAd(FullPageAdTypes::FPAT_FG_INTERNAL, 1024, 600);
+    announce({ad("wide", 600, 400)});
+    auto popup = std::make_shared<FullSizeAdPopup>();
+    // Its parts were taken in its constructor: they belong to it once it is shared.
+    auto holder = popup->getChildByName(FullSizeAdPopup::FULL_AD_HOLDER);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->parent(), popup);
+    ASSERT_EQ(popup->numChildren(), 2);
+    auto close = popup->getChildAt(1);
+    EXPECT_EQ(close->parent(), popup);
+    popups().addPopup(popup);
+    turn();
+    EXPECT_EQ(FullSizeAdPopup::comp()->parent(), holder);
+    EXPECT_TRUE(FullSizeAdPopup::comp()->isOnStage());
+    EXPECT_FALSE(FullSizeAdPopup::adloaded);
+    press(*close);
+    turn();
+    EXPECT_FALSE(popups().isOpen(popup.get()));
 }
 
 TEST_F(AdsHandlerTest, TheBannerSlotStaysHiddenAndEmpty) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kivora::lumenfind;
 using namespace kivora::lumenfind::test;
 
@@ -21,8 +23,11 @@ namespace {
 
 // 19 blue tiles of 165 with gaps of 30 make a strip 3675 wide; it shows 1024 - 2 x 20 = 984 of it,
 // so an arrow step is 1014 and the scroll range 2691.
-constexpr double STEP = 984 + 30;
-constexpr double RANGE = 3675 - 984;
+// Tiles 165 wide with gaps of 30: the 984 between the paddings hold five whole tiles (945).
+constexpr double PITCH = 165 + 30;
+constexpr double VISIBLE = 5 * PITCH - 30;
+constexpr double STEP = VISIBLE + 30;
+constexpr double RANGE = 3675 - VISIBLE;
 
 class LevelSelectViewTest : public LevelSelectFixture {
 public:
@@ -107,7 +112,7 @@ TEST_F(LevelSelectViewTest, TapsOnTheStripStartALevelOrOpenANoticeOverTheStrip) 
 
 TEST_F(LevelSelectViewTest, PageCountComesFromTheStripWidth) {
     auto view = show(0);
-    EXPECT_FLOAT_EQ(view->list()->visibleWidth(), 984);
+    EXPECT_FLOAT_EQ(view->list()->visibleWidth(), float(VISIBLE));
     EXPECT_FLOAT_EQ(view->list()->contentWidth(), 3675);
     // ceil((3675 - 20 - 20) / 1024)
     EXPECT_EQ(view->pager()->numPages(), 4u);
@@ -123,11 +128,11 @@ TEST_F(LevelSelectViewTest, ArrowsStepByTheVisibleWidthAndStopAtTheEnds) {
     };
     const Step steps[] = {
         {LevelSelectView::PAGER_LEFT, 0, "1"},            // at the start: nothing moves
-        {LevelSelectView::PAGER_RIGHT, STEP, "2"},        // 1014 / 2691 -> dot 1
-        {LevelSelectView::PAGER_RIGHT, 2 * STEP, "3"},    // 0.75 -> dot 2
-        {LevelSelectView::PAGER_RIGHT, RANGE, "4"},       // 3042 clamps to the end
+        {LevelSelectView::PAGER_RIGHT, STEP, "2"},        // 975 / 2730 -> dot 1
+        {LevelSelectView::PAGER_RIGHT, 2 * STEP, "3"},    // 0.71 -> dot 2
+        {LevelSelectView::PAGER_RIGHT, RANGE, "4"},       // 2925 clamps to the end
         {LevelSelectView::PAGER_RIGHT, RANGE, "4"},       // at the end: nothing moves
-        {LevelSelectView::PAGER_LEFT, RANGE - STEP, "3"}, // 1677 / 2691 = 0.62 -> dot 2
+        {LevelSelectView::PAGER_LEFT, RANGE - STEP, "3"}, // 1755 / 2730 = 0.64 -> dot 2
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.arrow) + " to " + std::to_string(s.position));
@@ -136,6 +141,8 @@ TEST_F(LevelSelectViewTest, ArrowsStepByTheVisibleWidthAndStopAtTheEnds) {
         EXPECT_DOUBLE_EQ(view->nextPos(), s.position);
         EXPECT_FLOAT_EQ(view->list()->horizontalScrollPosition(), float(s.position));
         EXPECT_EQ(view->pager()->pageLabel()->text(), s.page);
+        // Every page starts at a tile, so none is cut at either edge.
+        EXPECT_EQ(std::fmod(s.position, PITCH), 0);
     }
 }
 

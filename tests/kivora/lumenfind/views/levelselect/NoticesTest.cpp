@@ -68,6 +68,8 @@ TEST_F(NoticesTest, MoreGamesAsksForTheMoreGamesPopupOverTheStripAndCloses) {
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->moreGamesButton()->data(), popup->sheetData());
     click(*popup->moreGamesButton());
+    // A second release in the same turn, while the popup is still on its way out.
+    click(*popup->moreGamesButton());
     ASSERT_EQ(actions.size(), 1u);
     ASSERT_TRUE(actions[0].actionData);
     EXPECT_EQ(actions[0].actionData->parent, strip);

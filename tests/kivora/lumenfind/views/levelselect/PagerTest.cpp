@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kivora::lumenfind;
 using namespace kivora::lumenfind::test;
 
@@ -85,6 +87,20 @@ TEST_F(PagerTest, TheSameValueTwiceChangesNothing) {
     pager->setValue(0.5);
     pager->setValue(0.5);
     EXPECT_EQ(valueChanges, 1);
+    EXPECT_EQ(pager->pageLabel()->text(), "2");
+}
+
+TEST_F(PagerTest, NotANumberIsRefused) {
+    pager->setNumPages(3);
+    pager->setValue(0.5);
+    turn();
+    // 0/0 from an empty strip: never taken, never announced, and the number stays over its dot.
+    pager->setValue(std::nan(""));
+    pager->setValue(std::nan(""));
+    turn();
+    EXPECT_EQ(valueChanges, 1);
+    EXPECT_EQ(pager->value(), 0.5);
+    EXPECT_EQ(pager->currentDot(), 1);
     EXPECT_EQ(pager->pageLabel()->text(), "2");
 }
 

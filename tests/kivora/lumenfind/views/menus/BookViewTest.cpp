@@ -11,6 +11,9 @@
 #include "platform/system/ExtensionStatusEvent.h"
 #include "platform/system/NativeExtensions.h"
 #include "platform/ui/Group.h"
+#include "support/LogCapture.h"
+
+#include <stdexcept>
 
 namespace kivora::lumenfind::test {
 namespace {
@@ -22,6 +25,7 @@ public:
         for (const auto& a : args)
             joined += "|" + a;
         calls.push_back(joined);
+        if (throws) throw std::runtime_error("the viewer went away");
         return answer;
     }
     void status(const std::string& code, const std::string& level) {
@@ -29,6 +33,7 @@ public:
         dispatchEvent(e);
     }
     std::optional<std::string> answer;
+    bool throws = false;
     std::vector<std::string> calls;
 };
 
@@ -123,6 +128,26 @@ TEST_F(BookViewTest, EachPressInLoadingRepeatsTheOpenAndTheReport) {
     EXPECT_EQ(extension->calls.size(), 2u);
     EXPECT_EQ(actions.size(), 2u);
     EXPECT_EQ(frameState(*view), "loading");
+}
+
+TEST_F(BookViewTest, AFailureInsideTheExtensionLeavesTheFrameUsableWithoutAReport) {
+    auto view = show<BookView>("BookView");
+    extension->answer = "false";
+    press(*view->readBookButton);
+    ASSERT_EQ(frameState(*view), "loading");
+    clearRecords();
+    extension->throws = true;
+    platform::test::LogCapture log;
+    press(*view->readBookButton);
+    EXPECT_EQ(frameState(*view), "normal") << "no notice will ever end a loading look";
+    EXPECT_TRUE(actions.empty());
+    EXPECT_TRUE(log.contains("opening the book failed"));
+    // The button stays usable: the next press tries again.
+    extension->throws = false;
+    extension->answer = "true";
+    press(*view->readBookButton);
+    EXPECT_EQ(extension->calls.size(), 3u);
+    EXPECT_EQ(actions, std::vector<std::string>{ActionEvent::READ_BOOK});
 }
 
 TEST_F(BookViewTest, WithoutTheWrapperClassThePressDoesNothing) {

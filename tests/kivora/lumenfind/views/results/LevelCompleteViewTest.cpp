@@ -62,7 +62,13 @@ TEST_F(LevelCompleteViewTest, TheResultPictureFollowsTheStarsAndThreeStarsShowTh
     const struct {
         int stars;
         const char* picture;
-    } cases[] = {{1, "VERY_SMART"}, {2, "TRULY_BRAINY"}, {3, "WOW_GENIUS"}};
+    } cases[] = {{1, "VERY_SMART"},
+                 {2, "TRULY_BRAINY"},
+                 {3, "WOW_GENIUS"},
+                 // A record out of range still picks one of the three pictures.
+                 {0, "VERY_SMART"},
+                 {-4, "VERY_SMART"},
+                 {7, "WOW_GENIUS"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stars);
         auto view = complete(2, LevelConstants::MODE_IMAGE, result(c.stars));
@@ -79,6 +85,7 @@ TEST_F(LevelCompleteViewTest, TheResultPictureFollowsTheStarsAndThreeStarsShowTh
 }
 
 TEST_F(LevelCompleteViewTest, BlueActivationSoundsInOrderAndCountsTheScoreUp) {
+    useTheme("blue");
     auto view = complete(2, LevelConstants::MODE_WORD, result(2));
     ASSERT_TRUE(view);
     const int stop = indexOf("sound.stop:narration.game_narration");
@@ -109,6 +116,7 @@ TEST_F(LevelCompleteViewTest, BlueActivationSoundsInOrderAndCountsTheScoreUp) {
 }
 
 TEST_F(LevelCompleteViewTest, StarBurstsAndTheHighScoreMarkComeWhenTheStarsPanelSequenceEnds) {
+    useTheme("blue");
     const struct {
         int previousBest;
         bool highScore;
@@ -259,6 +267,8 @@ TEST_F(LevelCompleteViewTest, LevelsAndExtraButtons) {
 }
 
 TEST_F(LevelCompleteViewTest, BackFromTheBackgroundReplaysNothingUnlessAVideoRewardIsPending) {
+    // A video that finished in the level's last second, too late for the level to use.
+    LMFGlobals::adsVungle = true;
     auto view = complete(3, LevelConstants::MODE_IMAGE, result(2));
     for (int i = 0; i < 10; ++i)
         turn(500);
@@ -270,6 +280,7 @@ TEST_F(LevelCompleteViewTest, BackFromTheBackgroundReplaysNothingUnlessAVideoRew
     for (int i = 0; i < 10; ++i)
         turn(500);
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(views.empty()) << "a background trip never moves the player on by itself";
     EXPECT_EQ(view->levelStarsDisplayer()->animationsToDispose().size(), bursts);
 
     LMFGlobals::adsVungle = true;

@@ -35,6 +35,18 @@ TEST_F(LevelFailedViewTest, ActivationPlaysTheFailSoundAndOpensTheTooHardPopupOn
         turn();
         EXPECT_EQ(count("sound.play:fx.level_failed:level_failed"), 1);
         EXPECT_EQ(openPopups<TooHardPopup>().size(), c.popup ? 1u : 0u);
+        // Trips to the background and back, with and without the popup still open.
+        for (int trip = 0; trip < 2; ++trip) {
+            navigator->applicationDeactivated();
+            navigator->applicationActivated();
+            turn();
+            if (trip == 0)
+                for (const auto& p : openPopups<TooHardPopup>())
+                    p->close();
+            turn(1000);
+        }
+        EXPECT_EQ(count("sound.play:fx.level_failed:level_failed"), 1);
+        EXPECT_TRUE(openPopups<TooHardPopup>().empty());
         for (const auto& p : openPopups<TooHardPopup>())
             p->close();
         turn(1000);
