@@ -118,6 +118,8 @@ void Application::shutdown() {
 int Application::run() {
     if (!start()) return 1;
     if (m_config.useRealClock) Clock::setCurrent(Clock::createReal());
+    // Time the game clock skips (suspension, long stalls) still counts for the real time.
+    const TimeMs realStart = Clock::systemRealTimeMs();
     begin();
     Uint64 last = SDL_GetTicks64();
     while (!m_quit) {
@@ -130,6 +132,7 @@ int Application::run() {
         } else {
             turn(elapsed);
         }
+        if (m_config.useRealClock) Clock::current().followRealTime(Clock::systemRealTimeMs() - realStart);
         // About 60 turns a second even where vsync does not hold the present back.
         const Uint64 spent = SDL_GetTicks64() - now;
         if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
