@@ -64,8 +64,9 @@ protected:
 
     static void dump(const std::shared_ptr<platform::DisplayObject>& o, int depth) {
         if (!o || !o->visible()) return;
-        std::printf("%*s%s [%s] %.0f,%.0f %.0fx%.0f\n", depth * 2, "", o->name().c_str(), typeid(*o).name(),
-                    o->x(), o->y(), o->width(), o->height());
+        const platform::DisplayObject& object = *o;
+        std::printf("%*s%s [%s] %.0f,%.0f %.0fx%.0f\n", depth * 2, "", o->name().c_str(),
+                    typeid(object).name(), o->x(), o->y(), o->width(), o->height());
         if (auto c = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(o))
             for (int i = 0; i < c->numChildren(); ++i)
                 dump(c->getChildAt(i), depth + 1);
