@@ -41,10 +41,15 @@ sanitize:
 	@LSAN_OPTIONS=$(LSAN_SUPP) $(MAKE) test BUILD=$(BUILD)-asan BUILD_TYPE=Debug \
 	  CMAKE_ARGS="-DLUMENFIND_SANITIZE=ON $(CMAKE_ARGS)"
 
-# The game itself built with the sanitizers; it exits 0 when the project leaks nothing.
+# The game itself built with the sanitizers; it exits 0 when the project leaks nothing. Mesa unloads
+# its GL driver before the leak check, which then can neither name nor suppress what the driver
+# kept; loaded from the start (one file serves every Mesa driver) it stays.
+MESA_DRI := $(firstword $(wildcard /usr/lib/$(shell gcc -print-multiarch 2>/dev/null)/dri/swrast_dri.so))
+
 run-sanitized:
 	@$(MAKE) build BUILD=$(BUILD)-asan BUILD_TYPE=Debug CMAKE_ARGS="-DLUMENFIND_SANITIZE=ON $(CMAKE_ARGS)"
-	@LSAN_OPTIONS=$(LSAN_SUPP) LUMENFIND_ASSETS_DIR=$${LUMENFIND_ASSETS_DIR:-$(BUILD)-asan/assets} $(BUILD)-asan/lumenfind
+	@LD_PRELOAD=$(MESA_DRI) ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 LSAN_OPTIONS=$(LSAN_SUPP) \
+	  LUMENFIND_ASSETS_DIR=$${LUMENFIND_ASSETS_DIR:-$(BUILD)-asan/assets} $(BUILD)-asan/lumenfind
 
 # The libFuzzer programs of fuzz/ (clang, ASan + UBSan with float-cast-overflow), each run for
 # FUZZ_SECONDS over seeds from the real assets; a fault stops with its input in $(BUILD)-fuzz/crashes.
