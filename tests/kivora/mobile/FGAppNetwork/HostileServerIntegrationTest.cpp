@@ -2,6 +2,7 @@
 // failure, with one log line that names the call and the reason and never holds the reply.
 #include "NetworkTestFixture.h"
 
+#include "kivora/mobile/FGAppNetwork/FGStats.h"
 #include "kivora/mobile/FGAppNetwork/JSONRpcErrorResult.h"
 #include "kivora/mobile/FGAppNetwork/events/JSONRpcEvent.h"
 #include "support/HostileHttpServer.h"
@@ -87,6 +88,32 @@ TEST_F(HostileServerTest, EachMisbehaviourEndsAsOneConnectionErrorWithOneLineNam
     auto fine = callOnce("Stats.log");
     ASSERT_TRUE(fine);
     EXPECT_FALSE(fine->isError());
+}
+
+TEST_F(HostileServerTest, AStatisticsLogLostToAnEndlessReplyKeepsItsRecordsForTheNextLog) {
+    hostile.script(Behaviour::answer(R"({"jsonrpc":"2.0","id":$ID,"result":{"sid":"s-1"}})"));
+    hostile.script(Behaviour::endless());
+    initFGNetwork(488, TEST_SECRET, std::nullopt, hostile.url("/MobileNetwork/JsonRpcServlet"));
+    auto logs = [&] {
+        std::vector<json> out;
+        for (const auto& r : hostile.requests())
+            if (json body = json::parse(r.body); body["method"] == "Stats.log")
+                out.push_back(body["params"][0]);
+        return out;
+    };
+    ASSERT_TRUE(pumpUntil(
+        [&] { return hostile.finished() >= 1 && platform::HttpClient::current().activeCount() == 0; }));
+    FGStats::action("A");
+    ASSERT_TRUE(pumpUntil(
+        [&] { return hostile.finished() >= 2 && platform::HttpClient::current().activeCount() == 0; }));
+    FGStats::action("B");
+    ASSERT_TRUE(pumpUntil(
+        [&] { return hostile.finished() >= 3 && platform::HttpClient::current().activeCount() == 0; }));
+    auto sent = logs();
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent[1]["events"].size(), 2u) << sent[1].dump();
+    EXPECT_EQ(sent[1]["events"][0]["str_params"], json::array({"A"}));
+    EXPECT_EQ(sent[1]["events"][1]["str_params"], json::array({"B"}));
 }
 
 TEST_F(HostileServerTest, ACallIsSentOnceEvenWhenAKeptAliveConnectionIsDroppedUnanswered) {
