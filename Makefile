@@ -3,8 +3,10 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# Seconds each fuzz program runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps configure build run test bench sanitize run-sanitized fuzz clean
 
 all: build
 
@@ -32,8 +34,31 @@ bench: deps
 	  LUMENFIND_ASSETS_DIR=$(BUILD)-bench/assets "$$b" || exit 1; \
 	done
 
+# Leaks that system libraries keep until exit (session bus, GL driver) are not the game's.
+LSAN_SUPP = suppressions=$(CURDIR)/scripts/lsan.supp
+
 sanitize:
-	@$(MAKE) test BUILD=$(BUILD)-asan BUILD_TYPE=Debug CMAKE_ARGS="-DLUMENFIND_SANITIZE=ON $(CMAKE_ARGS)"
+	@LSAN_OPTIONS=$(LSAN_SUPP) $(MAKE) test BUILD=$(BUILD)-asan BUILD_TYPE=Debug \
+	  CMAKE_ARGS="-DLUMENFIND_SANITIZE=ON $(CMAKE_ARGS)"
+
+# The game itself built with the sanitizers; it exits 0 when the project leaks nothing. Mesa unloads
+# its GL driver before the leak check, which then can neither name nor suppress what the driver
+# kept; loaded from the start (one file serves every Mesa driver) it stays.
+MESA_DRI := $(firstword $(wildcard /usr/lib/$(shell gcc -print-multiarch 2>/dev/null)/dri/swrast_dri.so))
+
+run-sanitized:
+	@$(MAKE) build BUILD=$(BUILD)-asan BUILD_TYPE=Debug CMAKE_ARGS="-DLUMENFIND_SANITIZE=ON $(CMAKE_ARGS)"
+	@LD_PRELOAD=$(MESA_DRI) ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 LSAN_OPTIONS=$(LSAN_SUPP) \
+	  LUMENFIND_ASSETS_DIR=$${LUMENFIND_ASSETS_DIR:-$(BUILD)-asan/assets} $(BUILD)-asan/lumenfind
+
+# The libFuzzer programs of fuzz/ (clang, ASan + UBSan with float-cast-overflow), each run for
+# FUZZ_SECONDS over seeds from the real assets; a fault stops with its input in $(BUILD)-fuzz/crashes.
+fuzz: deps
+	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DLUMENFIND_FUZZ=ON -DLUMENFIND_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=$(LSAN_SUPP) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  bash fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

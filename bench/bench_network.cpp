@@ -44,12 +44,17 @@ void BM_SignLogOf100Records(benchmark::State& state) {
 }
 BENCHMARK(BM_SignLogOf100Records);
 
+// The argument pads the reply's result: 0 for a plain answer, or nearly the reply cap, the longest
+// any one reply can hold the loop (transfer and parsing).
 void BM_StatsLogRoundTripOnLoopback(benchmark::State& state) {
+    const json result =
+        state.range(0) == 0 ? json(true) : json(std::string(std::size_t(state.range(0)), 'x'));
     httplib::Server server;
-    server.Post("/MobileNetwork/JsonRpcServlet", [](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/MobileNetwork/JsonRpcServlet", [&result](const httplib::Request& req,
+                                                           httplib::Response& res) {
         json request = json::parse(req.body, nullptr, false);
         json id = request.is_object() ? request.value("id", json()) : json();
-        res.set_content(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", true}}.dump(), "application/json");
+        res.set_content(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}.dump(), "application/json");
     });
     // Without it the reply waits for a delayed acknowledgement and the figure measures the kernel.
     server.set_tcp_nodelay(true);
@@ -86,7 +91,10 @@ void BM_StatsLogRoundTripOnLoopback(benchmark::State& state) {
     server.stop();
     thread.join();
 }
-BENCHMARK(BM_StatsLogRoundTripOnLoopback)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsLogRoundTripOnLoopback)
+    ->Arg(0)
+    ->Arg(JSONRpcProxyImpl::MAX_REPLY_BYTES - 64)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

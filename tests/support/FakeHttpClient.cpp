@@ -5,25 +5,27 @@
 namespace platform::test {
 
 HttpClient::RequestId FakeHttpClient::add(std::string method, const std::string& url, std::string body,
-                                          Callback done, long timeoutMs) {
+                                          Callback done, long timeoutMs, std::size_t maxBodyBytes) {
     Request request;
     request.id = m_nextId++;
     request.method = std::move(method);
     request.url = url;
     request.body = std::move(body);
     request.timeoutMs = timeoutMs;
+    request.maxBodyBytes = maxBodyBytes;
     request.done = std::move(done);
     m_requests.push_back(std::move(request));
     return m_requests.back().id;
 }
 
-HttpClient::RequestId FakeHttpClient::get(const std::string& url, Callback done, long timeoutMs) {
-    return add("GET", url, {}, std::move(done), timeoutMs);
+HttpClient::RequestId FakeHttpClient::get(const std::string& url, Callback done, long timeoutMs,
+                                          std::size_t maxBodyBytes) {
+    return add("GET", url, {}, std::move(done), timeoutMs, maxBodyBytes);
 }
 
 HttpClient::RequestId FakeHttpClient::postJson(const std::string& url, const std::string& jsonBody,
-                                               Callback done, long timeoutMs) {
-    return add("POST", url, jsonBody, std::move(done), timeoutMs);
+                                               Callback done, long timeoutMs, std::size_t maxBodyBytes) {
+    return add("POST", url, jsonBody, std::move(done), timeoutMs, maxBodyBytes);
 }
 
 FakeHttpClient::Request* FakeHttpClient::find(RequestId id) {

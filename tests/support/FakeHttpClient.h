@@ -19,14 +19,17 @@ public:
         std::string url;
         std::string body;
         long timeoutMs = 0;
+        std::size_t maxBodyBytes = 0;
         Callback done;
         bool answered = false;
         bool cancelled = false;
     };
 
-    RequestId get(const std::string& url, Callback done, long timeoutMs = DEFAULT_TIMEOUT_MS) override;
+    RequestId get(const std::string& url, Callback done, long timeoutMs = DEFAULT_TIMEOUT_MS,
+                  std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES) override;
     RequestId postJson(const std::string& url, const std::string& jsonBody, Callback done,
-                       long timeoutMs = DEFAULT_TIMEOUT_MS) override;
+                       long timeoutMs = DEFAULT_TIMEOUT_MS,
+                       std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES) override;
     void cancel(RequestId id) override;
     void pump() override;
     std::size_t activeCount() const override;
@@ -44,8 +47,8 @@ public:
 
 private:
     Request* find(RequestId id);
-    RequestId add(std::string method, const std::string& url, std::string body, Callback done,
-                  long timeoutMs);
+    RequestId add(std::string method, const std::string& url, std::string body, Callback done, long timeoutMs,
+                  std::size_t maxBodyBytes);
 
     std::vector<Request> m_requests;
     std::deque<std::pair<RequestId, HttpResponse>> m_answers;

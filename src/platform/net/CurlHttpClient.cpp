@@ -19,11 +19,6 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-    static_cast<std::string*>(userData)->append(data, size * count);
-    return size * count;
-}
-
 } // namespace
 
 struct CurlHttpClient::Transfer {
@@ -33,7 +28,21 @@ struct CurlHttpClient::Transfer {
     Callback done;
     std::string postBody; // libcurl reads it during the transfer
     std::string body;
+    std::size_t maxBodyBytes = HttpClient::DEFAULT_MAX_BODY_BYTES;
+    bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
+
+    // Answering less than was given makes libcurl end the transfer with a write error.
+    static size_t append(char* data, size_t size, size_t count, void* userData) {
+        auto* self = static_cast<Transfer*>(userData);
+        const size_t n = size * count;
+        if (n > self->maxBodyBytes - self->body.size()) {
+            self->tooLarge = true;
+            return 0;
+        }
+        self->body.append(data, n);
+        return n;
+    }
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -55,13 +64,14 @@ CurlHttpClient::~CurlHttpClient() {
     if (m_multi) curl_multi_cleanup(m_multi);
 }
 
-HttpClient::RequestId CurlHttpClient::get(const std::string& url, Callback done, long timeoutMs) {
-    return start(url, nullptr, std::move(done), timeoutMs);
+HttpClient::RequestId CurlHttpClient::get(const std::string& url, Callback done, long timeoutMs,
+                                          std::size_t maxBodyBytes) {
+    return start(url, nullptr, std::move(done), timeoutMs, maxBodyBytes);
 }
 
 HttpClient::RequestId CurlHttpClient::postJson(const std::string& url, const std::string& jsonBody,
-                                               Callback done, long timeoutMs) {
-    return start(url, &jsonBody, std::move(done), timeoutMs);
+                                               Callback done, long timeoutMs, std::size_t maxBodyBytes) {
+    return start(url, &jsonBody, std::move(done), timeoutMs, maxBodyBytes);
 }
 
 void CurlHttpClient::refuse(const std::string& url, Callback done) {
@@ -73,7 +83,7 @@ void CurlHttpClient::refuse(const std::string& url, Callback done) {
 }
 
 HttpClient::RequestId CurlHttpClient::start(const std::string& url, const std::string* jsonBody,
-                                            Callback done, long timeoutMs) {
+                                            Callback done, long timeoutMs, std::size_t maxBodyBytes) {
     if (!isAllowedUrl(url) || !m_multi) {
         refuse(url, std::move(done));
         return 0;
@@ -83,6 +93,7 @@ HttpClient::RequestId CurlHttpClient::start(const std::string& url, const std::s
     auto transfer = std::make_unique<Transfer>();
     transfer->id = m_nextId++;
     transfer->done = std::move(done);
+    transfer->maxBodyBytes = maxBodyBytes;
     transfer->easy = curl_easy_init();
     if (!transfer->easy) {
         HttpResponse response;
@@ -103,8 +114,10 @@ HttpClient::RequestId CurlHttpClient::start(const std::string& url, const std::s
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lumenfind");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::append);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    // A declared length over the cap fails before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (jsonBody) {
@@ -117,6 +130,11 @@ HttpClient::RequestId CurlHttpClient::start(const std::string& url, const std::s
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.c_str());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer->postBody.size()));
+        // libcurl sends a request again when a reused connection turns out dead before any answer;
+        // for a call that counts (a statistic, a click, a reward claim) the server may already have
+        // acted on the first. A connection of its own, closed afterwards, is never retried.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }
     const CURLMcode added = curl_multi_add_handle(m_multi, easy);
     const RequestId id = transfer->id;
@@ -162,10 +180,15 @@ void CurlHttpClient::collectFinished() {
         long status = 0;
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = status;
-        response.body = std::move(transfer->body);
         response.timedOut = (result == CURLE_OPERATION_TIMEDOUT);
-        if (result != CURLE_OK) {
-            response.error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
+        response.tooLarge = transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+        if (response.tooLarge) {
+            // The caller logs the failure: it knows what the transfer was for.
+            response.error = "the reply is larger than " + std::to_string(transfer->maxBodyBytes) + " bytes";
+        } else {
+            response.body = std::move(transfer->body);
+            if (result != CURLE_OK)
+                response.error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
         }
         response.ok = (result == CURLE_OK && status >= 200 && status < 300);
         m_ready.push_back({transfer->id, std::move(transfer->done), std::move(response)});

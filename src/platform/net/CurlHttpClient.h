@@ -20,9 +20,11 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    RequestId get(const std::string& url, Callback done, long timeoutMs = DEFAULT_TIMEOUT_MS) override;
+    RequestId get(const std::string& url, Callback done, long timeoutMs = DEFAULT_TIMEOUT_MS,
+                  std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES) override;
     RequestId postJson(const std::string& url, const std::string& jsonBody, Callback done,
-                       long timeoutMs = DEFAULT_TIMEOUT_MS) override;
+                       long timeoutMs = DEFAULT_TIMEOUT_MS,
+                       std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES) override;
     void cancel(RequestId id) override;
     void pump() override;
     std::size_t activeCount() const override;
@@ -35,7 +37,8 @@ private:
         HttpResponse response;
     };
 
-    RequestId start(const std::string& url, const std::string* jsonBody, Callback done, long timeoutMs);
+    RequestId start(const std::string& url, const std::string* jsonBody, Callback done, long timeoutMs,
+                    std::size_t maxBodyBytes);
     void refuse(const std::string& url, Callback done);
     void collectFinished();
     void deliver();

@@ -124,6 +124,8 @@ void Application::shutdown() {
 int Application::run() {
     if (!start()) return 1;
     if (m_config.useRealClock) Clock::setCurrent(Clock::createReal());
+    // Time the game clock skips (suspension, long stalls) still counts for the real time.
+    const TimeMs realStart = Clock::systemRealTimeMs();
     begin();
     Uint64 last = SDL_GetTicks64();
     Uint64 frameBase = last, frame = 0;
@@ -138,6 +140,7 @@ int Application::run() {
         } else {
             drew = turn(elapsed);
         }
+        if (m_config.useRealClock) Clock::current().followRealTime(Clock::systemRealTimeMs() - realStart);
         if (m_quit) break;
         // The next frame slot; after a long turn the pace starts again from now.
         Uint64 due = frameBase + (++frame) * 1000 / FRAMES_PER_SECOND;

@@ -3,7 +3,9 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -18,21 +20,39 @@ std::map<std::string, std::shared_ptr<LocalStore>>& registry() {
     return stores;
 }
 
-// Keeps a broken file beside the store under the first free "<file>.corrupt-<n>" name.
-void moveAside(const fs::path& path) {
+// The numbers n of the "<file>.corrupt-<n>" copies beside path (one scan of the folder).
+std::vector<unsigned long> corruptCopies(const fs::path& path) {
+    std::vector<unsigned long> numbers;
+    const std::string prefix = path.filename().string() + ".corrupt-";
     std::error_code ec;
-    for (int n = 1; n < 10000; ++n) {
-        fs::path target(path.string() + ".corrupt-" + std::to_string(n));
-        if (fs::exists(target, ec)) continue;
-        fs::rename(path, target, ec);
-        if (ec) {
-            Log::error(TAG, "cannot move the broken file " + path.string() + " aside: " + ec.message());
-        } else {
-            Log::warning(TAG, "kept the broken file as " + target.string());
-        }
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        numbers.push_back(std::stoul(digits));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Keeps a broken file beside the store as "<file>.corrupt-<n>", n one above the latest copy, and
+// removes all but the latest few copies so that repeated breakage cannot fill the storage.
+void moveAside(const fs::path& path) {
+    std::vector<unsigned long> copies = corruptCopies(path);
+    const unsigned long next = copies.empty() ? 1 : copies.back() + 1;
+    const fs::path target(path.string() + ".corrupt-" + std::to_string(next));
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        Log::error(TAG, "cannot move the broken file " + path.string() + " aside: " + ec.message());
         return;
     }
-    Log::error(TAG, "too many broken copies beside " + path.string() + "; left it in place");
+    Log::warning(TAG, "kept the broken file as " + target.string());
+    copies.push_back(next);
+    if (copies.size() <= LocalStore::KEPT_CORRUPT_COPIES) return;
+    for (std::size_t i = 0; i + LocalStore::KEPT_CORRUPT_COPIES < copies.size(); ++i)
+        fs::remove(fs::path(path.string() + ".corrupt-" + std::to_string(copies[i])), ec);
 }
 
 } // namespace

@@ -23,6 +23,8 @@ public:
     // background or quitting).
     static void flushAll();
     static bool isValidName(const std::string& name);
+    // How many broken files of one store are kept beside it (the latest ones).
+    static constexpr std::size_t KEPT_CORRUPT_COPIES = 3;
 
     explicit LocalStore(std::string name);
 

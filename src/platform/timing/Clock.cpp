@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <utility>
@@ -29,6 +30,22 @@ std::shared_ptr<Clock>& currentSlot() {
 
 Clock::Clock(TimeMs wallBaseMs) : m_wallBase(wallBaseMs), m_self(std::make_shared<Clock*>(this)) {}
 
+void Clock::followRealTime(TimeMs realSinceStart) {
+    // Only ever forward: the loop's own sampling jitter must not make the real time go back.
+    if (realSinceStart - m_now > m_unseen) m_unseen = realSinceStart - m_now;
+}
+
+TimeMs Clock::systemRealTimeMs() {
+#ifdef CLOCK_BOOTTIME
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) == 0)
+        return static_cast<TimeMs>(ts.tv_sec) * 1000 + static_cast<TimeMs>(ts.tv_nsec / 1000000);
+#endif
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::shared_ptr<Clock> Clock::createReal() {
     auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch())
@@ -36,8 +53,12 @@ std::shared_ptr<Clock> Clock::createReal() {
     return std::make_shared<Clock>(static_cast<TimeMs>(wall));
 }
 
-Clock& Clock::current() { return *currentSlot(); }
-std::shared_ptr<Clock> Clock::currentShared() { return currentSlot(); }
+Clock& Clock::current() {
+    return *currentSlot();
+}
+std::shared_ptr<Clock> Clock::currentShared() {
+    return currentSlot();
+}
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     currentSlot() = clock ? std::move(clock) : std::make_shared<Clock>();
 }
@@ -58,9 +79,13 @@ void Clock::cancel(TaskId id) {
     m_index.erase(it);
 }
 
-bool Clock::isScheduled(TaskId id) const { return m_index.count(id) != 0; }
+bool Clock::isScheduled(TaskId id) const {
+    return m_index.count(id) != 0;
+}
 
-void Clock::callLater(std::function<void()> fn) { m_deferred.push_back(std::move(fn)); }
+void Clock::callLater(std::function<void()> fn) {
+    m_deferred.push_back(std::move(fn));
+}
 
 Connection Clock::onFrame(std::function<void()> fn) {
     auto listener = std::make_shared<FrameListener>();
@@ -118,7 +143,8 @@ void Clock::runDeferred() {
     if (m_deferred.empty()) return;
     auto batch = std::move(m_deferred);
     m_deferred.clear();
-    for (auto& fn : batch) guarded("deferred call", fn);
+    for (auto& fn : batch)
+        guarded("deferred call", fn);
 }
 
 ScheduledCall::ScheduledCall(TimeMs delay, std::function<void()> fn) : m_clock(Clock::currentShared()) {
@@ -142,6 +168,8 @@ void ScheduledCall::reset() {
     m_id = 0;
 }
 
-bool ScheduledCall::pending() const { return m_clock && m_id && m_clock->isScheduled(m_id); }
+bool ScheduledCall::pending() const {
+    return m_clock && m_id && m_clock->isScheduled(m_id);
+}
 
 } // namespace platform

@@ -30,6 +30,15 @@ public:
     static void setCurrent(std::shared_ptr<Clock> clock);
 
     TimeMs now() const { return m_now; }
+    // Real time since the clock started, suspension included: now() plus the time that passed while
+    // the game clock did not follow (a stopped or suspended process, a turn longer than the loop
+    // replays). Never goes back. What measures a player's absence reads this, not now().
+    TimeMs realNow() const { return m_now + m_unseen; }
+    // Tells the clock how much real time has passed since it started; whatever the game clock did
+    // not advance is counted by realNow() only (timers and frames are untouched).
+    void followRealTime(TimeMs realSinceStart);
+    // The system's monotonic time in ms that also counts while the device sleeps.
+    static TimeMs systemRealTimeMs();
     TimeMs wallTimeMs() const { return m_wallBase + m_now; }
     void setWallTimeMs(TimeMs wall) { m_wallBase = wall - m_now; }
 
@@ -62,6 +71,7 @@ private:
     void scheduleNextFrame();
 
     TimeMs m_now = 0;
+    TimeMs m_unseen = 0;
     TimeMs m_wallBase;
     std::uint64_t m_seq = 1;
     std::map<Key, std::pair<TaskId, std::function<void()>>> m_tasks;

@@ -193,3 +193,37 @@ TEST_F(CurlHttpClientTest, ACallbackMayStartTheNextRequest) {
 }
 
 } // namespace
+
+TEST_F(CurlHttpClientTest, ABodyBeyondItsCapEndsTheTransferAndKeepsNothingOfIt) {
+    const std::string picture(5000, 'p');
+    server.reply("GET", "/ad.png", 200, picture, "image/png");
+    // Streamed without a length, the cap is found while reading.
+    server.on("GET", "/stream.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", [&](std::size_t, httplib::DataSink& sink) {
+            sink.write(picture.data(), picture.size());
+            sink.done();
+            return true;
+        });
+    });
+    const struct {
+        const char* path;
+        std::size_t cap;
+        bool whole;
+    } cases[] = {
+        {"/ad.png", 5000, true},
+        {"/ad.png", 4999, false},
+        {"/stream.png", 5000, true},
+        {"/stream.png", 4096, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.cap));
+        auto r = run([&](auto cb) {
+            return client.get(server.url(c.path), cb, HttpClient::DEFAULT_TIMEOUT_MS, c.cap);
+        });
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->ok, c.whole);
+        EXPECT_EQ(r->tooLarge, !c.whole);
+        EXPECT_EQ(r->body, c.whole ? picture : "");
+        EXPECT_EQ(r->error.empty(), c.whole);
+    }
+}

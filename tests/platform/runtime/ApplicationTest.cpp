@@ -120,8 +120,10 @@ TEST_F(ApplicationTest, TurnRunsItsStepsInLoopOrder) {
 
 class CountingHttp : public HttpClient {
 public:
-    RequestId get(const std::string&, Callback, long) override { return 0; }
-    RequestId postJson(const std::string&, const std::string&, Callback, long) override { return 0; }
+    RequestId get(const std::string&, Callback, long, std::size_t) override { return 0; }
+    RequestId postJson(const std::string&, const std::string&, Callback, long, std::size_t) override {
+        return 0;
+    }
     void cancel(RequestId) override {}
     void pump() override { ++pumps; }
     std::size_t activeCount() const override { return 0; }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 using nlohmann::json;
 using platform::Files;
@@ -143,6 +145,25 @@ TEST_F(LocalStoreTest, BrokenFilesWithoutAUsableBackupGiveAnEmptyStoreAndAreAllK
     reopened();
     EXPECT_EQ(Files::readFile(storage / "lmfLocal.json.corrupt-1"), "[1,2,3]");
     EXPECT_EQ(Files::readFile(storage / "lmfLocal.json.corrupt-2"), "garbage");
+}
+
+TEST_F(LocalStoreTest, OnlyTheLatestBrokenCopiesAreKept) {
+    // Copies left by earlier runs, with a gap and an unrelated name that must survive.
+    writeText(storage / "lmfLocal.json.corrupt-2", "two");
+    writeText(storage / "lmfLocal.json.corrupt-7", "seven");
+    writeText(storage / "lmfLocal.json.corrupt-x", "not a copy");
+    for (int run = 0; run < 4; ++run) {
+        writeText(mainFile(), "broken " + std::to_string(run));
+        EXPECT_TRUE(reopened().empty());
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(storage.path()))
+        kept.push_back(entry.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"lmfLocal.json.corrupt-10", "lmfLocal.json.corrupt-11",
+                                              "lmfLocal.json.corrupt-9", "lmfLocal.json.corrupt-x"}));
+    EXPECT_EQ(Files::readFile(storage / "lmfLocal.json.corrupt-11"), "broken 3");
+    EXPECT_EQ(Files::readFile(storage / "lmfLocal.json.corrupt-9"), "broken 1");
 }
 
 TEST_F(LocalStoreTest, UnsafeNamesGiveAStoreWithoutData) {

@@ -85,8 +85,8 @@ TEST_F(ClockTest, WallTimeFollowsClockTime) {
 TEST_F(ClockTest, RepeatingTimerTicksAndCompletes) {
     Timer timer(1000, 3);
     std::vector<std::string> notices;
-    auto a = timer.addEventListener(TimerEvent::TIMER,
-                                    [&](Event&) { notices.push_back("tick" + std::to_string(timer.currentCount())); });
+    auto a = timer.addEventListener(
+        TimerEvent::TIMER, [&](Event&) { notices.push_back("tick" + std::to_string(timer.currentCount())); });
     auto b = timer.addEventListener(TimerEvent::TIMER_COMPLETE, [&](Event&) { notices.push_back("done"); });
     timer.start();
     clock->advance(2500);
@@ -120,4 +120,26 @@ TEST_F(ClockTest, TimerDestroyedInItsOwnTickIsSafe) {
     clock->advance(200);
     EXPECT_FALSE(completed);
     EXPECT_EQ(timer, nullptr);
+}
+
+TEST_F(ClockTest, RealTimeCountsWhatTheGameClockSkipsWithoutFiringAnything) {
+    int fired = 0, frames = 0;
+    clock->schedule(5000, [&] { ++fired; });
+    auto frame = clock->onFrame([&] { ++frames; });
+    clock->advance(1000);
+    const int framesBefore = frames;
+    // The loop replays at most a second of a long stop; the rest is real time only.
+    clock->followRealTime(621000);
+    EXPECT_EQ(clock->now(), 1000);
+    EXPECT_EQ(clock->realNow(), 621000);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(frames, framesBefore);
+    clock->advance(1000);
+    EXPECT_EQ(clock->realNow(), 622000);
+    // A sample a little behind (the loop's own jitter) never takes real time back.
+    clock->followRealTime(621500);
+    EXPECT_EQ(clock->realNow(), 622000);
+    clock->advance(3000);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(clock->realNow(), 625000);
 }

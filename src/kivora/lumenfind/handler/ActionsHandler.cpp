@@ -23,7 +23,8 @@ namespace {
 constexpr const char* TAG = "actions";
 
 bool allDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 } // namespace
 
@@ -47,7 +48,7 @@ void ActionsHandler::postConstruct() {
         {ActionEvent::REMIND_ME_LATER, &ActionsHandler::onRemindMeLater},
     };
     for (const auto& [type, method] : table)
-        addHandler<ActionEvent>(type, [this, method](ActionEvent& e) { (this->*method)(e.actionData); });
+        addHandler<ActionEvent>(type, [this, m = method](ActionEvent& e) { (this->*m)(e.actionData); });
     addHandler<ActionEvent>(ActionEvent::GET_REWARD, [this](ActionEvent&) { onActionGetReward(); });
 }
 
@@ -108,10 +109,12 @@ void ActionsHandler::onGetMoreGames(const std::optional<ActionData>& actionData)
     if ((!actionData || !LMFGlobals::adsEnabled) && !LMFGlobals::ZRVQEnabled) {
         std::string site = mobile::NetworkSettings::get(WEB_SITE_SETTING);
         if (site.empty()) {
-            platform::Log::info(TAG, std::string("no ") + WEB_SITE_SETTING + " set; the more-games page is not opened");
+            platform::Log::info(TAG, std::string("no ") + WEB_SITE_SETTING +
+                                         " set; the more-games page is not opened");
             return;
         }
-        while (!site.empty() && site.back() == '/') site.pop_back();
+        while (!site.empty() && site.back() == '/')
+            site.pop_back();
         platform::UrlOpener::open(site + MORE_GAMES_PATH);
         return;
     }
@@ -123,7 +126,9 @@ void ActionsHandler::onBuyFullVersion(const std::optional<ActionData>& actionDat
     storeAction("_promo_" + std::to_string(promoNum));
 }
 
-void ActionsHandler::onRateItNow(const std::optional<ActionData>&) { storeAction(""); }
+void ActionsHandler::onRateItNow(const std::optional<ActionData>&) {
+    storeAction("");
+}
 
 void ActionsHandler::onRemindMeLater(const std::optional<ActionData>&) {}
 

@@ -43,7 +43,7 @@ void ViewHandler::postConstruct() {
         {ViewEvent::PROMO_END_VIEW, &ViewHandler::activatePromoEndView},
     };
     for (const auto& [type, method] : table)
-        addHandler<ViewEvent>(type, [this, method](ViewEvent& e) { (this->*method)(e.viewData); });
+        addHandler<ViewEvent>(type, [this, m = method](ViewEvent& e) { (this->*m)(e.viewData); });
     addHandler<ViewEvent>(ViewEvent::POP_TO_FIRST, [this](ViewEvent&) { popToFirstView(); });
     addHandler<ViewEvent>(ViewEvent::POP_VIEW, [this](ViewEvent&) { popCurrentView(); });
 }
@@ -106,8 +106,10 @@ void ViewHandler::activateLevelFailedView(const std::optional<ViewData>& viewDat
     ViewData data = viewData.value_or(ViewData{});
     // Without a current record there is no id to carry; the screen copes with none.
     auto record = gameData ? gameData->currentLevelData() : nullptr;
-    if (record) data.id = record->id();
-    else data.id.reset();
+    if (record)
+        data.id = record->id();
+    else
+        data.id.reset();
     if (navigator) navigator->replaceView("LevelFailedView", data);
 }
 

@@ -112,7 +112,9 @@ void MoreGamesPopup::onList(kivora::mobile::FGAppListEvent& event) {
     for (auto& listener : m_appListeners)
         listener.reset();
     m_appListeners.clear();
-    m_apps = event.apps;
+    // Only as many as the popup asked for: a longer list would load pictures nobody sees.
+    const auto shown = std::min<std::size_t>(event.apps.size(), ADS_COUNT);
+    m_apps.assign(event.apps.begin(), event.apps.begin() + static_cast<std::ptrdiff_t>(shown));
     for (const auto& app : m_apps) {
         if (!app) continue;
         std::weak_ptr<kivora::mobile::IAppInfo> weak = app;

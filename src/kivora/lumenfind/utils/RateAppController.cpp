@@ -8,6 +8,8 @@
 #include "platform/log/Log.h"
 #include "platform/timing/Clock.h"
 
+#include <climits>
+
 namespace kivora::lumenfind {
 
 void RateAppController::inject(platform::BeanContext& context) {
@@ -30,7 +32,7 @@ void RateAppController::postConstruct() {
         platform::Log::warning("rating", "no rating store; the rating prompt stays off");
         return;
     }
-    const auto lastShown = static_cast<std::int64_t>(rateStore->getNumber(ID_LAST_SHOWN, 0));
+    const std::int64_t lastShown = rateStore->getInt64(ID_LAST_SHOWN, 0);
     const auto stored = rateStore->getString(ID_VERSION);
     const int status = rateStore->getInt(ID_RATE_STATUS, RATE_REMIND_ME);
     const std::int64_t now = platform::Clock::current().wallTimeMs();
@@ -52,7 +54,9 @@ void RateAppController::preDestroy() {
 
 void RateAppController::onGameViewAdded() {
     if (!m_ratePopupRequired || !rateStore) return;
-    rateStore->setInt(ID_TIMES_PLAYED, rateStore->getInt(ID_TIMES_PLAYED, 0) + 1);
+    // A count stored at the top of the range stays there rather than overflowing.
+    const int played = rateStore->getInt(ID_TIMES_PLAYED, 0);
+    rateStore->setInt(ID_TIMES_PLAYED, played == INT_MAX ? played : played + 1);
 }
 
 bool RateAppController::showRateAppPopup() {

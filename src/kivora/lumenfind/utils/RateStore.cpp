@@ -1,9 +1,9 @@
 #include "kivora/lumenfind/utils/RateStore.h"
 
 #include "platform/log/Log.h"
+#include "platform/store/JsonNumber.h"
 #include "platform/store/LocalStore.h"
 
-#include <cmath>
 #include <vector>
 
 namespace kivora::lumenfind {
@@ -18,9 +18,12 @@ bool RateStore::has(const std::string& key) const {
 
 int RateStore::getInt(const std::string& key, int fallback) const {
     const auto* v = store()->get(key);
-    if (!v || !v->is_number()) return fallback;
-    const double d = v->get<double>();
-    return std::isfinite(d) ? static_cast<int>(d) : fallback;
+    return v ? platform::JsonNumber::toInt<int>(*v, fallback) : fallback;
+}
+
+std::int64_t RateStore::getInt64(const std::string& key, std::int64_t fallback) const {
+    const auto* v = store()->get(key);
+    return v ? platform::JsonNumber::toInt<std::int64_t>(*v, fallback) : fallback;
 }
 
 double RateStore::getNumber(const std::string& key, double fallback) const {

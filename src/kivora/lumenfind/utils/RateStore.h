@@ -21,7 +21,9 @@ public:
     // The store's name on the device.
     static constexpr const char* STORE_NAME = "rateStore";
 
+    // A stored number that is not a whole number of the type's range reads as the fallback.
     int getInt(const std::string& key, int fallback = 0) const;
+    std::int64_t getInt64(const std::string& key, std::int64_t fallback = 0) const;
     double getNumber(const std::string& key, double fallback = 0) const;
     std::optional<std::string> getString(const std::string& key) const;
     bool has(const std::string& key) const;

@@ -8,6 +8,9 @@
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Texture.h"
+#include "platform/store/JsonNumber.h"
+
+#include <algorithm>
 
 namespace kivora::mobile {
 
@@ -22,18 +25,9 @@ std::string textOf(const nlohmann::json& record, const char* key) {
     return {};
 }
 
-long long numberOf(const nlohmann::json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end()) return 0;
-    if (it->is_number()) return it->get<long long>();
-    if (it->is_string()) {
-        try {
-            return std::stoll(it->get<std::string>());
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-    return 0;
+// Numbers or numeric text; anything out of the member's range reads as 0.
+template <typename T> T numberOf(const nlohmann::json& record, const char* key) {
+    return platform::JsonNumber::member<T>(record, key, T{0}, platform::JsonNumber::Text::Accepted);
 }
 } // namespace
 
@@ -56,10 +50,11 @@ std::shared_ptr<AppInfo> AppInfo::fromJson(const nlohmann::json& record) {
     app->id = textOf(record, "id");
     app->picture_url = textOf(record, "picture_url");
     app->onclick_url = textOf(record, "onclick_url");
-    app->type = static_cast<unsigned>(numberOf(record, "ad_type"));
-    app->app_id = static_cast<int>(numberOf(record, "app_id"));
-    app->w = static_cast<int>(numberOf(record, "width"));
-    app->h = static_cast<int>(numberOf(record, "height"));
+    app->type = numberOf<unsigned>(record, "ad_type");
+    app->app_id = numberOf<int>(record, "app_id");
+    // A picture has no negative side.
+    app->w = std::max(0, numberOf<int>(record, "width"));
+    app->h = std::max(0, numberOf<int>(record, "height"));
     return app;
 }
 
@@ -77,16 +72,19 @@ void AppInfo::load(bool reportFailures) {
     m_state = LoadState::Loading;
     // The ad may go (or the client change) before the answer; only a living, loading ad takes it.
     std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-    m_request = platform::HttpClient::current().get(picture_url,
-                                                    [this, self](const platform::HttpResponse& response) {
-                                                        auto keep = self.lock();
-                                                        if (!keep || m_state != LoadState::Loading) return;
-                                                        m_request = 0;
-                                                        if (response.ok)
-                                                            loaded(response.body);
-                                                        else
-                                                            failed();
-                                                    });
+    auto done = [this, self](const platform::HttpResponse& response) {
+        auto keep = self.lock();
+        if (!keep || m_state != LoadState::Loading) return;
+        m_request = 0;
+        if (response.ok) {
+            loaded(response.body);
+            return;
+        }
+        if (response.tooLarge) platform::Log::warning(TAG, "an ad picture was stopped: " + response.error);
+        failed();
+    };
+    m_request = platform::HttpClient::current().get(
+        picture_url, std::move(done), platform::HttpClient::DEFAULT_TIMEOUT_MS, MAX_PICTURE_BYTES);
 }
 
 std::optional<std::string> AppInfo::cancelLoading() {

@@ -13,6 +13,9 @@ namespace kivora::mobile {
 class AppInfo : public IAppInfo {
 public:
     static constexpr const char* LOAD_ERROR_TEXT = "Could not load application image";
+    // A larger picture download is stopped and counts as a failed load. Ads are at most screen-sized
+    // JPEG or PNG pictures, well under this.
+    static constexpr std::size_t MAX_PICTURE_BYTES = 4 * 1024 * 1024;
 
     enum class LoadState { NotLoaded, Loading, Loaded };
 

@@ -9,6 +9,7 @@
 #include "kivora/mobile/FGAppNetwork/events/FGIncentivesStatusEvent.h"
 #include "kivora/mobile/FGAppNetwork/events/JSONRpcEvent.h"
 #include "platform/log/Log.h"
+#include "platform/store/JsonNumber.h"
 #include "platform/system/UrlOpener.h"
 
 namespace kivora::mobile {
@@ -24,15 +25,33 @@ json signedParams(json params) {
     return json::array({std::move(params)});
 }
 
-std::vector<std::shared_ptr<IAppInfo>> createAppList(const json& result) {
+// At most the count asked for: each entry is a display object, and a server that sends thousands
+// must not stall the loop building them.
+std::vector<std::shared_ptr<IAppInfo>> createAppList(const json& result, unsigned count) {
     std::vector<std::shared_ptr<IAppInfo>> apps;
     if (!result.is_array()) {
         if (!result.is_null()) platform::Log::warning(TAG, "the ads answer is not a list; no ads are shown");
         return apps;
     }
-    for (const auto& record : result)
+    if (result.size() > count)
+        platform::Log::warning(TAG, "the ads answer holds " + std::to_string(result.size()) +
+                                        " entries for " + std::to_string(count) +
+                                        " asked; the rest are dropped");
+    for (const auto& record : result) {
+        if (apps.size() >= count) break;
         apps.push_back(AppInfo::fromJson(record));
+    }
     return apps;
+}
+
+// The session id of a connect answer: text that is not empty, or a number (kept as its text).
+std::optional<std::string> sessionIdOf(const json& data) {
+    if (!data.is_object()) return std::nullopt;
+    auto sid = data.find("sid");
+    if (sid == data.end()) return std::nullopt;
+    if (sid->is_string() && !sid->get_ref<const std::string&>().empty()) return sid->get<std::string>();
+    if (sid->is_number()) return sid->dump();
+    return std::nullopt;
 }
 
 // "available" false or 0 means the reward was taken; anything else counts as available.
@@ -92,6 +111,7 @@ void AppsImpl::sendGetAds(const AdsParams& params) {
                  {"sessionId", *m_sessionId}};
     // A newer request makes the answer of any earlier one go unheard.
     m_pendingAppsRequestID = m_proxy.call("Ads.getAds", signedParams(std::move(call)), false, params.tag);
+    m_pendingAppsCount = params.count;
 }
 
 std::optional<json> AppsImpl::makeReport(const AppInfo& app) {
@@ -165,7 +185,8 @@ void AppsImpl::rpcEventHandler(const JSONRpcEvent& event) {
 
     if (m_pendingAppsRequestID && event.id == *m_pendingAppsRequestID) {
         m_pendingAppsRequestID.reset();
-        FGAppListEvent list(failed ? std::vector<std::shared_ptr<IAppInfo>>() : createAppList(result.data()),
+        FGAppListEvent list(failed ? std::vector<std::shared_ptr<IAppInfo>>()
+                                   : createAppList(result.data(), m_pendingAppsCount),
                             failed ? code : FGOperationResultEvent::ERR_NOERR, text, result.userData());
         dispatchEvent(list);
         return;
@@ -204,9 +225,8 @@ void AppsImpl::rpcEventHandler(const JSONRpcEvent& event) {
     if (isConnected() || result.userData() != json(CONNECT_USER_DATA)) return;
 
     const json& data = result.data();
-    const json* sid = data.is_object() && data.contains("sid") ? &data["sid"] : nullptr;
-    const bool hasSid = sid && (sid->is_string() || sid->is_number());
-    if (failed || !hasSid) {
+    const std::optional<std::string> sid = failed ? std::nullopt : sessionIdOf(data);
+    if (failed || !sid) {
         // A connect answer without a session id is a failed connect: the next request connects again.
         if (!failed) platform::Log::warning(TAG, NO_SESSION_TEXT);
         json tag = m_getAdsParams ? m_getAdsParams->tag : json();
@@ -216,10 +236,10 @@ void AppsImpl::rpcEventHandler(const JSONRpcEvent& event) {
         dispatchEvent(list);
         return;
     }
-    m_sessionId = sid->is_string() ? sid->get<std::string>() : sid->dump();
-    m_uniqueNumber = 0;
-    if (auto un = data.find("un"); un != data.end() && un->is_number())
-        m_uniqueNumber = static_cast<std::int32_t>(un->get<long long>());
+    m_sessionId = *sid;
+    // A whole number, also as numeric text; absent or out of the 32-bit range it starts at 0.
+    m_uniqueNumber =
+        platform::JsonNumber::member<std::int32_t>(data, "un", 0, platform::JsonNumber::Text::Accepted);
     if (m_getAdsParams) {
         AdsParams waiting = std::move(*m_getAdsParams);
         m_getAdsParams.reset();

@@ -66,6 +66,8 @@ private:
     std::int32_t m_uniqueNumber = 0;
     std::optional<AdsParams> m_getAdsParams;
     std::optional<std::string> m_pendingAppsRequestID;
+    // How many ads the pending list request asked for: a longer answer is cut to it.
+    unsigned m_pendingAppsCount = 0;
     std::optional<std::string> m_pendingIncentivesStatusRequestID;
     std::optional<std::string> m_pendingIncentivesRewardRequestID;
     int m_cachedIncentivesState;

@@ -30,14 +30,17 @@ template <typename F> std::string askExtension(const char* what, F&& fn) {
     return "";
 }
 
-// Ten characters that are neither control characters of ASCII nor of Latin-1.
+// Ten characters that are neither control characters of ASCII nor of Latin-1, not all of them blanks
+// (a space or a no-break space): such an id would name no device.
 bool isUsableId(const std::string& bytes) {
     if (bytes.size() < static_cast<std::size_t>(DeviceInfo::DEVICE_ID_LENGTH)) return false;
+    bool allBlank = true;
     for (int i = 0; i < DeviceInfo::DEVICE_ID_LENGTH; ++i) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+        if (c != 0x20 && c != 0xA0) allBlank = false;
     }
-    return true;
+    return !allBlank;
 }
 } // namespace
 

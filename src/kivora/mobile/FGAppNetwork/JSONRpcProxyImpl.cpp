@@ -112,7 +112,7 @@ std::optional<std::string> JSONRpcProxyImpl::call(const std::string& method, con
         makeRequestObject(method, params, id).dump(-1, ' ', false, json::error_handler_t::replace);
 
     LoaderKey key = m_nextKey++;
-    m_loaders[key] = Loader{id, userData, 0};
+    m_loaders[key] = Loader{method, id, userData, 0};
     std::weak_ptr<int> alive = m_alive;
 
     if (!platform::HttpClient::isAllowedUrl(m_url)) {
@@ -127,7 +127,7 @@ std::optional<std::string> JSONRpcProxyImpl::call(const std::string& method, con
         [this, alive, key](const platform::HttpResponse& response) {
             if (!alive.expired()) onResponse(key, response);
         },
-        m_timeoutMs);
+        m_timeoutMs, MAX_REPLY_BYTES);
     if (auto it = m_loaders.find(key); it != m_loaders.end()) it->second.request = request;
     return id;
 }
@@ -139,7 +139,7 @@ void JSONRpcProxyImpl::onResponse(LoaderKey key, const platform::HttpResponse& r
     }
     // Any reply that arrived whole is checked by its body; the HTTP status is not examined.
     if (response.status == 0 || response.timedOut || !response.error.empty())
-        onRequestIOError(key);
+        onRequestIOError(key, response);
     else
         onRequestComplete(key, response.body);
 }
@@ -158,25 +158,28 @@ void JSONRpcProxyImpl::onRequestComplete(LoaderKey key, const std::string& body)
 
     json reply = json::parse(body, nullptr, false);
     if (reply.is_discarded()) {
-        dispatchInternalError(*loader, "Can't parse server response");
+        dispatchInternalError(*loader, "Can't parse server response", "the reply is not JSON");
         return;
     }
     // A reply that is not an object (the body null, say) has no id that could match.
     if (!reply.is_object() || !reply.contains("id") || !looselyEquals(reply["id"], *loader->id)) {
-        dispatchInternalError(*loader, "Server returned with wrong response id");
+        dispatchInternalError(*loader, "Server returned with wrong response id", "wrong or missing reply id");
         return;
     }
     if (!reply.contains("jsonrpc") || !looselyEquals(reply["jsonrpc"], "2.0")) {
-        dispatchInternalError(*loader, "Server returned wrong rpc version");
+        dispatchInternalError(*loader, "Server returned wrong rpc version", "wrong protocol version");
         return;
     }
     if (auto error = reply.find("error"); error != reply.end() && truthy(*error)) {
         std::optional<int> code;
         if (error->is_object() && error->contains("code")) code = readErrorCode((*error)["code"]);
         if (!code) {
-            dispatchInternalError(*loader, "Server returned error without error code");
+            dispatchInternalError(*loader, "Server returned error without error code",
+                                  "an error without a code");
             return;
         }
+        platform::Log::info(TAG, "call " + *loader->id + " (" + loader->method +
+                                     ") answered with error code " + std::to_string(*code));
         json data = error->is_object() ? error->value("data", json()) : json();
         dispatchResult(*loader->id, std::make_shared<JSONRpcErrorResult>(*code, messageText(*error),
                                                                          std::move(data), loader->userData));
@@ -186,26 +189,37 @@ void JSONRpcProxyImpl::onRequestComplete(LoaderKey key, const std::string& body)
                    std::make_shared<JSONRpcResult>(reply.value("result", json()), loader->userData));
 }
 
-void JSONRpcProxyImpl::onRequestIOError(LoaderKey key) {
+void JSONRpcProxyImpl::onRequestIOError(LoaderKey key, const platform::HttpResponse& response) {
     auto loader = takeLoader(key);
     if (!loader || !loader->id) return;
-    platform::Log::info(TAG, "call " + *loader->id + " failed: connection error");
-    dispatchInternalError(*loader, "Connection error");
+    std::string reason = "connection error";
+    if (response.timedOut)
+        reason = "no complete reply within " + std::to_string(m_timeoutMs) + " ms";
+    else if (response.tooLarge)
+        reason = "the reply passed the size cap of " + std::to_string(MAX_REPLY_BYTES) + " bytes";
+    else if (!response.error.empty())
+        reason += " (" + response.error + ")";
+    dispatchInternalError(*loader, "Connection error", reason);
 }
 
 void JSONRpcProxyImpl::onSecurityError(LoaderKey key) {
     auto loader = takeLoader(key);
     if (!loader || !loader->id) return;
     // With no server set the library is idle on purpose: a quiet line, not a warning.
-    if (m_url.empty())
-        platform::Log::debug(TAG, "call " + *loader->id + " not sent: no server address is set");
-    else
-        platform::Log::warning(TAG,
-                               "call " + *loader->id + " refused: the server address is not http or https");
-    dispatchInternalError(*loader, "Security error");
+    if (m_url.empty()) {
+        platform::Log::debug(TAG, "call " + *loader->id + " (" + loader->method +
+                                      ") not sent: no server address is set");
+        dispatchResult(*loader->id,
+                       std::make_shared<JSONRpcErrorResult>(JSONRpcErrorResult::JERR_INTERNAL,
+                                                            "Security error", json(), loader->userData));
+        return;
+    }
+    dispatchInternalError(*loader, "Security error", "the server address is not http or https");
 }
 
-void JSONRpcProxyImpl::dispatchInternalError(const Loader& loader, const std::string& message) {
+void JSONRpcProxyImpl::dispatchInternalError(const Loader& loader, const std::string& message,
+                                             const std::string& reason) {
+    platform::Log::warning(TAG, "call " + *loader.id + " (" + loader.method + ") failed: " + reason);
     dispatchResult(*loader.id, std::make_shared<JSONRpcErrorResult>(JSONRpcErrorResult::JERR_INTERNAL,
                                                                     message, json(), loader.userData));
 }

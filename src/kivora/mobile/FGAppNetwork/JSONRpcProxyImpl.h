@@ -16,6 +16,9 @@ class JSONRpcProxyImpl : public IJSONRpcProxy {
 public:
     // A call whose reply has not come after this long ends as "Connection error".
     static constexpr long RPC_TIMEOUT_MS = 15000;
+    // A longer reply is stopped and ends as "Connection error". The largest answer the server gives
+    // is an ads list (a few hundred bytes an ad); this leaves ample room and keeps parsing short.
+    static constexpr std::size_t MAX_REPLY_BYTES = 256 * 1024;
 
     JSONRpcProxyImpl();
     ~JSONRpcProxyImpl() override;
@@ -35,6 +38,7 @@ public:
 
 private:
     struct Loader {
+        std::string method; // for the log line of a failed call
         std::optional<std::string> id;
         nlohmann::json userData;
         platform::HttpClient::RequestId request = 0;
@@ -44,10 +48,11 @@ private:
     std::optional<std::string> makeID(bool notification);
     void onResponse(LoaderKey key, const platform::HttpResponse& response);
     void onRequestComplete(LoaderKey key, const std::string& body);
-    void onRequestIOError(LoaderKey key);
+    void onRequestIOError(LoaderKey key, const platform::HttpResponse& response);
     void onSecurityError(LoaderKey key);
     std::optional<Loader> takeLoader(LoaderKey key);
-    void dispatchInternalError(const Loader& loader, const std::string& message);
+    // One log line (method and reason, never the body), then the error result.
+    void dispatchInternalError(const Loader& loader, const std::string& message, const std::string& reason);
     void dispatchResult(const std::string& id, std::shared_ptr<const IJSONRpcResult> result);
 
     std::string m_url;

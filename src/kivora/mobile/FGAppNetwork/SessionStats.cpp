@@ -21,9 +21,10 @@ SessionStats::SessionStats(int time, std::optional<std::string> sid, std::vector
     : sid(std::move(sid)), events(std::move(events)), time(time), m_serial(nextSerial()) {}
 
 bool SessionStats::addEvent(const std::optional<nlohmann::json>& record) {
-    // The monotonic clock: a change of the system time neither ends the session nor goes back.
-    platform::TimeMs elapsed =
-        platform::Clock::current().now() - m_startTime.value_or(platform::Clock::current().now());
+    // Real elapsed time, suspension included (the game clock skips a suspension), and monotonic: a
+    // change of the system time neither ends the session nor goes back.
+    const platform::TimeMs now = platform::Clock::current().realNow();
+    platform::TimeMs elapsed = now - m_startTime.value_or(now);
     long long t = std::llround(static_cast<double>(std::max<platform::TimeMs>(elapsed, 0)) / 1000.0);
     t = std::min<long long>(t, INT_MAX);
     if (t - time > MAX_USER_PAUSE) return false;

@@ -10,7 +10,9 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Application.h"
+#include "platform/store/JsonNumber.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kivora::mobile {
@@ -21,11 +23,7 @@ using json = nlohmann::json;
 
 // A whole number that fits 32 bits, else 0 (the file is outside input).
 std::int32_t readInt(const json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return 0;
-    double d = it->get<double>();
-    if (!(d >= 0.0) || d > static_cast<double>(std::numeric_limits<std::int32_t>::max())) return 0;
-    return static_cast<std::int32_t>(d);
+    return std::max<std::int32_t>(0, platform::JsonNumber::member<std::int32_t>(object, key, 0));
 }
 
 // A session id is text; a number is taken as its decimal text; anything else (or 0, "") is none.
@@ -41,14 +39,22 @@ std::vector<json> readEvents(const json& session) {
     std::vector<json> events;
     auto it = session.find("events");
     if (it == session.end() || !it->is_array()) return events;
+    std::size_t dropped = 0;
     for (const auto& record : *it) {
-        if (!record.is_object()) continue;
         if (events.size() >= SessionStats::MAX_LOG_LEN) {
             platform::Log::warning(TAG, "more restored records than a session holds; the rest are dropped");
             break;
         }
-        events.push_back(record);
+        auto restored = StatsEventFactory::restoreRecord(record);
+        if (restored)
+            events.push_back(std::move(*restored));
+        else
+            ++dropped;
     }
+    // Only records of the form this program writes go to the server.
+    if (dropped > 0)
+        platform::Log::warning(TAG,
+                               std::to_string(dropped) + " restored records of an unknown form were dropped");
     return events;
 }
 
@@ -128,7 +134,7 @@ void Stats::newSession() {
         else
             m_offlineStats.commitSession(m_currentSession->time);
     }
-    m_currentSession = std::make_unique<SessionStats>(platform::Clock::current().now());
+    m_currentSession = std::make_unique<SessionStats>(platform::Clock::current().realNow());
     m_lastLogTime = 0;
     persist();
 }

@@ -20,6 +20,11 @@ public:
     static nlohmann::json createOverflowEvent(int time);
     static nlohmann::json createOfflineEvent(const OfflineMark& mark);
     static nlohmann::json createTimeEvent(int time);
+
+    // A session record read back from the statistics file, rebuilt from its known members when it
+    // is of a kind a session holds (action, level start, level end, overflow), its texts are texts,
+    // its numbers 32-bit whole numbers and its time, when present, 0 or more; nothing otherwise.
+    static std::optional<nlohmann::json> restoreRecord(const nlohmann::json& record);
 };
 
 } // namespace kivora::mobile

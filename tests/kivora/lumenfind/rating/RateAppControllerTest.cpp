@@ -5,6 +5,7 @@
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/utils/RateStore.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/files/Files.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/store/LocalStore.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -134,6 +136,45 @@ TEST_F(RateAppControllerTest, DueTableOverLaterLaunches) {
             EXPECT_FALSE(store->has("version"));
         }
     }
+}
+
+TEST_F(RateAppControllerTest, NumbersOutOfRangeInTheStoreFileReadAsTheirDefaults) {
+    const std::int64_t now = clock->wallTimeMs();
+    const std::string recent = std::to_string(now - HOUR), old = std::to_string(now - 100 * HOUR);
+    const struct {
+        const char* name;
+        std::string file;
+        bool due;
+    } cases[] = {
+        // A status that does not fit reads as 0 (remind me): due once 48 hours have passed.
+        {"status far too large, shown long ago",
+         R"({"version":"1.0.0","rateStatus":1e10,"lastShown":)" + old + "}", true},
+        {"status far too large, shown lately",
+         R"({"version":"1.0.0","rateStatus":1e10,"lastShown":)" + recent + "}", false},
+        {"status as a whole float", R"({"version":"1.0.0","rateStatus":2.0,"lastShown":)" + old + "}", false},
+        // A time that does not fit reads as never shown.
+        {"time far too large", R"({"version":"1.0.0","rateStatus":0,"lastShown":1e300})", true},
+        {"time beyond 64 bits", R"({"version":"1.0.0","rateStatus":0,"lastShown":1e19})", true},
+        {"time as text", R"({"version":"1.0.0","rateStatus":0,"lastShown":")" + recent + "\"}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        if (context) context->tearDownAll();
+        platform::LocalStore::closeAll();
+        ASSERT_TRUE(platform::Files::writePrivate("rateStore.json", c.file));
+        launch();
+        EXPECT_EQ(rate->ratePopupRequired(), c.due);
+    }
+}
+
+TEST_F(RateAppControllerTest, ACountAtTheTopOfItsRangeStaysThere) {
+    launch();
+    ASSERT_TRUE(rate->ratePopupRequired());
+    store->setInt("timesPlayed", INT_MAX);
+    enterGameViews(1);
+    EXPECT_EQ(store->getInt("timesPlayed", 0), INT_MAX);
+    EXPECT_TRUE(rate->showRateAppPopup());
 }
 
 TEST_F(RateAppControllerTest, AnswersAreStoredBeforeTheActionsHandlerActs) {

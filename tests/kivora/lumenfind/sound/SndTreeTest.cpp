@@ -34,7 +34,7 @@ TEST(SndTreeTest, IdsAreWordComponentsJoinedByDots) {
         {"fx.kl\xc3\xa4ng", false},
     };
     for (const auto& [id, valid] : cases) {
-        std::string error = raised([&] { SndTree::parseId(id); });
+        std::string error = raised([&id = id] { SndTree::parseId(id); });
         EXPECT_EQ(error, valid ? "" : "Malformed SndID: " + id) << id;
     }
 }
@@ -46,7 +46,7 @@ TEST(SndTreeTest, PatternsAlsoTakeStarsAsWholeComponents) {
         {"", false},     {"fx..*", false}, {"fx.-", false},
     };
     for (const auto& [pattern, valid] : cases) {
-        std::string error = raised([&] { SndTree::parsePattern(pattern); });
+        std::string error = raised([&pattern = pattern] { SndTree::parsePattern(pattern); });
         EXPECT_EQ(error, valid ? "" : "Malformed SndID pattern: " + pattern) << pattern;
     }
 }

@@ -162,6 +162,25 @@ TEST_F(AppInfoTest, AnAdRecordToleratesMissingAndMistypedMembers) {
     EXPECT_EQ(odd->imageHeight(), 0);
     EXPECT_EQ(odd->app_id, 0);
     EXPECT_EQ(AppInfo::fromJson("not an object")->id, "");
+
+    // Numbers a server may send that fit no member read as 0, never as an undefined conversion.
+    const struct {
+        json record;
+        unsigned type;
+        int appId, w, h;
+    } cases[] = {
+        {{{"ad_type", 1e300}, {"app_id", -1e300}, {"width", 1e300}, {"height", -1e19}}, 0, 0, 0, 0},
+        {{{"ad_type", -1}, {"app_id", 4294967296.0}, {"width", -20}, {"height", "1e10"}}, 0, 0, 0, 0},
+        {{{"ad_type", "1"}, {"app_id", "488"}, {"width", 300.7}, {"height", " 80 "}}, 1, 488, 300, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record.dump());
+        auto app = AppInfo::fromJson(c.record);
+        EXPECT_EQ(app->type, c.type);
+        EXPECT_EQ(app->app_id, c.appId);
+        EXPECT_EQ(app->imageWidth(), c.w);
+        EXPECT_EQ(app->imageHeight(), c.h);
+    }
 }
 
 TEST_F(AppInfoTest, TheAdSizePacksHeightAboveWidthAndTakesTheScreenForZero) {

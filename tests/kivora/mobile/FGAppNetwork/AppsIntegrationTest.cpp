@@ -12,6 +12,7 @@
 #include "kivora/mobile/FGAppNetwork/events/FGIncentivesStatusEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/system/UrlOpener.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 
@@ -152,6 +153,8 @@ TEST_F(AppsTest, AFailedConnectAnswersTheWaitingRequestWithAnEmptyList) {
         {"server error", Reply::error({{"code", -32000}, {"message", "down"}}), 2},
         {"broken connection", Reply::drop(), 2},
         {"no session id", Reply::result({{"un", 3}}), 2},
+        {"empty session id", Reply::result({{"sid", ""}, {"un", 3}}), 2},
+        {"session id of another kind", Reply::result({{"sid", json::array({1})}}), 2},
     };
     std::size_t connects = 0;
     for (const auto& c : cases) {
@@ -219,6 +222,47 @@ TEST_F(AppsTest, ClicksWithinTenSecondsOfTheLastAreNotReportedButAlwaysOpen) {
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, (std::vector<int>{41, 44, 45}));
     EXPECT_EQ(platform::UrlOpener::recorded(), std::vector<std::string>(5, "http://store.test/7"));
+}
+
+TEST_F(AppsTest, TheRunningNumberIsAWholeNumberAlsoAsTextAndOutOfRangeStartsAtZero) {
+    const struct {
+        json un;
+        int first;
+    } cases[] = {
+        {7, 7},       {"7", 7}, {" 12 ", 12}, {-3, -3}, {1e300, 0}, {2147483648.0, 0},
+        {"1e300", 0}, {"x", 0}, {true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.un.dump());
+        restart();
+        start();
+        ASSERT_TRUE(waitFor("Stats.init", server->count("Stats.init") + 1));
+        server->script("Ads.kivoraConnect", Reply::result({{"sid", "s"}, {"un", c.un}}));
+        const std::size_t lists = server->count("Ads.getAds");
+        AppsInstance::get().getAds(FGAdTypes::TopPage, 1);
+        ASSERT_TRUE(waitFor("Ads.getAds", lists + 1));
+        const std::size_t displays = server->count("Ads.onDisplayAds");
+        AppsInstance::get().onDisplayAd(*AppInfo::fromJson(ADS[0]));
+        ASSERT_TRUE(waitFor("Ads.onDisplayAds", displays + 1));
+        EXPECT_EQ(params("Ads.onDisplayAds", displays).at(0)["uniqueNumber"], c.first);
+    }
+}
+
+TEST_F(AppsTest, AListLongerThanAskedIsCutToTheCountAsked) {
+    connect();
+    json many = json::array();
+    // As many as fit under the reply cap.
+    for (int i = 0; i < 10000; ++i)
+        many.push_back({{"id", std::to_string(i)}});
+    server->script("Ads.getAds", Reply::result(many));
+    platform::test::LogCapture log;
+    FGApps::getAds(FGAdTypes::TopPage, 6);
+    ASSERT_TRUE(waitFor("Ads.getAds", 2));
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].errCode, 0);
+    ASSERT_EQ(lastApps.size(), 6u);
+    EXPECT_EQ(std::dynamic_pointer_cast<AppInfo>(lastApps[5])->id, "5") << "the first ones, in order";
+    EXPECT_TRUE(log.contains("10000 entries for 6 asked"));
 }
 
 TEST_F(AppsTest, AStoreLinkGoesToTheDeviceStoreAndOpensNoBrowser) {

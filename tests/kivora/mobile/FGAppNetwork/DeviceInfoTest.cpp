@@ -47,6 +47,9 @@ TEST_F(DeviceInfoTest, TheIdFileGivesItsFirstTenCharactersOrIsMadeAnewWhenItHold
         {"too short", "12345", std::nullopt},
         {"empty", "", std::nullopt},
         {"control characters", std::string("12345\n\0\0\0\0", 10), std::nullopt},
+        {"blanks", "          ", std::nullopt},
+        {"no-break spaces", std::string(10, '\xA0'), std::nullopt},
+        {"blanks around an id", " 12345678 ", " 12345678 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -298,6 +298,15 @@ TEST_F(StatsTest, ABrokenStatisticsFileIsReadAsFarAsItIsUsableAndNeverStopsTheSt
         {"offline count of the wrong type", R"({"offline":{"offs":"2","offsL":120}})", nullptr, 0, nullptr},
         {"curr with a sid", R"({"old":{"sid":"s1","time":1},"curr":{"sid":"s2","time":4}})", "s2", 1,
          nullptr},
+        // Only records of the form the statistics write reach the server.
+        {"records of forms never written",
+         R"({"old":{"sid":"s1","time":9,"events":[{"event":"hack","time":1},)"
+         R"({"event":"offline","time":0,"int_params":[1,2,3,4]},)"
+         R"({"event":"action","time":-5,"str_params":["a"]},{"event":"action","time":1e300},)"
+         R"({"event":"action","time":1,"str_params":[{"x":1}]},{"event":"action","str_params":"a"},)"
+         R"({"event":"finish_level","time":2,"str_params":["L"],"int_params":[1e20,3]},)"
+         R"({"event":"start_level","time":3,"str_params":["L1"],"extra":"x"}]}})",
+         "s1", 2, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +325,25 @@ TEST_F(StatsTest, ABrokenStatisticsFileIsReadAsFarAsItIsUsableAndNeverStopsTheSt
     }
     auto latin = paramsOf(server->requests("Stats.init").at(5));
     EXPECT_EQ(latin["old_events"][0]["str_params"][0], "caf\xC3\xA9");
+    auto clean = paramsOf(server->requests("Stats.init").back());
+    EXPECT_EQ(clean["old_events"][0], json::parse(R"({"event":"start_level","time":3,"str_params":["L1"]})"));
+}
+
+TEST_F(StatsTest, AStoppedProcessEndsTheSessionThoughTheGameClockSkippedTheStop) {
+    startAnswered();
+    advanceSeconds(15);
+    FGStats::action("A");
+    ASSERT_TRUE(waitFor("Stats.log", 1));
+    // Stopped for 620 s: the loop's next turn moves the game clock by its cap only.
+    auto& clock = platform::Clock::current();
+    clock.advance(1000);
+    clock.followRealTime(clock.realNow() + 619000);
+    FGStats::action("B");
+    ASSERT_TRUE(waitFor("Stats.log", 2));
+    auto inits = server->requests("Stats.init");
+    ASSERT_EQ(inits.size(), 2u);
+    EXPECT_EQ(paramsOf(inits[1])["type"], "resume");
+    EXPECT_EQ(paramsOf(server->requests("Stats.log").at(1))["events"], json::array({action("B", 0)}));
 }
 
 TEST_F(StatsTest, AFolderInPlaceOfTheFileLeavesTheStatisticsWorkingFromMemory) {

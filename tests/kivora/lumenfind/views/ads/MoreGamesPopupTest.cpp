@@ -4,9 +4,12 @@
 #include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
 #include "kivora/lumenfind/views/ScreenGroups.h"
+#include "kivora/mobile/FGAppNetwork/AppInfo.h"
+#include "kivora/mobile/FGAppNetwork/FGApps.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/FGAppNetwork/IAppInfo.h"
 #include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
+#include "kivora/mobile/FGAppNetwork/events/FGAppListEvent.h"
 #include "platform/display/Label.h"
 #include "platform/display/NineSlice.h"
 #include "platform/effects/Parallel.h"
@@ -168,6 +171,24 @@ TEST_F(MoreGamesPopupTest, ClosingCancelsThePendingPicturesSoNothingArrivesLater
         cancelled += r.method == "GET" && r.cancelled;
     EXPECT_EQ(cancelled, 5);
     EXPECT_EQ(shownHeights(*popup).size(), 1u);
+}
+
+TEST_F(MoreGamesPopupTest, ALongerListThanAskedLoadsOnlyTheCountAsked) {
+    registerAdScreens(navigator);
+    auto popup = openPopup();
+    // Any untagged list reaches the popup, also one asked for by someone else.
+    std::vector<std::shared_ptr<kivora::mobile::IAppInfo>> many;
+    for (int i = 0; i < 10; ++i)
+        many.push_back(kivora::mobile::AppInfo::fromJson(
+            {{"id", std::to_string(i)}, {"picture_url", "http://pics.test/" + std::to_string(i)}}));
+    kivora::mobile::FGAppListEvent list(many, 0, "", json::object());
+    kivora::mobile::FGApps::dispatcher().dispatchEvent(list);
+    ASSERT_EQ(popup->apps().size(), std::size_t(MoreGamesPopup::ADS_COUNT));
+    EXPECT_EQ(popup->apps().back(), many[MoreGamesPopup::ADS_COUNT - 1]);
+    int downloads = 0;
+    for (const auto& r : http->requests())
+        downloads += r.method == "GET";
+    EXPECT_EQ(downloads, int(MoreGamesPopup::ADS_COUNT));
 }
 
 TEST_F(MoreGamesPopupTest, AnEmptyListShowsTheNoGamesTextAndKeepsListening) {
