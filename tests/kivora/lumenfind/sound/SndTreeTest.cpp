@@ -34,7 +34,8 @@ TEST(SndTreeTest, IdsAreWordComponentsJoinedByDots) {
         {"fx.kl\xc3\xa4ng", false},
     };
     for (const auto& [id, valid] : cases) {
-        std::string error = raised([&] { SndTree::parseId(id); });
+        const std::string& text = id; // clang 14 cannot capture a structured binding
+        std::string error = raised([&] { SndTree::parseId(text); });
         EXPECT_EQ(error, valid ? "" : "Malformed SndID: " + id) << id;
     }
 }
@@ -46,7 +47,8 @@ TEST(SndTreeTest, PatternsAlsoTakeStarsAsWholeComponents) {
         {"", false},     {"fx..*", false}, {"fx.-", false},
     };
     for (const auto& [pattern, valid] : cases) {
-        std::string error = raised([&] { SndTree::parsePattern(pattern); });
+        const std::string& text = pattern; // clang 14 cannot capture a structured binding
+        std::string error = raised([&] { SndTree::parsePattern(text); });
         EXPECT_EQ(error, valid ? "" : "Malformed SndID pattern: " + pattern) << pattern;
     }
 }
