@@ -31,6 +31,23 @@ struct Size {
     int w = 0, h = 0;
 };
 
+json readJson(const std::string& path);
+
+// The level counts are the catalogue bundle's; everything below reads them from there.
+const json& levelBundle() {
+    static const json bundle = readJson(SRC + "/bundles/level_xmls.json");
+    return bundle;
+}
+int storyLevels() {
+    return levelBundle().at("levelPerMode").get<int>();
+}
+int totalLevels() {
+    return storyLevels() + levelBundle().at("promoLevelsPerMode").get<int>();
+}
+bool isPromo(int n) {
+    return n > storyLevels();
+}
+
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -115,10 +132,10 @@ protected:
 TEST_P(LevelDescription, RootFollowsTheCatalogueRules) {
     const int n = GetParam();
     EXPECT_EQ(root.attribute("id").as_int(), n);
-    const char* lock = (n <= 3 || n >= 16) ? "false" : "true";
+    const char* lock = (n <= 3 || isPromo(n)) ? "false" : "true";
     for (const char* a : {"lockedImageMode", "lockedWordMode", "lockedLetterMode"})
         EXPECT_STREQ(root.attribute(a).value(), lock) << a;
-    EXPECT_STREQ(root.attribute("promo").value(), n >= 16 ? "true" : "false");
+    EXPECT_STREQ(root.attribute("promo").value(), isPromo(n) ? "true" : "false");
     EXPECT_FALSE(root.attribute("background"));
     EXPECT_FALSE(root.attribute("skinState"));
     EXPECT_EQ(std::distance(root.children("regular").begin(), root.children("regular").end()), 1);
@@ -136,7 +153,7 @@ TEST_P(LevelDescription, RegularModeHasSixteenObjectsAndItsIntro) {
     std::vector<std::string> pages;
     for (auto p : regular.child("intro").children("n"))
         pages.push_back(p.text().get());
-    EXPECT_EQ(pages.size(), n >= 16 ? 2u : 1u);
+    EXPECT_EQ(pages.size(), isPromo(n) ? 2u : 1u);
     for (const auto& p : pages)
         EXPECT_GT(p.size(), 60u) << "an intro page is a few sentences";
 }
@@ -371,11 +388,11 @@ TEST_P(LevelDescription, EveryObjectAndLetterStaysMostlyInSightAndSomeAreTuckedI
     EXPECT_GE(tucked, 2) << "objects partly behind something in front of them";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDescription, ::testing::Range(1, 19));
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDescription, ::testing::Range(1, totalLevels() + 1));
 
 TEST(LevelCatalogue, ExactlyOneStoryHasAnOutro) {
     int outros = 0;
-    for (int n = 1; n <= 18; ++n) {
+    for (int n = 1; n <= totalLevels(); ++n) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((SRC + "/levels/level_" + std::to_string(n) + ".xml").c_str()));
         if (doc.child("level").child("regular").child("outro")) ++outros;
@@ -383,11 +400,22 @@ TEST(LevelCatalogue, ExactlyOneStoryHasAnOutro) {
     EXPECT_EQ(outros, 1);
 }
 
+TEST(LevelCatalogue, TheCountsCoverEveryDescriptionWithTheStoryFirst) {
+    EXPECT_GT(storyLevels(), 0);
+    EXPECT_GE(totalLevels(), storyLevels());
+    std::set<std::string> found, counted;
+    for (const auto& e : fs::directory_iterator(SRC + "/levels"))
+        if (e.path().extension() == ".xml") found.insert(e.path().filename().string());
+    for (int n = 1; n <= totalLevels(); ++n)
+        counted.insert("level_" + std::to_string(n) + ".xml");
+    EXPECT_EQ(found, counted);
+}
+
 TEST(LevelCatalogue, BundleListsEveryDescriptionAndTheCounts) {
     json b = readJson(GEN + "/bundles/level_xmls.json");
-    EXPECT_EQ(b.at("levelPerMode"), 15);
-    EXPECT_EQ(b.at("promoLevelsPerMode"), 3);
-    for (int n = 1; n <= 18; ++n) {
+    EXPECT_EQ(b.at("levelPerMode"), levelBundle().at("levelPerMode"));
+    EXPECT_EQ(b.at("promoLevelsPerMode"), levelBundle().at("promoLevelsPerMode"));
+    for (int n = 1; n <= totalLevels(); ++n) {
         std::string file = b.at("level_" + std::to_string(n)).at("file");
         EXPECT_EQ(readAll(GEN + "/" + file), readAll(SRC + "/levels/level_" + std::to_string(n) + ".xml"))
             << file;
@@ -397,7 +425,7 @@ TEST(LevelCatalogue, BundleListsEveryDescriptionAndTheCounts) {
 TEST(LevelCatalogue, EveryLevelHasAThumbnailAndANarration) {
     json previews = readJson(GEN + "/bundles/level_preview.json");
     json sounds = readJson(GEN + "/bundles/level_sounds.json");
-    for (int n = 1; n <= 18; ++n) {
+    for (int n = 1; n <= totalLevels(); ++n) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((SRC + "/levels/level_" + std::to_string(n) + ".xml").c_str()));
         std::string sound = doc.child("level").child("regular").attribute("sound").value();
@@ -436,10 +464,12 @@ TEST(Bundles, AssetsBundleCarriesTheBuildTheme) {
     EXPECT_GE(nine->h, 60 + 280 + 1);
 }
 
-TEST(Bundles, SoundMapNamesAreAllThere) {
-    json s = readJson(GEN + "/bundles/sounds.json");
-    for (const char* name : {"click", "whoosh", "button_effect2", "locked", "tik", "tok", "scoretick",
-                             "found", "hint", "fail", "level_failed", "victory", "theme"}) {
+// The bundle "sounds" is the list of the game's own sounds: each is generated as a WAV file.
+TEST(Bundles, EverySoundOfTheSoundsBundleIsGenerated) {
+    const json listed = readJson(SRC + "/bundles/sounds.json");
+    const json s = readJson(GEN + "/bundles/sounds.json");
+    EXPECT_FALSE(listed.empty());
+    for (const auto& [name, entry] : listed.items()) {
         ASSERT_TRUE(s.contains(name)) << name;
         std::string wav = readAll(GEN + "/" + s[name].at("file").get<std::string>());
         EXPECT_TRUE(wav.size() > 44 && wav.compare(8, 4, "WAVE") == 0) << name;

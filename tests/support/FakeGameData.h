@@ -1,8 +1,10 @@
 #pragma once
-// Game data for screen and popup tests: it holds only the current level, everything else is fixed.
+// The one game-data fake of the screen, popup and label tests: it holds the current level and the
+// stars earned (announcing their change, as the labels listen for it); everything else is fixed.
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/level/ILevel.h"
+#include "platform/events/Event.h"
 #include "platform/inject/Bean.h"
 
 #include <memory>
@@ -18,8 +20,12 @@ public:
     void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
     int currentRegularMode() const override { return 0; }
     void setCurrentRegularMode(int) override {}
-    int starsEarned() const override { return 0; }
-    void setStarsEarned(int) override {}
+    int starsEarned() const override { return m_stars; }
+    void setStarsEarned(int stars) override {
+        m_stars = stars;
+        platform::Event e(STARS_EARNED_CHANGE);
+        dispatchEvent(e);
+    }
     int longestWordLen() const override { return 0; }
     void setLongestWordLen(int) override {}
     bool music() const override { return true; }
@@ -30,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<ILevel> m_level;
+    int m_stars = 0;
     std::vector<unsigned> m_version{1, 0, 0};
 };
 

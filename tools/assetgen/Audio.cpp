@@ -6,11 +6,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -170,10 +172,12 @@ bool speak(const std::string& text, const std::string& path) {
 
 } // namespace
 
-void generateSounds(const std::string& dir) {
+void generateSounds(const std::vector<std::string>& names, const std::string& dir) {
+    std::set<std::string> made;
     auto save = [&](const char* name, Buffer b) {
         normalise(b);
         writeWav(b, dir + "/" + name + ".wav");
+        made.insert(name);
     };
     {
         Buffer b;
@@ -255,6 +259,13 @@ void generateSounds(const std::string& dir) {
         save("victory", b);
     }
     writeWav(theme(), dir + "/theme.wav");
+    made.insert("theme");
+    // The bundle is the list of the game's sounds; a sound made here that it does not name would never
+    // be played, and one it names without a recipe here fails the verify step.
+    for (const auto& name : made)
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            throw std::runtime_error("the sound \"" + name +
+                                     "\" is made but the sounds bundle does not list it");
 }
 
 void writeNarration(const std::string& text, const std::string& path, int seed) {

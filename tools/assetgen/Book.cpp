@@ -1,4 +1,5 @@
 #include "Book.h"
+#include "Catalogue.h"
 
 #include "Canvas.h"
 
@@ -54,7 +55,9 @@ void generateBook(const std::string& sourceDir, const std::string& outDir) {
     cairo_show_page(cr);
 
     std::string outro;
-    for (int n = 1; n <= 15; ++n) {
+    // One chapter per story level; the promotional levels are not part of the story.
+    const int chapters = readLevelCounts(sourceDir + "/bundles").story;
+    for (int n = 1; n <= chapters; ++n) {
         pugi::xml_document doc;
         std::string xml = sourceDir + "/levels/level_" + std::to_string(n) + ".xml";
         if (!doc.load_file(xml.c_str())) throw std::runtime_error("cannot read " + xml);

@@ -2,6 +2,7 @@
 
 #include "Audio.h"
 #include "Book.h"
+#include "Catalogue.h"
 #include "Clips.h"
 #include "LevelArt.h"
 #include "UiArt.h"
@@ -38,9 +39,10 @@ void copyBundles(const std::string& src, const std::string& out, const std::stri
                           fs::copy_options::overwrite_existing);
 }
 
-// Every file a bundle names must have been generated; a gap fails the build rather than the game.
+// Every file a bundle names must have been generated, and every level counted must be there; a gap
+// fails the build rather than the game.
 int verify(const std::string& out) {
-    int missing = 0;
+    int missing = checkLevels(out);
     for (const auto& e : fs::directory_iterator(out + "/bundles")) {
         std::ifstream in(e.path());
         auto bundle = nlohmann::json::parse(in);
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
             generateEffects(out);
             generateClips(out);
         } else if (job == "sounds") {
-            generateSounds(out + "/sounds");
+            generateSounds(bundleKeys(src + "/bundles/sounds.json"), out + "/sounds");
         } else if (job == "book") {
             generateBook(src, out);
         } else if (job == "bundles") {

@@ -17,8 +17,8 @@ public:
     virtual void initialize() = 0;
     // Level numbers count from 1; null for an unknown mode or a number outside the list.
     virtual std::shared_ptr<ILevelData> getLevelData(int id, int mode) const = 0;
-    // The mode's own list (the level select appends its coming-soon copy to it); null for an unknown mode.
-    virtual LevelDataList* getArrayOfLevelsByMode(int mode) = 0;
+    // The mode's own list, read only: it holds the real records and nothing else; null for an unknown mode.
+    virtual const LevelDataList* getArrayOfLevelsByMode(int mode) const = 0;
     virtual int totalModes() const = 0;
     virtual int levelsPerMode() const = 0;
     virtual int promoLevelsPerMode() const = 0;

@@ -261,15 +261,14 @@ std::shared_ptr<ILevelData> LevelList::getLevelData(int id, int mode) const {
     if (mode < 0 || mode >= TOTAL_MODES || id < 1) return nullptr;
     const auto& list = s_lists[mode];
     const auto pos = static_cast<std::size_t>(id - 1);
-    if (pos < list.size() && (list[pos]->id() == id || list[pos]->fakeButtonForComingSoon()))
-        return list[pos];
+    if (pos < list.size() && list[pos]->id() == id) return list[pos];
     // A description left out shifts the later records; find them by number.
     for (const auto& record : list)
-        if (record->id() == id && !record->fakeButtonForComingSoon()) return record;
+        if (record->id() == id) return record;
     return nullptr;
 }
 
-LevelDataList* LevelList::getArrayOfLevelsByMode(int mode) {
+const LevelDataList* LevelList::getArrayOfLevelsByMode(int mode) const {
     if (mode < 0 || mode >= TOTAL_MODES) return nullptr;
     return &s_lists[mode];
 }

@@ -37,7 +37,7 @@ public:
     // Builds the lists once per run; a second call keeps the records already handed out.
     void initialize() override;
     std::shared_ptr<ILevelData> getLevelData(int id, int mode) const override;
-    LevelDataList* getArrayOfLevelsByMode(int mode) override;
+    const LevelDataList* getArrayOfLevelsByMode(int mode) const override;
     int totalModes() const override { return TOTAL_MODES; }
     int levelsPerMode() const override;
     int promoLevelsPerMode() const override;

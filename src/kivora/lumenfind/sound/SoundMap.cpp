@@ -1,7 +1,6 @@
 #include "kivora/lumenfind/sound/SoundMap.h"
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ResourceBundles.h"
 
@@ -14,21 +13,12 @@
 
 namespace kivora::lumenfind {
 
-const std::array<const char*, 13> SoundMap::SOUND_NAMES = {
-    "click", "whoosh", "button_effect2", "locked",       "tik",     "tok",  "scoretick",
-    "found", "hint",   "fail",           "level_failed", "victory", "theme"};
-
 namespace {
 const char* TAG = "sound";
 
-// The game's own sounds are listed in the bundle "sounds" (else taken from the sounds folder by name);
-// the narrations in "level_sounds".
+// The game's own sounds are the entries of the bundle "sounds"; the narrations those of "level_sounds".
 std::optional<std::filesystem::path> bundleLookup(const std::string& bundle, const std::string& key) {
-    if (bundle.empty()) {
-        if (platform::ResourceBundles::has("sounds", key))
-            return platform::ResourceBundles::getFilePath("sounds", key);
-        return platform::Files::assetPath("sounds/" + key + ".wav");
-    }
+    if (bundle.empty()) return platform::ResourceBundles::getFilePath(SoundMap::SOUNDS_BUNDLE, key);
     if (!platform::ResourceBundles::has(bundle, key)) return std::nullopt;
     return platform::ResourceBundles::getFilePath(bundle, key);
 }
@@ -67,7 +57,7 @@ platform::TimeMs bufferOf(const std::string& text) {
 } // namespace
 
 bool SoundMap::isEmbedded(const std::string& name) {
-    return std::any_of(SOUND_NAMES.begin(), SOUND_NAMES.end(), [&](const char* n) { return name == n; });
+    return !name.empty() && platform::ResourceBundles::has(SOUNDS_BUNDLE, name);
 }
 
 std::shared_ptr<SoundClass> SoundMap::classFor(const std::string& bundle, const std::string& name) {

@@ -1,11 +1,10 @@
 #pragma once
-// Looks up the sound of a request: the game's own effects by name, narrations in the bundle
-// "level_sounds", and otherwise a stream from a web address.
+// Looks up the sound of a request: the game's own effects by name (the entries of the bundle
+// "sounds"), narrations in the bundle "level_sounds", and otherwise a stream from a web address.
 
 #include "kivora/lumenfind/sound/SoundClass.h"
 #include "platform/timing/Clock.h"
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,8 +23,9 @@ using SoundValue =
 class SoundMap {
 public:
     static constexpr platform::TimeMs DEFAULT_BUFFER_TIME = 3000;
-    static const std::array<const char*, 13> SOUND_NAMES;
     static constexpr const char* BUNDLE = "level_sounds";
+    // The game's own sounds: their names are this bundle's keys.
+    static constexpr const char* SOUNDS_BUNDLE = "sounds";
 
     // Where a sound's file is: (bundle, key) → file; an empty bundle asks for one of the game's own.
     using FileLookup = std::function<std::optional<std::filesystem::path>(const std::string& bundle,

@@ -26,6 +26,7 @@
 #include "platform/ui/VerticalLayout.h"
 
 #include <cmath>
+#include <map>
 
 namespace kivora::lumenfind {
 
@@ -133,6 +134,22 @@ std::shared_ptr<platform::DisplayObject> LevelSelectView::makeTile() const {
     return tile;
 }
 
+std::shared_ptr<ILevelData> LevelSelectView::comingSoonRecord(int mode,
+                                                              const std::shared_ptr<ILevelData>& first) {
+    struct Kept {
+        std::weak_ptr<ILevelData> source;
+        std::shared_ptr<ILevelData> copy;
+    };
+    // Per mode, for the whole run; a catalogue built anew (a new run in the same process) gets new copies.
+    static std::map<int, Kept> kept;
+    auto& entry = kept[mode];
+    if (entry.copy && entry.source.lock() == first) return entry.copy;
+    entry.source = first;
+    entry.copy = first->clone();
+    if (entry.copy) entry.copy->setFakeButtonForComingSoon(true);
+    return entry.copy;
+}
+
 std::string LevelSelectView::screenName(int mode) {
     switch (mode) {
     case 1:
@@ -147,23 +164,19 @@ std::string LevelSelectView::screenName(int mode) {
 void LevelSelectView::postConstruct() {
     // Each showing of this screen is a new screen, but the set-up may run again after a re-add.
     if (m_stripBuilt) return;
-    m_dataProvider = nullptr;
+    m_dataProvider.reset();
     if (const auto* data = dataAs<ViewData>(); data && data->mode) m_mode = *data->mode;
 
-    LevelDataList* records = levelList ? levelList->getArrayOfLevelsByMode(m_mode) : nullptr;
+    const LevelDataList* records = levelList ? levelList->getArrayOfLevelsByMode(m_mode) : nullptr;
     if (!records) {
         platform::Log::warning("levelselect", "no level list for mode " + std::to_string(m_mode));
     } else {
-        // The coming-soon copy joins the catalogue's own list, so it is added once per mode and run.
+        m_dataProvider = *records;
+        // A level missing from the build leaves the strip without its coming-soon tile.
         const std::size_t full = std::size_t(levelList->levelsPerMode() + levelList->promoLevelsPerMode());
-        if (records->size() == full && !records->empty() && records->front()) {
-            auto comingSoon = records->front()->clone();
-            if (comingSoon) {
-                comingSoon->setFakeButtonForComingSoon(true);
-                records->push_back(comingSoon);
-            }
-        }
-        m_dataProvider = records;
+        if (records->size() == full && !records->empty() && records->front())
+            if (auto comingSoon = comingSoonRecord(m_mode, records->front()))
+                m_dataProvider->push_back(std::move(comingSoon));
     }
 
     std::vector<std::any> items;

@@ -7,6 +7,7 @@
 #include "platform/timing/Clock.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -42,8 +43,8 @@ public:
     ~LevelSelectView() override;
 
     void inject(platform::BeanContext& context) override;
-    // Builds the strip from the mode's live record list (adding the coming-soon record on the first
-    // visit to the mode in this run) and logs the screen.
+    // Builds the strip from the mode's records in the catalogue followed by the mode's coming-soon
+    // record (made on the first visit to the mode in this run) and logs the screen.
     void postConstruct() override;
 
     void onPagerArrowClicked(const std::string& arrowId);
@@ -51,8 +52,9 @@ public:
     void onScrollEffectEnd();
 
     int mode() const { return m_mode; }
-    // The catalogue's own list behind the strip (null before the strip is built).
-    const LevelDataList* dataProvider() const { return m_dataProvider; }
+    // The records behind the strip: the catalogue's, then the coming-soon record (null before the strip
+    // is built).
+    const LevelDataList* dataProvider() const { return m_dataProvider ? &*m_dataProvider : nullptr; }
     double previousPos() const { return m_previousPos; }
     double nextPos() const { return m_nextPos; }
 
@@ -84,9 +86,11 @@ private:
     void countPages();
     std::shared_ptr<platform::DisplayObject> makeTile() const;
     static std::string screenName(int mode);
+    // The mode's coming-soon record: a copy of the mode's first record, made once and kept for the run.
+    static std::shared_ptr<ILevelData> comingSoonRecord(int mode, const std::shared_ptr<ILevelData>& first);
 
     int m_mode = 0;
-    LevelDataList* m_dataProvider = nullptr;
+    std::optional<LevelDataList> m_dataProvider;
     double m_previousPos = 0;
     double m_nextPos = 0;
     bool m_created = false;

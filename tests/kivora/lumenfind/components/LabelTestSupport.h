@@ -1,10 +1,11 @@
 #pragma once
-// Font-free stage for the labels, with a scaler, game data and level catalogue of fixed values.
+// Font-free stage for the labels, with a scaler and level catalogue of fixed values (the game data
+// is the shared fake).
 
 #include "kivora/mobile/components/SheetTestSupport.h"
+#include "support/FakeGameData.h"
 #include "support/FakeTextMeasurer.h"
 
-#include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 
@@ -34,39 +35,12 @@ public:
     double applicationDPI() const override { return 160; }
 };
 
-class FakeGameData : public IGameData {
-public:
-    std::shared_ptr<ILevel> currentLevel() const override { return nullptr; }
-    void setCurrentLevel(std::shared_ptr<ILevel>) override {}
-    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
-    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
-    int currentRegularMode() const override { return 0; }
-    void setCurrentRegularMode(int) override {}
-    int starsEarned() const override { return m_stars; }
-    void setStarsEarned(int stars) override {
-        m_stars = stars;
-        platform::Event e(STARS_EARNED_CHANGE);
-        dispatchEvent(e);
-    }
-    int longestWordLen() const override { return 0; }
-    void setLongestWordLen(int) override {}
-    bool music() const override { return true; }
-    void setMusic(bool) override {}
-    bool fx() const override { return true; }
-    void setFx(bool) override {}
-    const std::vector<unsigned>& version() const override { return m_version; }
-
-private:
-    int m_stars = 0;
-    std::vector<unsigned> m_version{1, 0, 0};
-};
-
 // Three modes of 15 story and 3 promotional levels.
 class FakeLevelList : public ILevelList {
 public:
     void initialize() override {}
     std::shared_ptr<ILevelData> getLevelData(int, int) const override { return nullptr; }
-    LevelDataList* getArrayOfLevelsByMode(int) override { return nullptr; }
+    const LevelDataList* getArrayOfLevelsByMode(int) const override { return nullptr; }
     int totalModes() const override { return 3; }
     int levelsPerMode() const override { return 15; }
     int promoLevelsPerMode() const override { return 3; }

@@ -288,17 +288,6 @@ TEST_F(LevelListTest, BadDescriptionsAreLeftOutWithOneLineEach) {
     EXPECT_EQ(five->objects().size(), 2u);
 }
 
-TEST_F(LevelListTest, ComingSoonCopyIsFoundAfterTheLastLevel) {
-    auto list = catalogue();
-    list->initialize();
-    auto* levels = list->getArrayOfLevelsByMode(0);
-    auto copy = levels->back()->clone();
-    copy->setFakeButtonForComingSoon(true);
-    levels->push_back(copy);
-    EXPECT_EQ(list->getLevelData(6, 0), copy);
-    EXPECT_EQ(list->getLevelData(5, 0), (*levels)[4]);
-}
-
 TEST_F(LevelListTest, CloneKeepsTheDescriptionValuesOnly) {
     LevelData record(4, 1, "Four", "/bg.jpg", "four", 240, std::vector<std::string>{"p"}, true, false, true,
                      true, std::string("wide"));

@@ -163,7 +163,7 @@ public:
         if (mode < 0 || mode > 2 || id < 1 || id > static_cast<int>(lists[mode].size())) return nullptr;
         return lists[mode][id - 1];
     }
-    lf::LevelDataList* getArrayOfLevelsByMode(int mode) override {
+    const lf::LevelDataList* getArrayOfLevelsByMode(int mode) const override {
         return mode >= 0 && mode <= 2 ? &lists[mode] : nullptr;
     }
     int totalModes() const override { return 3; }

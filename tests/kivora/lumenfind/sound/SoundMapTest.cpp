@@ -30,7 +30,6 @@ TEST_F(SoundMapTest, NamesAndBundleKeysGiveTheirClasses) {
     EXPECT_EQ(SoundMap::getClass("levelTheme_7"), nullptr);
     auto cls = SoundMap::getClass("levelTheme_1");
     EXPECT_EQ(className(SoundMap::getSound(cls)), "levelTheme_1");
-    EXPECT_EQ(SoundMap::SOUND_NAMES.size(), 13u);
 }
 
 TEST_F(SoundMapTest, AnyOtherTextIsStreamedFromAWebAddressWithItsBuffer) {
@@ -119,21 +118,26 @@ TEST_F(SoundMapTest, EffectsStayLoadedWhileANarrationIsFreedWithItsLastInstance)
     EXPECT_FALSE(backend->isLoaded(narrationHandle));
 }
 
+// The bundle "sounds" is the one list of the game's own sounds: a file in the sounds folder that it
+// does not list is no sound of the game.
 TEST_F(SoundMapTest, TheResourceBundlesNameTheFilesOfEffectsAndNarrations) {
     platform::test::TempDir assets;
     std::filesystem::create_directories(assets / "bundles");
-    std::ofstream(assets / "bundles/sounds.json") << R"({"click": {"file": "sounds/click.wav"}})";
+    std::ofstream(assets / "bundles/sounds.json")
+        << R"({"click": {"file": "sounds/click.wav"}, "tok": {"file": "sounds/tock.wav"}})";
     std::ofstream(assets / "bundles/level_sounds.json")
         << R"({"levelTheme_2": {"file": "sounds/levelTheme_2.wav"}})";
     platform::test::writeWav(assets / "sounds/click.wav", 80, 1000);
-    platform::test::writeWav(assets / "sounds/theme.wav", 90, 1000); // listed nowhere: found by its name
+    platform::test::writeWav(assets / "sounds/tock.wav", 70, 1000);
+    platform::test::writeWav(assets / "sounds/theme.wav", 90, 1000); // listed nowhere
     platform::test::writeWav(assets / "sounds/levelTheme_2.wav", 300, 1000);
     platform::Files::setAssetsDir(assets.path());
     platform::ResourceBundles::reload();
     SoundMap::setFileLookup({});
+    platform::test::LogCapture log;
 
     const std::pair<const char*, platform::TimeMs> cases[] = {
-        {"click", 80}, {"theme", 90}, {"levelTheme_2", 300}};
+        {"click", 80}, {"tok", 70}, {"levelTheme_2", 300}};
     for (const auto& [name, length] : cases) {
         auto ref = SoundMap::getSound(std::string(name));
         ASSERT_EQ(className(ref), name);
@@ -141,6 +145,10 @@ TEST_F(SoundMapTest, TheResourceBundlesNameTheFilesOfEffectsAndNarrations) {
         ASSERT_TRUE(sound) << name;
         EXPECT_EQ(backend->duration(sound->handle()), length) << name;
     }
+    EXPECT_TRUE(SoundMap::isEmbedded("tok"));
+    EXPECT_FALSE(SoundMap::isEmbedded("theme"));
+    EXPECT_FALSE(SoundMap::isEmbedded("levelTheme_2"));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(SoundMap::getSound(std::string("theme"))));
     EXPECT_EQ(SoundMap::getClass("levelTheme_3"), nullptr);
 
     platform::Files::setAssetsDir({});

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ public:
         if (it == m_lists.end() || id < 1 || id > int(it->second.size())) return nullptr;
         return it->second[std::size_t(id - 1)];
     }
-    LevelDataList* getArrayOfLevelsByMode(int mode) override {
+    const LevelDataList* getArrayOfLevelsByMode(int mode) const override {
         auto it = m_lists.find(mode);
         return it == m_lists.end() ? nullptr : &it->second;
     }
@@ -115,11 +116,15 @@ public:
 
     // The beans, the navigator with the level select's screens and popups, and the recorders.
     void start(int stories = 15, int promos = 3) {
+        startWith([=] { return std::make_shared<FakeLevelList>(stories, promos); });
+        levels = context->get<FakeLevelList>();
+    }
+    // The same with a catalogue of the test's own making.
+    void startWith(std::function<std::shared_ptr<platform::Bean>()> catalogue) {
         context = std::make_shared<platform::BeanContext>();
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
-                        {"levelList", [=] { return std::make_shared<FakeLevelList>(stories, promos); }},
+                        {"levelList", std::move(catalogue)},
                         {"scaler", [] { return std::make_shared<FakeScaler>(); }}});
-        levels = context->get<FakeLevelList>();
         PopupBeans::setContext(context);
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);

@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/LevelThumbnailRendererBlue.h"
 #include "kivora/lumenfind/components/Pager.h"
+#include "kivora/lumenfind/level/LevelList.h"
 #include "kivora/lumenfind/popups/PrevLevelPopup.h"
 #include "kivora/lumenfind/views/skins/LevelSelectViewSkin.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
@@ -14,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
 
 using namespace kivora::lumenfind;
 using namespace kivora::lumenfind::test;
@@ -45,12 +51,14 @@ public:
     }
 };
 
-TEST_F(LevelSelectViewTest, TheComingSoonRecordJoinsEachModesListOncePerRun) {
+TEST_F(LevelSelectViewTest, EachModeGetsOneComingSoonRecordPerRunOutsideTheCatalogue) {
     auto image = show(0);
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->dataProvider());
-    EXPECT_EQ(image->dataProvider(), levels->getArrayOfLevelsByMode(0)) << "the catalogue's own list";
     ASSERT_EQ(image->dataProvider()->size(), 19u);
+    EXPECT_TRUE(std::equal(levels->getArrayOfLevelsByMode(0)->begin(),
+                           levels->getArrayOfLevelsByMode(0)->end(), image->dataProvider()->begin()))
+        << "the catalogue's records, in its order";
     const auto comingSoon = image->dataProvider()->back();
     EXPECT_TRUE(comingSoon->fakeButtonForComingSoon());
     EXPECT_EQ(comingSoon->id(), 1);
@@ -69,13 +77,18 @@ TEST_F(LevelSelectViewTest, TheComingSoonRecordJoinsEachModesListOncePerRun) {
     ASSERT_EQ(word->dataProvider()->size(), 19u);
     EXPECT_TRUE(word->dataProvider()->back()->fakeButtonForComingSoon());
     EXPECT_EQ(word->dataProvider()->back()->mode(), 1);
-    EXPECT_EQ(levels->getArrayOfLevelsByMode(2)->size(), 18u) << "letter mode not visited yet";
+    EXPECT_NE(word->dataProvider()->back(), comingSoon);
+    for (int mode = 0; mode < 3; ++mode)
+        EXPECT_EQ(levels->getArrayOfLevelsByMode(mode)->size(), 18u)
+            << "the catalogue holds only its records";
+    EXPECT_EQ(levels->getLevelData(19, 0), nullptr);
 }
 
 TEST_F(LevelSelectViewTest, ScreenWithoutAModeShowsImageMode) {
     auto view = show(std::nullopt);
     EXPECT_EQ(view->mode(), 0);
-    EXPECT_EQ(view->dataProvider(), levels->getArrayOfLevelsByMode(0));
+    ASSERT_TRUE(view->dataProvider());
+    EXPECT_EQ(view->dataProvider()->front(), levels->getLevelData(1, 0));
 }
 
 TEST_F(LevelSelectViewTest, ACatalogueMissingALevelGetsNoComingSoonTile) {
@@ -87,6 +100,66 @@ TEST_F(LevelSelectViewTest, ACatalogueMissingALevelGetsNoComingSoonTile) {
     ASSERT_EQ(view->dataProvider()->size(), 17u);
     for (const auto& r : *view->dataProvider())
         EXPECT_FALSE(r->fakeButtonForComingSoon());
+}
+
+// The real catalogue over five small descriptions (four story levels and one promotional), with the
+// named ones left out of the build.
+std::function<std::shared_ptr<platform::Bean>()> catalogueWithout(std::set<int> leftOut) {
+    return [leftOut] {
+        auto list = std::make_shared<LevelList>();
+        list->setSource({[leftOut](const std::string& entry) -> std::optional<std::string> {
+                             const int id = std::stoi(entry.substr(entry.find('_') + 1));
+                             if (leftOut.count(id)) return std::nullopt;
+                             const std::string n = std::to_string(id);
+                             return "<level id=\"" + n +
+                                    "\" lockedImageMode=\"false\"><regular displayName=\"" + n +
+                                    "\" sound=\"" + n + "\" time=\"240\"/><bonus displayName=\"" + n +
+                                    "\" sound=\"" + n + "\" time=\"120\"/></level>";
+                         },
+                         [](const std::string& key) -> std::optional<int> {
+                             if (key == LevelList::LEVELS_PER_MODE_KEY) return 4;
+                             if (key == LevelList::PROMO_LEVELS_PER_MODE_KEY) return 1;
+                             return std::nullopt;
+                         }});
+        return list;
+    };
+}
+
+TEST_F(LevelSelectViewTest, TheCatalogueAnswersOnlyItsOwnRecordsAfterEveryModeWasVisited) {
+    struct Case {
+        const char* name;
+        std::set<int> leftOut;
+        std::size_t tiles;
+    };
+    const Case cases[] = {
+        {"every description", {}, 6},
+        {"the second description left out", {2}, 4},
+        {"the last story description left out", {4}, 4},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        recorders.clear();
+        LevelList::reset();
+        startWith(catalogueWithout(c.leftOut));
+        auto catalogue = context->get<ILevelList>();
+        catalogue->initialize();
+        for (int mode = 0; mode < 3; ++mode) {
+            auto view = show(mode);
+            ASSERT_TRUE(view && view->dataProvider()) << c.name;
+            EXPECT_EQ(view->dataProvider()->size(), c.tiles) << c.name;
+            EXPECT_EQ(view->dataProvider()->back()->fakeButtonForComingSoon(), c.leftOut.empty()) << c.name;
+        }
+        for (int mode = 0; mode < 3; ++mode) {
+            EXPECT_EQ(catalogue->getArrayOfLevelsByMode(mode)->size(), 5 - c.leftOut.size()) << c.name;
+            auto last = catalogue->getLevelData(5, mode);
+            ASSERT_TRUE(last) << c.name;
+            EXPECT_EQ(last->id(), 5) << c.name;
+            EXPECT_FALSE(last->fakeButtonForComingSoon()) << c.name;
+            EXPECT_EQ(catalogue->getLevelData(6, mode), nullptr) << c.name;
+        }
+    }
+    LevelList::reset();
 }
 
 TEST_F(LevelSelectViewTest, TapsOnTheStripStartALevelOrOpenANoticeOverTheStrip) {

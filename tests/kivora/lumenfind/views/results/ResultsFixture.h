@@ -89,7 +89,7 @@ public:
         if (mode < 0 || mode > 2 || id < 1 || id > int(m_levels[mode].size())) return nullptr;
         return m_levels[mode][std::size_t(id - 1)];
     }
-    LevelDataList* getArrayOfLevelsByMode(int mode) override {
+    const LevelDataList* getArrayOfLevelsByMode(int mode) const override {
         return mode >= 0 && mode <= 2 ? &m_levels[mode] : nullptr;
     }
     int totalModes() const override { return 3; }
