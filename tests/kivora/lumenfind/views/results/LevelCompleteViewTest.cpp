@@ -37,6 +37,10 @@ public:
     void useTheme(const std::string& theme) {
         std::filesystem::create_directories(assets / "bundles");
         std::ofstream(assets / "bundles" / "assets.json") << "{\"skin\": \"" + theme + "\"}";
+        // The game's sounds are the ones its sounds bundle names.
+        std::filesystem::copy_file(std::filesystem::path(LUMENFIND_SOURCE_DIR) / "assets/bundles/sounds.json",
+                                   assets / "bundles" / "sounds.json",
+                                   std::filesystem::copy_options::overwrite_existing);
         platform::Files::setAssetsDir(assets.path());
         platform::ResourceBundles::reload();
     }
