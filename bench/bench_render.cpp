@@ -347,7 +347,9 @@ public:
         --m_depth;
         m_inner.popRenderTarget();
     }
-    SDL_Surface* readPixels() override { return m_inner.readPixels(); }
+    SDL_Surface* drawToPixels(int w, int h, const std::function<void(Renderer&)>& draw) override {
+        return m_inner.drawToPixels(w, h, draw); // off the output: nothing to replay
+    }
 
     std::vector<Op> ops;
     int skipped = 0;

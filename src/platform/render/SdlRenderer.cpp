@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -15,36 +16,6 @@ struct SdlRenderer::Core {
 };
 
 namespace {
-
-class SdlBackend : public Texture::BackendData {
-public:
-    SdlBackend(std::weak_ptr<SdlRenderer::Core> core, SDL_Texture* tex, std::uint64_t version)
-        : core(std::move(core)), texture(tex), version(version) {}
-    ~SdlBackend() override {
-        dropScaled();
-        // A texture outliving its renderer has nothing left to free (the renderer freed it).
-        if (auto c = core.lock()) {
-            c->live.erase(texture);
-            SDL_DestroyTexture(texture);
-        }
-    }
-    void dropScaled() {
-        if (!scaled) return;
-        if (auto c = core.lock()) {
-            c->live.erase(scaled);
-            SDL_DestroyTexture(scaled);
-        }
-        scaled = nullptr;
-    }
-    std::weak_ptr<SdlRenderer::Core> core;
-    SDL_Texture* texture;
-    std::uint64_t version;
-    bool opaque = false; // every pixel has full alpha: drawn without blending
-    // A copy already stretched to the size the picture is drawn at (software renderer only).
-    SDL_Texture* scaled = nullptr;
-    int scaledW = 0, scaledH = 0;
-    int lastW = 0, lastH = 0; // the size of the previous draw
-};
 
 bool isOpaque(SDL_Surface* s) {
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -73,6 +44,35 @@ Uint8 alphaByte(float a) {
 
 } // namespace
 
+struct SdlRenderer::Upload : Texture::BackendData {
+    Upload(std::weak_ptr<SdlRenderer::Core> core, SDL_Texture* tex, std::uint64_t version)
+        : core(std::move(core)), texture(tex), version(version) {}
+    ~Upload() override {
+        dropScaled();
+        // A texture outliving its renderer has nothing left to free (the renderer freed it).
+        if (auto c = core.lock()) {
+            c->live.erase(texture);
+            SDL_DestroyTexture(texture);
+        }
+    }
+    void dropScaled() {
+        if (!scaled) return;
+        if (auto c = core.lock()) {
+            c->live.erase(scaled);
+            SDL_DestroyTexture(scaled);
+        }
+        scaled = nullptr;
+    }
+    std::weak_ptr<SdlRenderer::Core> core;
+    SDL_Texture* texture;
+    std::uint64_t version;
+    bool opaque = false; // every pixel has full alpha: drawn without blending
+    // A copy already stretched to the size the picture is drawn at (software renderer only).
+    SDL_Texture* scaled = nullptr;
+    int scaledW = 0, scaledH = 0;
+    int lastW = 0, lastH = 0; // the size of the previous draw
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : m_renderer(renderer), m_core(std::make_shared<Core>(Core{renderer, {}})) {
     m_targets.push_back({});
@@ -81,7 +81,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ForPixels) : SdlRenderer(renderer) {
+    m_forPixels = true;
+}
+
 SdlRenderer::~SdlRenderer() {
+    m_ownUploads.clear(); // each frees its own SDL texture
     for (SDL_Texture* t : m_core->live)
         SDL_DestroyTexture(t);
     m_core->live.clear();
@@ -113,20 +118,37 @@ void SdlRenderer::clear(Color c) {
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
-    auto* backend = dynamic_cast<SdlBackend*>(texture.backend());
-    if (backend && backend->core.lock() == m_core) {
-        if (texture.isRenderTarget() || backend->version == texture.version()) return backend->texture;
-        if (texture.surface()) {
-            SDL_Surface* s = texture.surface();
-            SDL_UpdateTexture(backend->texture, nullptr, s->pixels, s->pitch);
-            backend->version = texture.version();
-            backend->opaque = isOpaque(s);
-            backend->dropScaled();
-            return backend->texture;
-        }
+    Upload* up = upload(texture);
+    return up ? up->texture : nullptr;
+}
+
+SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
+    Upload* have = nullptr;
+    if (m_forPixels) {
+        if (auto it = m_ownUploads.find(texture.id()); it != m_ownUploads.end()) have = it->second.get();
+    } else if (auto* b = dynamic_cast<Upload*>(texture.backend()); b && b->core.lock() == m_core) {
+        have = b;
+    }
+    if (have) {
+        if (texture.isRenderTarget() || have->version == texture.version() || !texture.surface()) return have;
+        SDL_Surface* s = texture.surface();
+        SDL_UpdateTexture(have->texture, nullptr, s->pixels, s->pitch);
+        have->version = texture.version();
+        have->opaque = isOpaque(s);
+        have->dropScaled();
+        return have;
     }
     SDL_Texture* made = nullptr;
     if (texture.isRenderTarget()) {
+        // Another renderer's target has no pixels here; drawing into CPU pixels never reads one back.
+        if (m_forPixels && texture.id() != m_makingTarget) {
+            static bool warned = false; // these renderers are short-lived: say it once
+            if (!warned)
+                Log::warning("render",
+                             "a picture drawn on the GPU cannot be drawn into CPU pixels; left out");
+            warned = true;
+            return nullptr;
+        }
         made = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  texture.width(), texture.height());
     } else if (texture.surface()) {
@@ -138,19 +160,24 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     m_core->live.insert(made);
-    // The backend data belongs to the picture, which is shared; replacing it is safe on this one thread.
-    auto data = std::make_unique<SdlBackend>(m_core, made, texture.version());
+    auto data = std::make_unique<Upload>(m_core, made, texture.version());
     data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
-    const_cast<Texture&>(texture).setBackend(std::move(data));
-    return made;
+    Upload* out = data.get();
+    if (m_forPixels) {
+        m_ownUploads[texture.id()] = std::move(data);
+    } else {
+        // The backend data belongs to the picture, which is shared; replacing it is safe on this one thread.
+        const_cast<Texture&>(texture).setBackend(std::move(data));
+    }
+    return out;
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& m,
                               float alpha, bool smoothing) {
     if (alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
-    SDL_Texture* tex = sdlTexture(texture);
-    if (!tex) return;
-    auto* backend = static_cast<SdlBackend*>(texture.backend());
+    Upload* backend = upload(texture);
+    if (!backend) return;
+    SDL_Texture* tex = backend->texture;
     const Uint8 alphaMod = alphaByte(alpha);
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
     SDL_SetTextureBlendMode(tex,
@@ -163,7 +190,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
         SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
                    int(std::lround(src.height))};
         SDL_FRect d{out.x, out.y, out.width, out.height};
-        if (SDL_Texture* scaled = prescaled(texture, s, d, smoothing)) {
+        if (SDL_Texture* scaled = prescaled(backend, texture, s, d, smoothing)) {
             SDL_SetTextureBlendMode(scaled, backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
                                                                                : SDL_BLENDMODE_BLEND);
             SDL_SetTextureAlphaMod(scaled, alphaMod);
@@ -188,9 +215,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
 }
 
-SDL_Texture* SdlRenderer::prescaled(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
-                                    bool smoothing) {
-    auto* backend = static_cast<SdlBackend*>(texture.backend());
+SDL_Texture* SdlRenderer::prescaled(Upload* backend, const Texture& texture, const SDL_Rect& src,
+                                    const SDL_FRect& dst, bool smoothing) {
     SDL_Surface* pixels = texture.surface();
     // The size the software renderer itself would stretch to (it cuts the fraction off).
     const int w = int(dst.w), h = int(dst.h);
@@ -292,8 +318,10 @@ void SdlRenderer::popClip() {
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
     auto target = Texture::renderTarget(width, height);
-    if (!sdlTexture(*target)) return nullptr;
-    return target;
+    m_makingTarget = target->id();
+    const bool made = upload(*target) != nullptr;
+    m_makingTarget = 0;
+    return made ? target : nullptr;
 }
 
 void SdlRenderer::pushRenderTarget(const std::shared_ptr<Texture>& target) {
@@ -316,19 +344,27 @@ void SdlRenderer::popRenderTarget() {
     applyClip();
 }
 
-SDL_Surface* SdlRenderer::readPixels() {
-    const int w = outputWidth(), h = outputHeight();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    // The clip would limit the read; lift it for the moment.
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_Rect all{0, 0, w, h};
-    if (SDL_RenderReadPixels(m_renderer, m_targets.back().target ? &all : nullptr, SDL_PIXELFORMAT_ARGB8888,
-                             s->pixels, s->pitch) != 0) {
-        Log::error("render", std::string("cannot read pixels: ") + SDL_GetError());
+SDL_Surface* SdlRenderer::drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) {
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels) {
+        Log::error("render", std::string("cannot make a picture to draw into: ") + SDL_GetError());
+        return nullptr;
     }
-    applyClip();
-    return s;
+    SDL_FillRect(pixels, nullptr, 0);
+    SDL_Renderer* cpu = SDL_CreateSoftwareRenderer(pixels);
+    if (!cpu) {
+        Log::error("render", std::string("cannot draw into a picture: ") + SDL_GetError());
+        SDL_FreeSurface(pixels);
+        return nullptr;
+    }
+    {
+        SdlRenderer inner(cpu, ForPixels{});
+        draw(inner);
+        SDL_RenderFlush(cpu);
+    }
+    SDL_DestroyRenderer(cpu);
+    return pixels;
 }
 
 void SdlRenderer::present() {
