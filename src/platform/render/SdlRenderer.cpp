@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace platform {
@@ -70,7 +71,21 @@ struct SdlRenderer::Upload : Texture::BackendData {
     // A copy already stretched to the size the picture is drawn at (software renderer only).
     SDL_Texture* scaled = nullptr;
     int scaledW = 0, scaledH = 0;
-    int lastW = 0, lastH = 0; // the size of the previous draw
+    int lastW = 0, lastH = 0;      // the size of the previous draw
+    std::uint64_t lastDrawing = 0; // drawing into pixels: the last drawing that used it
+};
+
+// Where drawings into CPU pixels are made: a software renderer on a surface as large as the
+// largest drawing so far. Kept, so that the copies of the pictures it draws are made once.
+struct SdlRenderer::PixelCanvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    ~PixelCanvas() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -86,6 +101,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ForPixels) : SdlRenderer(render
 }
 
 SdlRenderer::~SdlRenderer() {
+    m_canvas.reset();
     m_ownUploads.clear(); // each frees its own SDL texture
     for (SDL_Texture* t : m_core->live)
         SDL_DestroyTexture(t);
@@ -94,6 +110,7 @@ SdlRenderer::~SdlRenderer() {
 
 int SdlRenderer::outputWidth() const {
     if (m_targets.back().target) return m_targets.back().target->width();
+    if (m_forPixels) return m_regionW;
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(m_renderer, &w, &h);
     if (w == 0) SDL_GetRendererOutputSize(m_renderer, &w, &h);
@@ -102,6 +119,7 @@ int SdlRenderer::outputWidth() const {
 
 int SdlRenderer::outputHeight() const {
     if (m_targets.back().target) return m_targets.back().target->height();
+    if (m_forPixels) return m_regionH;
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(m_renderer, &w, &h);
     if (h == 0) SDL_GetRendererOutputSize(m_renderer, &w, &h);
@@ -130,6 +148,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         have = b;
     }
     if (have) {
+        have->lastDrawing = m_drawing;
         if (texture.isRenderTarget() || have->version == texture.version() || !texture.surface()) return have;
         SDL_Surface* s = texture.surface();
         SDL_UpdateTexture(have->texture, nullptr, s->pixels, s->pitch);
@@ -162,6 +181,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     m_core->live.insert(made);
     auto data = std::make_unique<Upload>(m_core, made, texture.version());
     data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
+    data->lastDrawing = m_drawing;
     Upload* out = data.get();
     if (m_forPixels) {
         m_ownUploads[texture.id()] = std::move(data);
@@ -345,26 +365,54 @@ void SdlRenderer::popRenderTarget() {
 }
 
 SDL_Surface* SdlRenderer::drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) {
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!m_canvas || m_canvas->surface->w < width || m_canvas->surface->h < height) {
+        auto canvas = std::make_unique<PixelCanvas>();
+        const int w = std::max(width, m_canvas ? m_canvas->surface->w : 0);
+        const int h = std::max(height, m_canvas ? m_canvas->surface->h : 0);
+        m_canvas.reset(); // its copies go with it
+        canvas->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (canvas->surface) canvas->sdl = SDL_CreateSoftwareRenderer(canvas->surface);
+        if (!canvas->sdl) {
+            Log::error("render", std::string("cannot draw into a picture: ") + SDL_GetError());
+            return nullptr;
+        }
+        canvas->renderer.reset(new SdlRenderer(canvas->sdl, ForPixels{}));
+        m_canvas = std::move(canvas);
+    }
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!pixels) {
         Log::error("render", std::string("cannot make a picture to draw into: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_FillRect(pixels, nullptr, 0);
-    SDL_Renderer* cpu = SDL_CreateSoftwareRenderer(pixels);
-    if (!cpu) {
-        Log::error("render", std::string("cannot draw into a picture: ") + SDL_GetError());
-        SDL_FreeSurface(pixels);
-        return nullptr;
-    }
-    {
-        SdlRenderer inner(cpu, ForPixels{});
-        draw(inner);
-        SDL_RenderFlush(cpu);
-    }
-    SDL_DestroyRenderer(cpu);
+    PixelCanvas& canvas = *m_canvas;
+    SdlRenderer& inner = *canvas.renderer;
+    SDL_Rect region{0, 0, width, height};
+    SDL_FillRect(canvas.surface, &region, 0);
+    inner.m_regionW = width;
+    inner.m_regionH = height;
+    ++inner.m_drawing;
+    // Nothing outside the region is read, and the region is cleared before each drawing.
+    draw(inner);
+    SDL_RenderFlush(canvas.sdl);
+    inner.dropUnusedCopies();
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch,
+                    static_cast<const Uint8*>(canvas.surface->pixels) + y * canvas.surface->pitch,
+                    std::size_t(width) * 4);
     return pixels;
+}
+
+void SdlRenderer::dropUnusedCopies() {
+    // Long enough for a few objects remade in turns (a lens and the labels around it).
+    constexpr std::uint64_t KEEP_FOR_DRAWINGS = 16;
+    for (auto it = m_ownUploads.begin(); it != m_ownUploads.end();) {
+        if (m_drawing - it->second->lastDrawing > KEEP_FOR_DRAWINGS)
+            it = m_ownUploads.erase(it);
+        else
+            ++it;
+    }
 }
 
 void SdlRenderer::present() {

@@ -1,7 +1,7 @@
 #pragma once
 // The Renderer on an SDL_Renderer (hardware or software): uploads textures on first use, draws
 // rotated or skewed pictures as two triangles, and keeps a clip stack per render target. Drawing
-// into CPU pixels goes through a short-lived software renderer of its own.
+// into CPU pixels goes through a software renderer of its own on a canvas it keeps.
 
 #include "platform/render/Renderer.h"
 
@@ -53,9 +53,12 @@ public:
 
 private:
     // A renderer drawing into CPU pixels: it keeps its copies of the pictures to itself (by picture
-    // id) and frees them with itself, so the window renderer's copies stay where they are.
+    // id), so the window renderer's copies stay where they are, and lets go of the ones unused for
+    // a few drawings.
     struct ForPixels {};
     SdlRenderer(SDL_Renderer* renderer, ForPixels);
+    void dropUnusedCopies();
+    struct PixelCanvas;
 
     Upload* upload(const Texture& texture);
     void applyClip();
@@ -74,6 +77,9 @@ private:
     bool m_forPixels = false;
     std::unordered_map<std::uint64_t, std::unique_ptr<Upload>> m_ownUploads; // m_forPixels only
     std::uint64_t m_makingTarget = 0; // the target createRenderTarget is making now
+    std::uint64_t m_drawing = 0;      // m_forPixels: the drawing under way, counted
+    int m_regionW = 0, m_regionH = 0; // m_forPixels: the part of the canvas drawn on now
+    std::unique_ptr<PixelCanvas> m_canvas;
 };
 
 } // namespace platform

@@ -255,6 +255,13 @@ TEST_F(CompositePixelsTest, DrawingIntoPixelsLeavesTheWindowsCopiesAlone) {
     }
     // The glow still shows around the picture.
     EXPECT_NE(pixelAt(ours, 62, 20) & 0xFFFFFF, 0x28323Cu);
+
+    // The copy kept for drawing into pixels follows the picture's pixels when they change.
+    SDL_FillRect(shared->surface(), nullptr, 0xFF00FF00);
+    shared->markPixelsChanged();
+    gpuBitmap->setX(5);
+    drawOurs(*object);
+    EXPECT_EQ(pixelAt(ours, 20, 20) & 0xFFFFFF, 0x00FF00u);
 }
 
 } // namespace
