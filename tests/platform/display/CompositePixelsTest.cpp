@@ -264,4 +264,25 @@ TEST_F(CompositePixelsTest, DrawingIntoPixelsLeavesTheWindowsCopiesAlone) {
     EXPECT_EQ(pixelAt(ours, 20, 20) & 0xFFFFFF, 0x00FF00u);
 }
 
+// Every drawing into pixels starts transparent, whatever was drawn before it, small or large.
+TEST_F(CompositePixelsTest, EachDrawingIntoPixelsStartsClear) {
+    const struct { int first, second; } sizes[] = {{50, 40}, {40, 50}, {1100, 1000}, {1100, 1000}, {30, 30}};
+    for (const auto& size : sizes) {
+        SDL_Surface* painted = oursRenderer->drawToPixels(size.first, size.first, [&](Renderer& r) {
+            r.fillRect({0, 0, float(size.first), float(size.first)}, Matrix{}, Color{255, 0, 0, 255}, 1.f);
+        });
+        ASSERT_TRUE(painted);
+        EXPECT_EQ(pixelAt(painted, size.first - 1, size.first - 1), 0xFFFF0000u);
+        SDL_FreeSurface(painted);
+        SDL_Surface* empty = oursRenderer->drawToPixels(size.second, size.second, [](Renderer&) {});
+        ASSERT_TRUE(empty);
+        ASSERT_EQ(empty->w, size.second);
+        for (int y = 0; y < empty->h; y += 7)
+            for (int x = 0; x < empty->w; x += 7)
+                ASSERT_EQ(pixelAt(empty, x, y), 0u)
+                    << size.first << " then " << size.second << " at " << x << "," << y;
+        SDL_FreeSurface(empty);
+    }
+}
+
 } // namespace
