@@ -30,8 +30,9 @@ bool isOpaque(SDL_Surface* s) {
     return true;
 }
 
-// A canvas for drawing into pixels larger than this is let go after its drawing.
-constexpr int KEEP_CANVAS_PIXELS = 1024 * 1024;
+// A canvas for drawing into pixels larger than this (1 MB) is let go after its drawing: the
+// objects remade often (a lens, labels) are small, the large ones are remade seldom.
+constexpr int KEEP_CANVAS_PIXELS = 512 * 512;
 
 // Pictures at least this large are kept stretched to their drawn size on the software renderer.
 constexpr int PRESCALE_MIN_PIXELS = 256 * 256;
@@ -404,7 +405,7 @@ SDL_Surface* SdlRenderer::drawToPixels(int width, int height, const std::functio
         std::memcpy(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch,
                     static_cast<const Uint8*>(canvas.surface->pixels) + y * canvas.surface->pitch,
                     std::size_t(width) * 4);
-    // A rare large drawing does not keep its canvas (up to 64 MB) for the rest of the run.
+    // A large drawing does not keep its canvas (up to 64 MB) for the rest of the run.
     if (canvas.surface->w * canvas.surface->h > KEEP_CANVAS_PIXELS) m_canvas.reset();
     return pixels;
 }
