@@ -19,6 +19,7 @@
 #include "platform/files/Files.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
+#include "platform/render/FilterProcessor.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/store/LocalStore.h"
 #include "platform/timing/Clock.h"
@@ -347,7 +348,9 @@ public:
         --m_depth;
         m_inner.popRenderTarget();
     }
-    SDL_Surface* readPixels() override { return m_inner.readPixels(); }
+    SDL_Surface* drawToPixels(int w, int h, const std::function<void(Renderer&)>& draw) override {
+        return m_inner.drawToPixels(w, h, draw); // off the output: nothing to replay
+    }
 
     std::vector<Op> ops;
     int skipped = 0;
@@ -518,6 +521,46 @@ void comparePlayScreen(PlayScreen& play, const char* name, int width, int height
         name, [&] { play.frame(); }, [&] { bare.draw(); });
 }
 
+// The zoom lens: a 1024 x 600 picture under an ellipse mask, moved every frame, so the masked
+// picture is remade every frame. Against the same done by drawing into a render target and reading
+// it back (what a GPU renderer stalls on).
+void compareLens() {
+    Scene& s = scene();
+    auto lens = std::make_shared<DisplayObjectContainer>();
+    auto picture = std::make_shared<Bitmap>(s.bgTex);
+    lens->addChild(picture);
+    lens->setMask(Mask::ellipse(0, 0, 200, 200));
+    lens->setPosition(400, 200);
+    float shift = 0;
+    const auto move = [&] {
+        shift = shift > 300 ? 0 : shift + 1;
+        picture->setX(-shift);
+    };
+    const auto readBack = [&] {
+        move();
+        auto target = s.renderer->createRenderTarget(200, 200);
+        s.renderer->pushRenderTarget(target);
+        s.renderer->clear(Color{0, 0, 0, 0});
+        picture->render(*s.renderer, Matrix{}, 1.f);
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect all{0, 0, 200, 200};
+        SDL_RenderReadPixels(s.renderer->sdl(), &all, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                             pixels->pitch);
+        s.renderer->popRenderTarget();
+        FilterProcessor::unpremultiply(pixels);
+        FilterProcessor::applyMask(pixels, Mask::ellipse(0, 0, 200, 200));
+        auto made = Texture::fromSurface(pixels);
+        s.renderer->drawTexture(*made, {0, 0, 200, 200}, {0, 0, 200, 200}, lens->localMatrix(), 1.f, true);
+    };
+    compare(
+        "lens remade (vs read back)",
+        [&] {
+            move();
+            lens->render(*s.renderer, Matrix{}, 1.f);
+        },
+        readBack);
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -543,6 +586,7 @@ int main(int argc, char** argv) {
     compare(
         "synthetic scene 1024 x 600", [&] { synthetic.stage->render(*synthetic.renderer); },
         [&] { synthetic.drawBare(); });
+    compareLens();
     const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
     const auto dir = assets ? std::filesystem::path(assets)
                             : std::filesystem::absolute(argv[0]).parent_path().parent_path() / "assets";

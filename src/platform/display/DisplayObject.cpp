@@ -291,14 +291,9 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
     if (!fresh) {
         const int w = std::max(1, int(std::ceil(area.width * scale)));
         const int h = std::max(1, int(std::ceil(area.height * scale)));
-        auto target = renderer.createRenderTarget(w, h);
-        if (!target) return;
         const Matrix inner = Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
-        renderer.pushRenderTarget(target);
-        renderer.clear(Color{0, 0, 0, 0});
-        drawSubtree(renderer, inner, 1.f);
-        SDL_Surface* pixels = renderer.readPixels();
-        renderer.popRenderTarget();
+        // Drawn into CPU pixels directly: the filters need them, and reading a GPU target back stalls.
+        SDL_Surface* pixels = renderer.drawToPixels(w, h, [&](Renderer& r) { drawSubtree(r, inner, 1.f); });
         if (!pixels) return;
         FilterProcessor::unpremultiply(pixels);
         FilterProcessor::apply(pixels, m_filters);

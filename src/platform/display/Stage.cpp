@@ -260,19 +260,16 @@ std::shared_ptr<Texture> Stage::drawToTexture(Renderer& renderer, DisplayObject&
         Log::warning("display", "cannot draw into an empty picture");
         return nullptr;
     }
-    auto target = renderer.createRenderTarget(width, height);
-    if (!target) return nullptr;
-    renderer.pushRenderTarget(target);
-    renderer.clear(Color{0, 0, 0, 0});
-    // The source's own placement is replaced by `matrix`; its alpha and visibility still count.
-    if (source.visible() && source.alpha() > 0) {
+    // Drawn into CPU pixels, so that the picture can be drawn anywhere later, into filters too.
+    SDL_Surface* pixels = renderer.drawToPixels(width, height, [&](Renderer& r) {
+        // The source's own placement is replaced by `matrix`; its alpha and visibility still count.
+        if (!source.visible() || source.alpha() <= 0) return;
         if (source.needsComposite(matrix))
-            source.renderComposite(renderer, matrix, source.alpha());
+            source.renderComposite(r, matrix, source.alpha());
         else
-            source.drawSubtree(renderer, matrix, source.alpha());
-    }
-    renderer.popRenderTarget();
-    return target;
+            source.drawSubtree(r, matrix, source.alpha());
+    });
+    return pixels ? Texture::fromSurface(pixels) : nullptr;
 }
 
 } // namespace platform

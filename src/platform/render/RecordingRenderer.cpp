@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace platform {
 
 int RecordingRenderer::outputWidth() const {
@@ -99,9 +101,13 @@ void RecordingRenderer::popRenderTarget() {
     m_calls.push_back(c);
 }
 
-SDL_Surface* RecordingRenderer::readPixels() {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, outputWidth(), outputHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Surface* RecordingRenderer::drawToPixels(int width, int height,
+                                             const std::function<void(Renderer&)>& draw) {
+    pushRenderTarget(Texture::renderTarget(width, height));
+    draw(*this);
+    popRenderTarget();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_FillRect(s, nullptr, 0);
     return s;
 }

@@ -42,8 +42,9 @@ public:
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
     void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
     void popRenderTarget() override;
-    // A transparent picture of the current target's size.
-    SDL_Surface* readPixels() override;
+    // Records the drawing as done into an off-screen target (a push, the calls, a pop) and answers
+    // a transparent picture.
+    SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) override;
 
     const std::vector<Call>& calls() const { return m_calls; }
     std::vector<Call> callsOf(Call::Kind kind) const;

@@ -5,6 +5,7 @@
 #include "platform/render/Geometry.h"
 #include "platform/render/Texture.h"
 
+#include <functional>
 #include <memory>
 
 struct SDL_Surface;
@@ -36,8 +37,10 @@ public:
     virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;
     virtual void pushRenderTarget(const std::shared_ptr<Texture>& target) = 0;
     virtual void popRenderTarget() = 0;
-    // The pixels of what is drawn on now, as a new ARGB8888 surface owned by the caller.
-    virtual SDL_Surface* readPixels() = 0;
+    // Runs `draw` on a renderer whose output is a new transparent ARGB8888 picture in CPU memory,
+    // and answers that picture (owned by the caller; nothing on failure). The output is never read
+    // back from the GPU, so the pipeline does not stall; the pictures drawn need CPU pixels.
+    virtual SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) = 0;
 
     virtual void present() {}
 };

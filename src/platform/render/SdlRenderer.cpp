@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace platform {
@@ -16,11 +18,41 @@ struct SdlRenderer::Core {
 
 namespace {
 
-class SdlBackend : public Texture::BackendData {
-public:
-    SdlBackend(std::weak_ptr<SdlRenderer::Core> core, SDL_Texture* tex, std::uint64_t version)
+bool isOpaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// A canvas for drawing into pixels larger than this (1 MB) is let go after its drawing: the
+// objects remade often (a lens, labels) are small, the large ones are remade seldom.
+constexpr int KEEP_CANVAS_PIXELS = 512 * 512;
+
+// Pictures at least this large are kept stretched to their drawn size on the software renderer.
+constexpr int PRESCALE_MIN_PIXELS = 256 * 256;
+
+SDL_Rect toSdl(const Rect& r) {
+    const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
+    const int rr = int(std::ceil(r.right())), b = int(std::ceil(r.bottom()));
+    return {l, t, std::max(0, rr - l), std::max(0, b - t)};
+}
+
+Uint8 alphaByte(float a) {
+    return Uint8(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+} // namespace
+
+struct SdlRenderer::Upload : Texture::BackendData {
+    Upload(std::weak_ptr<SdlRenderer::Core> core, SDL_Texture* tex, std::uint64_t version)
         : core(std::move(core)), texture(tex), version(version) {}
-    ~SdlBackend() override {
+    ~Upload() override {
         dropScaled();
         // A texture outliving its renderer has nothing left to free (the renderer freed it).
         if (auto c = core.lock()) {
@@ -43,35 +75,22 @@ public:
     // A copy already stretched to the size the picture is drawn at (software renderer only).
     SDL_Texture* scaled = nullptr;
     int scaledW = 0, scaledH = 0;
-    int lastW = 0, lastH = 0; // the size of the previous draw
+    int lastW = 0, lastH = 0;      // the size of the previous draw
+    std::uint64_t lastDrawing = 0; // drawing into pixels: the last drawing that used it
 };
 
-bool isOpaque(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    if (SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
+// Where drawings into CPU pixels are made: a software renderer on a surface as large as the
+// largest drawing so far. Kept, so that the copies of the pictures it draws are made once.
+struct SdlRenderer::PixelCanvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    ~PixelCanvas() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
     }
-    return true;
-}
-
-// Pictures at least this large are kept stretched to their drawn size on the software renderer.
-constexpr int PRESCALE_MIN_PIXELS = 256 * 256;
-
-SDL_Rect toSdl(const Rect& r) {
-    const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
-    const int rr = int(std::ceil(r.right())), b = int(std::ceil(r.bottom()));
-    return {l, t, std::max(0, rr - l), std::max(0, b - t)};
-}
-
-Uint8 alphaByte(float a) {
-    return Uint8(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
-}
-
-} // namespace
+};
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : m_renderer(renderer), m_core(std::make_shared<Core>(Core{renderer, {}})) {
@@ -81,7 +100,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ForPixels) : SdlRenderer(renderer) {
+    m_forPixels = true;
+}
+
 SdlRenderer::~SdlRenderer() {
+    m_canvas.reset();
+    m_ownUploads.clear(); // each frees its own SDL texture
     for (SDL_Texture* t : m_core->live)
         SDL_DestroyTexture(t);
     m_core->live.clear();
@@ -89,6 +114,7 @@ SdlRenderer::~SdlRenderer() {
 
 int SdlRenderer::outputWidth() const {
     if (m_targets.back().target) return m_targets.back().target->width();
+    if (m_forPixels) return m_regionW;
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(m_renderer, &w, &h);
     if (w == 0) SDL_GetRendererOutputSize(m_renderer, &w, &h);
@@ -97,6 +123,7 @@ int SdlRenderer::outputWidth() const {
 
 int SdlRenderer::outputHeight() const {
     if (m_targets.back().target) return m_targets.back().target->height();
+    if (m_forPixels) return m_regionH;
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(m_renderer, &w, &h);
     if (h == 0) SDL_GetRendererOutputSize(m_renderer, &w, &h);
@@ -113,20 +140,38 @@ void SdlRenderer::clear(Color c) {
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
-    auto* backend = dynamic_cast<SdlBackend*>(texture.backend());
-    if (backend && backend->core.lock() == m_core) {
-        if (texture.isRenderTarget() || backend->version == texture.version()) return backend->texture;
-        if (texture.surface()) {
-            SDL_Surface* s = texture.surface();
-            SDL_UpdateTexture(backend->texture, nullptr, s->pixels, s->pitch);
-            backend->version = texture.version();
-            backend->opaque = isOpaque(s);
-            backend->dropScaled();
-            return backend->texture;
-        }
+    Upload* up = upload(texture);
+    return up ? up->texture : nullptr;
+}
+
+SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
+    Upload* have = nullptr;
+    if (m_forPixels) {
+        if (auto it = m_ownUploads.find(texture.id()); it != m_ownUploads.end()) have = it->second.get();
+    } else if (auto* b = dynamic_cast<Upload*>(texture.backend()); b && b->core.lock() == m_core) {
+        have = b;
+    }
+    if (have) {
+        have->lastDrawing = m_drawing;
+        if (texture.isRenderTarget() || have->version == texture.version() || !texture.surface()) return have;
+        SDL_Surface* s = texture.surface();
+        SDL_UpdateTexture(have->texture, nullptr, s->pixels, s->pitch);
+        have->version = texture.version();
+        have->opaque = isOpaque(s);
+        have->dropScaled();
+        return have;
     }
     SDL_Texture* made = nullptr;
     if (texture.isRenderTarget()) {
+        // Another renderer's target has no pixels here; drawing into CPU pixels never reads one back.
+        if (m_forPixels && texture.id() != m_makingTarget) {
+            static bool warned = false; // these renderers are short-lived: say it once
+            if (!warned)
+                Log::warning("render",
+                             "a picture drawn on the GPU cannot be drawn into CPU pixels; left out");
+            warned = true;
+            return nullptr;
+        }
         made = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  texture.width(), texture.height());
     } else if (texture.surface()) {
@@ -138,19 +183,25 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     m_core->live.insert(made);
-    // The backend data belongs to the picture, which is shared; replacing it is safe on this one thread.
-    auto data = std::make_unique<SdlBackend>(m_core, made, texture.version());
+    auto data = std::make_unique<Upload>(m_core, made, texture.version());
     data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
-    const_cast<Texture&>(texture).setBackend(std::move(data));
-    return made;
+    data->lastDrawing = m_drawing;
+    Upload* out = data.get();
+    if (m_forPixels) {
+        m_ownUploads[texture.id()] = std::move(data);
+    } else {
+        // The backend data belongs to the picture, which is shared; replacing it is safe on this one thread.
+        const_cast<Texture&>(texture).setBackend(std::move(data));
+    }
+    return out;
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& m,
                               float alpha, bool smoothing) {
     if (alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
-    SDL_Texture* tex = sdlTexture(texture);
-    if (!tex) return;
-    auto* backend = static_cast<SdlBackend*>(texture.backend());
+    Upload* backend = upload(texture);
+    if (!backend) return;
+    SDL_Texture* tex = backend->texture;
     const Uint8 alphaMod = alphaByte(alpha);
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
     SDL_SetTextureBlendMode(tex,
@@ -163,7 +214,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
         SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
                    int(std::lround(src.height))};
         SDL_FRect d{out.x, out.y, out.width, out.height};
-        if (SDL_Texture* scaled = prescaled(texture, s, d, smoothing)) {
+        if (SDL_Texture* scaled = prescaled(backend, texture, s, d, smoothing)) {
             SDL_SetTextureBlendMode(scaled, backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
                                                                                : SDL_BLENDMODE_BLEND);
             SDL_SetTextureAlphaMod(scaled, alphaMod);
@@ -188,9 +239,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
 }
 
-SDL_Texture* SdlRenderer::prescaled(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
-                                    bool smoothing) {
-    auto* backend = static_cast<SdlBackend*>(texture.backend());
+SDL_Texture* SdlRenderer::prescaled(Upload* backend, const Texture& texture, const SDL_Rect& src,
+                                    const SDL_FRect& dst, bool smoothing) {
     SDL_Surface* pixels = texture.surface();
     // The size the software renderer itself would stretch to (it cuts the fraction off).
     const int w = int(dst.w), h = int(dst.h);
@@ -292,8 +342,10 @@ void SdlRenderer::popClip() {
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
     auto target = Texture::renderTarget(width, height);
-    if (!sdlTexture(*target)) return nullptr;
-    return target;
+    m_makingTarget = target->id();
+    const bool made = upload(*target) != nullptr;
+    m_makingTarget = 0;
+    return made ? target : nullptr;
 }
 
 void SdlRenderer::pushRenderTarget(const std::shared_ptr<Texture>& target) {
@@ -316,19 +368,57 @@ void SdlRenderer::popRenderTarget() {
     applyClip();
 }
 
-SDL_Surface* SdlRenderer::readPixels() {
-    const int w = outputWidth(), h = outputHeight();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    // The clip would limit the read; lift it for the moment.
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_Rect all{0, 0, w, h};
-    if (SDL_RenderReadPixels(m_renderer, m_targets.back().target ? &all : nullptr, SDL_PIXELFORMAT_ARGB8888,
-                             s->pixels, s->pitch) != 0) {
-        Log::error("render", std::string("cannot read pixels: ") + SDL_GetError());
+SDL_Surface* SdlRenderer::drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!m_canvas || m_canvas->surface->w < width || m_canvas->surface->h < height) {
+        auto canvas = std::make_unique<PixelCanvas>();
+        const int w = std::max(width, m_canvas ? m_canvas->surface->w : 0);
+        const int h = std::max(height, m_canvas ? m_canvas->surface->h : 0);
+        m_canvas.reset(); // its copies go with it
+        canvas->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (canvas->surface) canvas->sdl = SDL_CreateSoftwareRenderer(canvas->surface);
+        if (!canvas->sdl) {
+            Log::error("render", std::string("cannot draw into a picture: ") + SDL_GetError());
+            return nullptr;
+        }
+        canvas->renderer.reset(new SdlRenderer(canvas->sdl, ForPixels{}));
+        m_canvas = std::move(canvas);
     }
-    applyClip();
-    return s;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels) {
+        Log::error("render", std::string("cannot make a picture to draw into: ") + SDL_GetError());
+        return nullptr;
+    }
+    PixelCanvas& canvas = *m_canvas;
+    SdlRenderer& inner = *canvas.renderer;
+    SDL_Rect region{0, 0, width, height};
+    SDL_FillRect(canvas.surface, &region, 0);
+    inner.m_regionW = width;
+    inner.m_regionH = height;
+    ++inner.m_drawing;
+    // Nothing outside the region is read, and the region is cleared before each drawing.
+    draw(inner);
+    SDL_RenderFlush(canvas.sdl);
+    inner.dropUnusedCopies();
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch,
+                    static_cast<const Uint8*>(canvas.surface->pixels) + y * canvas.surface->pitch,
+                    std::size_t(width) * 4);
+    // A large drawing does not keep its canvas (up to 64 MB) for the rest of the run.
+    if (canvas.surface->w * canvas.surface->h > KEEP_CANVAS_PIXELS) m_canvas.reset();
+    return pixels;
+}
+
+void SdlRenderer::dropUnusedCopies() {
+    // Long enough for a few objects remade in turns (a lens and the labels around it).
+    constexpr std::uint64_t KEEP_FOR_DRAWINGS = 16;
+    for (auto it = m_ownUploads.begin(); it != m_ownUploads.end();) {
+        if (m_drawing - it->second->lastDrawing > KEEP_FOR_DRAWINGS)
+            it = m_ownUploads.erase(it);
+        else
+            ++it;
+    }
 }
 
 void SdlRenderer::present() {

@@ -1,10 +1,13 @@
 #pragma once
 // The Renderer on an SDL_Renderer (hardware or software): uploads textures on first use, draws
-// rotated or skewed pictures as two triangles, and keeps a clip stack per render target.
+// rotated or skewed pictures as two triangles, and keeps a clip stack per render target. Drawing
+// into CPU pixels goes through a software renderer of its own on a canvas it keeps.
 
 #include "platform/render/Renderer.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -37,7 +40,7 @@ public:
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
     void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
     void popRenderTarget() override;
-    SDL_Surface* readPixels() override;
+    SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) override;
     void present() override;
 
     // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
@@ -45,11 +48,23 @@ public:
 
     // Shared with the textures' backend data so that they can tell whether the renderer still lives.
     struct Core;
+    // One picture's copy on this renderer.
+    struct Upload;
 
 private:
+    // A renderer drawing into CPU pixels: it keeps its copies of the pictures to itself (by picture
+    // id), so the window renderer's copies stay where they are, and lets go of the ones unused for
+    // a few drawings.
+    struct ForPixels {};
+    SdlRenderer(SDL_Renderer* renderer, ForPixels);
+    void dropUnusedCopies();
+    struct PixelCanvas;
+
+    Upload* upload(const Texture& texture);
     void applyClip();
     // The picture already stretched to dst's size, when it is worth keeping; nothing otherwise.
-    SDL_Texture* prescaled(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, bool smoothing);
+    SDL_Texture* prescaled(Upload* backend, const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                           bool smoothing);
 
     SDL_Renderer* m_renderer;
     bool m_software = false; // the CPU renderer: stretching costs every frame
@@ -59,6 +74,12 @@ private:
         std::vector<Rect> clips;
     };
     std::vector<TargetState> m_targets; // [0] is the output
+    bool m_forPixels = false;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Upload>> m_ownUploads; // m_forPixels only
+    std::uint64_t m_makingTarget = 0; // the target createRenderTarget is making now
+    std::uint64_t m_drawing = 0;      // m_forPixels: the drawing under way, counted
+    int m_regionW = 0, m_regionH = 0; // m_forPixels: the part of the canvas drawn on now
+    std::unique_ptr<PixelCanvas> m_canvas;
 };
 
 } // namespace platform
