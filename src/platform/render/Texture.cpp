@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -132,14 +134,75 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, st
     return fromSurface(s);
 }
 
+std::optional<std::pair<long, long>> Texture::declaredSize(const std::string& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    const auto be16 = [b](std::size_t i) { return long(b[i]) << 8 | long(b[i + 1]); };
+    const auto be32 = [b](std::size_t i) {
+        return long(b[i]) << 24 | long(b[i + 1]) << 16 | long(b[i + 2]) << 8 | long(b[i + 3]);
+    };
+    const auto le16 = [b](std::size_t i) { return long(b[i]) | long(b[i + 1]) << 8; };
+    const auto le32 = [b](std::size_t i) {
+        return static_cast<long>(
+            static_cast<std::int32_t>(std::uint32_t(b[i]) | std::uint32_t(b[i + 1]) << 8 |
+                                      std::uint32_t(b[i + 2]) << 16 | std::uint32_t(b[i + 3]) << 24));
+    };
+    if (n >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && bytes.compare(12, 4, "IHDR") == 0)
+        return std::make_pair(be32(16), be32(20));
+    if (n >= 10 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0))
+        return std::make_pair(le16(6), le16(8));
+    if (n >= 26 && bytes.compare(0, 2, "BM") == 0) {
+        const long h = le32(22);
+        return std::make_pair(le32(18), h < 0 ? -h : h);
+    }
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        // Walk the segments to the first frame header.
+        std::size_t i = 2;
+        while (i + 4 <= n) {
+            if (b[i] != 0xFF) return std::nullopt;
+            const unsigned char marker = b[i + 1];
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+                i += 2;
+                continue;
+            }
+            const std::size_t length = std::size_t(be16(i + 2));
+            const bool frame =
+                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (i + 9 > n) return std::nullopt;
+                return std::make_pair(be16(i + 7), be16(i + 5));
+            }
+            if (length < 2) return std::nullopt;
+            i += 2 + length;
+        }
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<Texture> Texture::loadBytes(const std::string& bytes, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) {
-        std::string why = std::string("cannot decode picture: ") + IMG_GetError();
+    const auto fail = [error](const std::string& why) -> std::shared_ptr<Texture> {
         Log::warning("render", why);
         if (error) *error = why;
         return nullptr;
+    };
+    const auto tooLarge = [](long w, long h) { return w > MAX_BYTES_SIDE || h > MAX_BYTES_SIDE; };
+    if (auto size = declaredSize(bytes); size && tooLarge(size->first, size->second))
+        return fail("picture refused: it declares " + std::to_string(size->first) + " x " +
+                    std::to_string(size->second) + " pixels (at most " + std::to_string(MAX_BYTES_SIDE) +
+                    " a side)");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) return fail(std::string("cannot decode picture: ") + IMG_GetError());
+    // A kind whose header is not read above is checked once decoded.
+    if (tooLarge(s->w, s->h)) {
+        const std::string why = "picture refused: " + std::to_string(s->w) + " x " + std::to_string(s->h) +
+                                " pixels (at most " + std::to_string(MAX_BYTES_SIDE) + " a side)";
+        SDL_FreeSurface(s);
+        return fail(why);
     }
     return fromSurface(s);
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 struct SDL_Surface;
 
@@ -34,7 +36,13 @@ public:
     // of the ones never asked for.
     static void decodeAhead(const std::filesystem::path& path);
     static void dropDecodedAhead();
+    // Pictures from outside (downloads): one larger than MAX_BYTES_SIDE on a side is refused before it
+    // is decoded, from the size its header declares (PNG, JPEG, GIF, BMP), so a small file cannot ask
+    // for gigabytes of pixels.
+    static constexpr int MAX_BYTES_SIDE = 4096;
     static std::shared_ptr<Texture> loadBytes(const std::string& bytes, std::string* error = nullptr);
+    // The width and height a picture file's header declares, if it is of a kind read here.
+    static std::optional<std::pair<long, long>> declaredSize(const std::string& bytes);
     // A picture without CPU pixels whose content a renderer draws (render targets).
     static std::shared_ptr<Texture> renderTarget(int width, int height);
 
