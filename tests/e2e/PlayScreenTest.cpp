@@ -347,6 +347,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_FALSE(button->temporaryDisabled());
                                    EXPECT_FALSE(t.animationRunning(HiddenObjectEffects::HINT_ANIMATION));
                                }},
+                      Scenario{"freeHintWithEveryRemainingObjectWaitingComesBack", LevelConstants::MODE_IMAGE,
+                               [](T& t, const Rec& record) {
+                                   // The whole sought set tapped at once: it fades, the rest waits.
+                                   const auto set = *record->currentSet();
+                                   for (const auto& object : set)
+                                       t.tap(t.onScreen(object));
+                                   ASSERT_FALSE(t.nextTarget(record));
+                                   t.tapOn(t.panel()->hintButton());
+                                   EXPECT_FALSE(t.animationRunning(HiddenObjectEffects::HINT_ANIMATION));
+                                   t.wait(1100);
+                                   ASSERT_TRUE(t.level()->active());
+                                   EXPECT_FLOAT_EQ(t.panel()->hintButton()->alpha(), 1.f);
+                                   // Once the set is refilled the same button shows and cools down.
+                                   t.wait(3000);
+                                   ASSERT_TRUE(t.nextTarget(record));
+                                   t.tapOn(t.panel()->hintButton());
+                                   EXPECT_TRUE(t.animationRunning(HiddenObjectEffects::HINT_ANIMATION));
+                                   t.wait(1100);
+                                   EXPECT_FLOAT_EQ(t.panel()->hintButton()->alpha(), 0.5f);
+                               }},
                       Scenario{"instantHintEndingUnderThePauseScreen", LevelConstants::MODE_IMAGE,
                                [](T& t, const Rec&) {
                                    t.tapOn(t.panel()->instaHintButton());

@@ -20,7 +20,7 @@ public:
         m_requests.push_back({file, std::move(done)});
     }
 
-    std::size_t pending() const { return m_requests.size(); }
+    std::size_t pending() const override { return m_requests.size(); }
     const std::deque<Request>& requests() const { return m_requests; }
 
     // Delivers the oldest request with the file decoded (or its decoding error).

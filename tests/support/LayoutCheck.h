@@ -8,6 +8,7 @@
 //    counts. A label with an explicit width is also laid in that box: each line must fit its width.
 //  - "outside window": a text not wholly inside the window (0, 0, width, height).
 //  - "texts overlap": two texts whose line boxes cross.
+//  - "cut by mask": a text partly outside an ancestor's mask (a word clipped at a panel's edge).
 //  - "covers picture": a text that crosses a picture which does not hold the text's centre (an icon
 //    beside the text: a clock beside its digits, a star beside a score, a close button), nor is the
 //    text's own ancestor (the button a label is on).
@@ -40,6 +41,7 @@ struct LayoutCheckOptions {
     bool checkWindow = true;
     bool checkOverlaps = true;
     bool checkPictures = true;
+    bool checkMasks = true;
     // Other objects that draw a picture of their own (sprite-sheet views, which this layer does not
     // know); their box is their bounds.
     std::function<bool(const DisplayObject&)> isPicture;
@@ -128,6 +130,7 @@ struct Text {
     std::vector<Rect> lines;
     Rect all;
     Point centre;
+    std::vector<Rect> masks; // the ancestors' masks, in window space
 };
 
 struct Walk {
@@ -142,7 +145,7 @@ inline void collect(const DisplayObject& o, const std::vector<Rect>& masks, Walk
     if (o.mask()) clip.push_back(globalBox(o, o.mask()->rect));
     if (auto* l = dynamic_cast<const Label*>(&o)) {
         if (l->text().empty()) return;
-        Text t{l, {}, {}, {}};
+        Text t{l, {}, {}, {}, clip};
         const float lineHeight = l->lines().empty() ? 0 : l->measuredHeight() / float(l->lines().size());
         const float body = std::min(lineHeight, l->format().fontSize);
         for (const auto& line : l->lines()) {
@@ -199,6 +202,13 @@ inline std::vector<std::string> checkLayout(const DisplayObject& root,
     std::vector<std::string> faults;
     const Rect window{0, 0, options.windowWidth, options.windowHeight};
     for (const auto& t : walk.texts) {
+        if (options.checkMasks)
+            for (const auto& m : t.masks)
+                if (!inside(t.all, m, tol)) {
+                    faults.push_back("cut by mask: " + describe(*t.label) + " " + box(t.all) + " in " +
+                                     box(m));
+                    break;
+                }
         if (options.checkWindow && !inside(t.all, window, tol))
             faults.push_back("outside window: " + describe(*t.label) + " " + box(t.all));
         if (options.checkPlates) {

@@ -223,19 +223,27 @@ void Label::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
         const float hs = std::max(m_horizontalScale, 1e-3f);
         // The picture holds the lines unstretched; the stretch is applied when drawing it.
         const float boxW = std::max(width(), m_textWidth) / hs;
-        const int w = std::max(1, int(std::ceil(boxW * scale)));
+        const int boxPx = std::max(1, int(std::ceil(boxW * scale)));
         const int h = std::max(1, int(std::ceil(m_textHeight * scale)));
-        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!canvas) return;
-        SDL_FillRect(canvas, nullptr, 0);
-        bool drewAny = false;
+        // A run drawn at a small scale can come out wider than its measured line (glyphs are hinted
+        // to whole pixels); it keeps its alignment and the picture grows to hold it, so no glyph is
+        // cut at the box's edge.
+        struct Run {
+            SDL_Surface* surface;
+            int x, y;
+        };
+        std::vector<Run> runs;
         for (const auto& line : m_lines) {
             const float lx = line.x / hs;
+            const int y = int(std::lround(line.y * scale));
             if (m_format.letterSpacing == 0) {
                 if (SDL_Surface* run = m.renderRun(m_format, line.text, scale)) {
-                    blitCoverage(canvas, run, int(std::lround(lx * scale)), int(std::lround(line.y * scale)));
-                    SDL_FreeSurface(run);
-                    drewAny = true;
+                    const int over = run->w - int(std::lround(line.width / hs * scale));
+                    const int shift = over <= 0                             ? 0
+                                      : m_format.align == TextAlign::Center ? over / 2
+                                      : m_format.align == TextAlign::Right  ? over
+                                                                            : 0;
+                    runs.push_back({run, int(std::lround(lx * scale)) - shift, y});
                 }
                 continue;
             }
@@ -243,15 +251,26 @@ void Label::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
             const auto adv = m.advances(m_format, line.text);
             float x = lx;
             for (std::size_t i = 0; i < chars.size(); ++i) {
-                if (SDL_Surface* run = m.renderRun(m_format, chars[i], scale)) {
-                    blitCoverage(canvas, run, int(std::lround(x * scale)), int(std::lround(line.y * scale)));
-                    SDL_FreeSurface(run);
-                    drewAny = true;
-                }
+                if (SDL_Surface* run = m.renderRun(m_format, chars[i], scale))
+                    runs.push_back({run, int(std::lround(x * scale)), y});
                 x += (i < adv.size() ? adv[i] : 0) + m_format.letterSpacing;
             }
         }
-        if (!drewAny) {
+        int left = 0, right = boxPx;
+        for (const auto& run : runs) {
+            left = std::min(left, run.x);
+            right = std::max(right, run.x + run.surface->w);
+        }
+        const int w = right - left;
+        m_rasterLeft = float(left) / scale * hs;
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (canvas) SDL_FillRect(canvas, nullptr, 0);
+        for (const auto& run : runs) {
+            if (canvas) blitCoverage(canvas, run.surface, run.x - left, run.y);
+            SDL_FreeSurface(run.surface);
+        }
+        if (!canvas) return;
+        if (runs.empty()) {
             SDL_FreeSurface(canvas);
             // A measurer that cannot draw (tests) still shows where the text is.
             m_raster = Texture::blank(w, h);
@@ -261,7 +280,7 @@ void Label::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
     }
     if (!m_raster) return;
     const float hs = std::max(m_horizontalScale, 1e-3f);
-    const Rect dst{0, 0, float(m_raster->width()) / scale * hs, float(m_raster->height()) / scale};
+    const Rect dst{m_rasterLeft, 0, float(m_raster->width()) / scale * hs, float(m_raster->height()) / scale};
     renderer.drawTexture(*m_raster, {0, 0, float(m_raster->width()), float(m_raster->height())}, dst, matrix,
                          alpha, true);
 }

@@ -77,6 +77,7 @@ private:
 
     std::shared_ptr<Texture> m_raster;
     float m_rasterScale = 0;
+    float m_rasterLeft = 0; // where the picture starts: a run wider than its line reaches past the box
     bool m_rasterValid = false;
 };
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cmath>
+
 using namespace platform;
 
 namespace {
@@ -99,6 +103,47 @@ TEST_F(LabelTest, ChangingTheTextRemeasuresAndRedraws) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].outputRect, (Rect{0, 0, 40, 25}));
     EXPECT_NE(second[0].textureId, first[0].textureId);
+    DisplayObject::releaseRemovedObjects();
+    Clock::setCurrent(nullptr);
+}
+
+// Draws each run a few pixels wider than it measures, as hinted glyphs at a small scale do.
+class WideRunMeasurer : public test::FakeTextMeasurer {
+public:
+    static constexpr int EXTRA = 6;
+    SDL_Surface* renderRun(const TextFormat& format, const std::string& utf8, float scale) override {
+        const int w = int(std::lround(textWidth(format, utf8) * scale)) + EXTRA;
+        const int h = int(std::ceil(lineHeight(format) * scale));
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+        return s;
+    }
+};
+
+TEST_F(LabelTest, ARunDrawnWiderThanItMeasuresIsNotCutAtTheBox) {
+    struct Case {
+        TextAlign align;
+        float left; // where the drawn picture starts, in output pixels
+    };
+    Clock::setCurrent(std::make_shared<Clock>());
+    for (const Case& c : {Case{TextAlign::Left, 0}, Case{TextAlign::Center, -WideRunMeasurer::EXTRA / 2.f},
+                          Case{TextAlign::Right, -float(WideRunMeasurer::EXTRA)}}) {
+        SCOPED_TRACE(int(c.align));
+        auto stage = Stage::create();
+        auto l = std::make_shared<Label>("abcd"); // 40 wide at size 20
+        l->setMeasurer(std::make_shared<WideRunMeasurer>());
+        l->setFontSize(20);
+        l->setWidth(40); // the line fills its box: no room beside it
+        l->setTextAlign(c.align);
+        l->setScale(0.75f);
+        stage->addChild(l);
+        RecordingRenderer r;
+        stage->render(r);
+        const auto draws = r.outputTextureDraws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_NEAR(draws[0].outputRect.x, c.left, 0.01);
+        EXPECT_NEAR(draws[0].outputRect.width, 40 * 0.75f + WideRunMeasurer::EXTRA, 0.01);
+    }
     DisplayObject::releaseRemovedObjects();
     Clock::setCurrent(nullptr);
 }

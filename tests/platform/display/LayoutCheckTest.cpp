@@ -131,6 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
                  r.addChild(list);
              },
              nullptr},
+        Case{"textCutAtTheMaskEdge",
+             [](auto& r) {
+                 auto panel = std::make_shared<DisplayObjectContainer>();
+                 panel->setPosition(50, 50);
+                 panel->setMask(Mask::rectangle(0, 0, 100, 40));
+                 panel->addChild(label("twenty one characters", 0, 0)); // 105 wide in a 100 mask
+                 r.addChild(panel);
+             },
+             "cut by mask: text-twenty one characters"},
+        Case{"rowHalfOutOfItsScroller",
+             [](auto& r) {
+                 auto list = std::make_shared<DisplayObjectContainer>();
+                 list->setMask(Mask::rectangle(0, 0, 100, 20));
+                 list->addChild(label("row1", 0, 0));
+                 list->addChild(label("row2", 0, 15));
+                 r.addChild(list);
+             },
+             "cut by mask: text-row2"},
         Case{"textCoversAnIcon",
              [](auto& r) {
                  r.addChild(picture(40, 10, 20, 20));

@@ -215,8 +215,10 @@ void Level::onTick() {
     }
     if (m_comboTime <= 0 && m_comboMultiplier > 1)
         setComboMultiplier(m_comboMultiplier - LevelConstants::COMBO_DEDUCTION_TIME);
-    if (m_timeCurrent < m_hintShownTime - LevelConstants::HINT_COOLDOWN)
+    if (m_timeCurrent < m_hintShownTime - LevelConstants::HINT_COOLDOWN || m_hintNothingShown) {
+        m_hintNothingShown = false;
         sendOnLevel(LevelEvent::HINT_ENABLED);
+    }
     if (m_destroyed) return;
 
     // The player who found everything in time completes the level while the last fade runs.
@@ -372,7 +374,12 @@ void Level::showHint() {
     // The objects may already belong to a newer play of the same record.
     if (m_destroyed) return;
     auto object = firstSeekable();
-    if (!object) return;
+    if (!object) {
+        // No cooldown starts, so the button that went grey with the press comes back at the next
+        // tick (its listener is only added after this call returns).
+        m_hintNothingShown = true;
+        return;
+    }
     m_hintShownTime = m_timeCurrent;
     object->showHint();
     setComboMultiplier(m_comboMultiplier - LevelConstants::COMBO_DEDUCTION_HINT);

@@ -133,6 +133,7 @@ private:
     int m_comboMultiplier = 1;
     std::vector<std::string> m_activePowerups;
     int m_hintShownTime = 0;
+    bool m_hintNothingShown = false;
     int m_errorCounter = 0;
     int m_freezePowerTime = 0;
     int m_comboTime = 10000;

@@ -34,6 +34,8 @@ constexpr float MESSAGE_SIZE = 26;
 constexpr float TEXT_SIZE = 22;
 constexpr float PREVIEW_SCALE = 0.68f;
 constexpr float PICTURE_SIZE = 160;
+// The texts wrap inside the 480-wide column, clear of its edges.
+constexpr float TEXT_WIDTH = 456;
 
 struct Shared {
     std::string delayInfo;
@@ -80,6 +82,7 @@ std::shared_ptr<platform::Label> label(const std::string& text, float size) {
     l->setColor(0x3B2A10);
     l->setTextAlign(platform::TextAlign::Center);
     l->setMultiline(true);
+    l->setWidth(TEXT_WIDTH);
     l->setMouseEnabled(false);
     return l;
 }

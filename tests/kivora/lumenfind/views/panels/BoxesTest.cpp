@@ -4,6 +4,7 @@
 #include "kivora/lumenfind/components/gameView/ScoreBox.h"
 #include "kivora/lumenfind/components/gameView/TimerBox.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
+#include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "platform/display/Bitmap.h"
 #include "platform/effects/Animate.h"
 
@@ -114,7 +115,10 @@ protected:
         lf::LevelEvent e(paused ? lf::LevelEvent::LEVEL_PAUSED : lf::LevelEvent::LEVEL_RESUMED);
         context->bus()->dispatchEvent(e);
     }
-    static constexpr float FULL = lf::ScoreBox::BLUE_WIDTH;
+    // The full bar of the theme being built.
+    const float FULL = lf::SkinAssets::currentSkin() == lf::SkinAssets::SKIN_STEAMPUNK
+                           ? lf::ScoreBox::STEAMPUNK_WIDTH
+                           : lf::ScoreBox::BLUE_WIDTH;
 };
 
 TEST_F(ScoreBoxTest, StartRunsTheBarDownOverTheComboWindow) {

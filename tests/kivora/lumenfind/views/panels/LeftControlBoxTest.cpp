@@ -9,6 +9,7 @@
 #include "kivora/lumenfind/components/gameView/imageMode/ImagePreviewHolder.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
+#include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -262,7 +263,9 @@ TEST(LeftControlBoxLabel, ShowsSpecialForPromotionsAndTheModeWordOtherwise) {
 namespace panels {
 namespace {
 
-TEST_F(LeftControlBoxTest, InTheBlueThemeThePressedCountMovesByFour) {
+TEST_F(LeftControlBoxTest, ThePressedCountMovesByItsThemesOffset) {
+    // The blue theme's count follows the pressed button down by four; the steampunk count stands still.
+    const float press = lf::SkinAssets::currentSkin() == lf::SkinAssets::SKIN_STEAMPUNK ? 0.f : 4.f;
     auto level = playImage();
     auto& button = *panel->freezeButton();
     auto& text = *button.theText();
@@ -272,8 +275,8 @@ TEST_F(LeftControlBoxTest, InTheBlueThemeThePressedCountMovesByFour) {
         float dx, dy;
     };
     for (const Step& s :
-         {Step{platform::MouseEvent::MOUSE_DOWN, 4, 4}, Step{platform::MouseEvent::ROLL_OUT, 0, 0},
-          Step{platform::MouseEvent::MOUSE_DOWN, 4, 4}, Step{platform::MouseEvent::MOUSE_UP, 0, 0}}) {
+         {Step{platform::MouseEvent::MOUSE_DOWN, press, press}, Step{platform::MouseEvent::ROLL_OUT, 0, 0},
+          Step{platform::MouseEvent::MOUSE_DOWN, press, press}, Step{platform::MouseEvent::MOUSE_UP, 0, 0}}) {
         SCOPED_TRACE(s.type);
         platform::MouseEvent e(s.type, {0, 0}, {0, 0}, s.type != std::string(platform::MouseEvent::ROLL_OUT),
                                true);

@@ -55,7 +55,7 @@ public:
         }
         m_others.load(file, std::move(done));
     }
-    std::size_t pending() const { return m_requests.size(); }
+    std::size_t pending() const override { return m_requests.size(); }
     void release(int width, int height) {
         ASSERT_FALSE(m_requests.empty()) << "no background was asked for";
         auto done = std::move(m_requests.front());

@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/views/skins/GameViewSkin.h"
 
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
+#include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/Group.h"
@@ -43,9 +44,14 @@ TEST_F(GameViewTest, MakesAndStartsTheLevelOfTheViewData) {
     EXPECT_TRUE(view->imageHolder()->visible());
     EXPECT_FALSE(view->skin()->part(GameViewSkin::LOADING_GROUP)->visible());
     EXPECT_EQ(LMFGlobals::used_power_ups, 0);
-    ASSERT_TRUE(view->frameRect());
-    EXPECT_EQ(view->frameRect()->parent()->getChildIndex(view->frameRect()), 0);
-    EXPECT_EQ(view->frameRect()->x(), view->imageHolder()->x());
+    // The blue theme lays a shadowed frame beneath the picture; the steampunk skin draws its own.
+    if (SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK) {
+        EXPECT_FALSE(view->frameRect());
+    } else {
+        ASSERT_TRUE(view->frameRect());
+        EXPECT_EQ(view->frameRect()->parent()->getChildIndex(view->frameRect()), 0);
+        EXPECT_EQ(view->frameRect()->x(), view->imageHolder()->x());
+    }
     // The level fitted the background into the area's room (wider than tall here).
     EXPECT_NEAR(view->imageHolder()->width() / view->imageHolder()->height(), 1000.0 / 600.0, 0.01);
 }
