@@ -1,6 +1,7 @@
 #pragma once
-// The one game-data fake of the screen, popup and label tests: it holds the current level and the
-// stars earned (announcing their change, as the labels listen for it); everything else is fixed.
+// The one game-data fake of the screen, popup and label tests: it holds the current level, its record
+// and mode, and the stars earned (announcing their change, as the labels listen for it); everything
+// else is fixed.
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/level/ILevel.h"
@@ -16,10 +17,10 @@ class FakeGameData : public IGameData, public platform::Bean {
 public:
     std::shared_ptr<ILevel> currentLevel() const override { return m_level; }
     void setCurrentLevel(std::shared_ptr<ILevel> level) override { m_level = std::move(level); }
-    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
-    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
-    int currentRegularMode() const override { return 0; }
-    void setCurrentRegularMode(int) override {}
+    std::shared_ptr<ILevelData> currentLevelData() const override { return m_data; }
+    void setCurrentLevelData(std::shared_ptr<ILevelData> data) override { m_data = std::move(data); }
+    int currentRegularMode() const override { return m_mode; }
+    void setCurrentRegularMode(int mode) override { m_mode = mode; }
     int starsEarned() const override { return m_stars; }
     void setStarsEarned(int stars) override {
         m_stars = stars;
@@ -36,6 +37,8 @@ public:
 
 private:
     std::shared_ptr<ILevel> m_level;
+    std::shared_ptr<ILevelData> m_data;
+    int m_mode = 0;
     int m_stars = 0;
     std::vector<unsigned> m_version{1, 0, 0};
 };

@@ -30,6 +30,7 @@
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewNavigator.h"
+#include "support/FakeGameData.h"
 #include "support/FakeLevel.h"
 #include "support/UiRuntimeFixture.h"
 
@@ -42,31 +43,6 @@
 #include <vector>
 
 namespace kivora::lumenfind::test {
-
-class ResultsGameData : public IGameData {
-public:
-    std::shared_ptr<ILevel> currentLevel() const override { return m_level; }
-    void setCurrentLevel(std::shared_ptr<ILevel> level) override { m_level = std::move(level); }
-    std::shared_ptr<ILevelData> currentLevelData() const override { return m_data; }
-    void setCurrentLevelData(std::shared_ptr<ILevelData> data) override { m_data = std::move(data); }
-    int currentRegularMode() const override { return m_mode; }
-    void setCurrentRegularMode(int mode) override { m_mode = mode; }
-    int starsEarned() const override { return 0; }
-    void setStarsEarned(int) override {}
-    int longestWordLen() const override { return 0; }
-    void setLongestWordLen(int) override {}
-    bool music() const override { return true; }
-    void setMusic(bool) override {}
-    bool fx() const override { return true; }
-    void setFx(bool) override {}
-    const std::vector<unsigned>& version() const override { return m_version; }
-
-private:
-    std::shared_ptr<ILevel> m_level;
-    std::shared_ptr<ILevelData> m_data;
-    int m_mode = 0;
-    std::vector<unsigned> m_version{1, 0, 0};
-};
 
 // 15 story levels and 3 promotional ones (promotion 1 to 3) in each of the three modes.
 class ResultsLevelList : public ILevelList {
@@ -127,7 +103,7 @@ public:
         startDisplay();
 
         context = std::make_shared<platform::BeanContext>();
-        gameData = std::make_shared<ResultsGameData>();
+        gameData = std::make_shared<FakeGameData>();
         levelList = std::make_shared<ResultsLevelList>();
         rateApp = std::make_shared<ResultsRateApp>();
         level = std::make_shared<FakeLevel>();
@@ -234,7 +210,7 @@ public:
         return found;
     }
 
-    std::shared_ptr<ResultsGameData> gameData;
+    std::shared_ptr<FakeGameData> gameData;
     std::shared_ptr<ResultsLevelList> levelList;
     std::shared_ptr<ResultsRateApp> rateApp;
     std::shared_ptr<FakeLevel> level;
