@@ -30,7 +30,9 @@ using namespace kivora::lumenfind;
 namespace {
 
 void setUpFolders(const char* argv0) {
-    if (!std::getenv("LUMENFIND_ASSETS_DIR")) {
+    if (const char* assets = std::getenv("LUMENFIND_ASSETS_DIR")) {
+        platform::Files::setAssetsDir(assets);
+    } else {
         // Benchmarks live one folder below the build's generated assets.
         auto exe = std::filesystem::absolute(argv0).parent_path();
         platform::Files::setAssetsDir(exe.parent_path() / "assets");

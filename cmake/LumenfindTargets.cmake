@@ -11,9 +11,53 @@ function(lf_warnings target)
   endif()
 endfunction()
 
-# lf_library(name DIRS dir... | FILES file... PUBLIC_DEPS dep...)
+# The folders (below src/) a library may include from: its own and everything its libraries see.
+# The build writes one include root per library (build/include/<name>) holding links to just those
+# folders, so an include across the layers fails to compile instead of quietly working.
+function(lf_include_root name folders out)
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  # A folder inside another seen folder is already reached through the outer link; a link made in
+  # there would land in the source tree.
+  set(kept "")
+  foreach(folder ${folders})
+    set(inner FALSE)
+    foreach(other ${folders})
+      string(FIND "${folder}" "${other}/" at)
+      if(at EQUAL 0)
+        set(inner TRUE)
+      endif()
+    endforeach()
+    if(NOT inner)
+      list(APPEND kept ${folder})
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY ${root})
+  # Links left from an earlier configure whose folder is no longer seen.
+  file(GLOB_RECURSE present LIST_DIRECTORIES true ${root}/*)
+  foreach(entry ${present})
+    if(IS_SYMLINK ${entry})
+      file(RELATIVE_PATH rel ${root} ${entry})
+      if(NOT rel IN_LIST kept)
+        file(REMOVE ${entry})
+      endif()
+    endif()
+  endforeach()
+  foreach(folder ${kept})
+    if(NOT IS_SYMLINK ${root}/${folder})
+      get_filename_component(parent ${root}/${folder} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# lf_library(name [SEES_ALL] [PRIVATE_VIEW] DIRS dir... | FILES file... [SEES folder...] PUBLIC_DEPS dep...)
+# A library sees its own src/ folders and what its libraries see; SEES names further folders below
+# src/, SEES_ALL gives the whole of src/ (the game itself). PRIVATE_VIEW keeps what the library
+# sees to its own sources: its users get neither that view nor its libraries' (test support).
 function(lf_library name)
-  cmake_parse_arguments(LF "" "" "DIRS;FILES;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(LF "SEES_ALL;PRIVATE_VIEW" "" "DIRS;FILES;SEES;PUBLIC_DEPS" ${ARGN})
   set(sources ${LF_FILES})
   foreach(dir ${LF_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -30,20 +74,64 @@ function(lf_library name)
       list(APPEND existing ${path})
     endif()
   endforeach()
+
+  set(sees ${LF_SEES})
+  foreach(dir ${LF_DIRS})
+    if(dir MATCHES "^src/(.+)$")
+      list(APPEND sees ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  foreach(dep ${LF_PUBLIC_DEPS})
+    get_property(dep_sees GLOBAL PROPERTY LF_SEES_${dep})
+    list(APPEND sees ${dep_sees})
+  endforeach()
+  list(REMOVE_DUPLICATES sees)
+  set_property(GLOBAL PROPERTY LF_SEES_${name} ${sees})
+  if(LF_SEES_ALL)
+    set(root ${CMAKE_SOURCE_DIR}/src)
+  else()
+    lf_include_root(${name} "${sees}" root)
+  endif()
+
   if(existing)
     add_library(${name} STATIC ${existing})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${LF_PUBLIC_DEPS})
-    target_compile_definitions(${name} PUBLIC
-      LUMENFIND_APP_ID="${LUMENFIND_APP_ID}"
-      LUMENFIND_VERSION="${PROJECT_VERSION}"
-      LUMENFIND_SKIN="${LUMENFIND_SKIN}")
+    if(LF_PRIVATE_VIEW)
+      target_include_directories(${name} PRIVATE ${root})
+      foreach(dep ${LF_PUBLIC_DEPS})
+        target_link_libraries(${name} PRIVATE ${dep} INTERFACE $<LINK_ONLY:${dep}>)
+      endforeach()
+    else()
+      target_include_directories(${name} PUBLIC ${root})
+      target_link_libraries(${name} PUBLIC ${LF_PUBLIC_DEPS})
+    endif()
     lf_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${LF_PUBLIC_DEPS})
   endif()
+endfunction()
+
+# The names, version and theme of the game, for the game's own targets only: the platform is handed
+# them at start-up.
+function(lf_game_definitions target)
+  target_compile_definitions(${target} PUBLIC
+    LUMENFIND_APP_ID="${LUMENFIND_APP_ID}"
+    LUMENFIND_VERSION="${PROJECT_VERSION}"
+    LUMENFIND_SKIN="${LUMENFIND_SKIN}")
+endfunction()
+
+# lf_layer_check(name LIBRARY lib SEES header NOT_SEES header): a test that a library's include
+# root reaches the first header and not the second (cmake/layers/IncludeCheck.cpp).
+function(lf_layer_check name)
+  cmake_parse_arguments(LF "" "LIBRARY;SEES;NOT_SEES" "" ${ARGN})
+  add_test(NAME layers_${name}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
+            "-I$<JOIN:$<TARGET_PROPERTY:${LF_LIBRARY},INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+            -DLF_SEES=<${LF_SEES}> -DLF_NOT_SEES=<${LF_NOT_SEES}>
+            ${CMAKE_SOURCE_DIR}/cmake/layers/IncludeCheck.cpp
+    COMMAND_EXPAND_LISTS)
+  set_tests_properties(layers_${name} PROPERTIES LABELS unit)
 endfunction()
 
 # Maps a library name to its tests folder: platform_store -> tests/platform/store,

@@ -1,5 +1,7 @@
 #include "Lumenfind.h"
 
+#include "LumenfindSettings.h"
+
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/beans/Beans.h"
 #include "kivora/lumenfind/beans/IGameData.h"
@@ -101,8 +103,11 @@ std::shared_ptr<Lumenfind> Lumenfind::create(Options options) {
 }
 
 Lumenfind::Lumenfind(Options options) : m_options(options) {
+    // The platform learns the game's names and settings before any of it starts.
+    const auto settings = LumenfindSettings::fromEnvironment();
+    settings.handToPlatform();
     platform::Application::Config config;
-    config.title = "Lumenfind";
+    config.title = settings.descriptor.title;
     config.width = WIDTH;
     config.height = HEIGHT;
     config.background = SDL_Color{0, 0, 0, 255};

@@ -5,8 +5,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <mutex>
 
 namespace platform {
 
@@ -28,11 +29,27 @@ Uint32 decode(const std::string& ch) {
 int pixelSize(float size) {
     return std::max(1, int(std::lround(size)));
 }
+
+std::mutex& fontsDirMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::filesystem::path& configuredFontsDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
 } // namespace
 
 std::filesystem::path FontLibrary::fontsDir() {
-    if (const char* dir = std::getenv("LUMENFIND_FONTS_DIR"); dir && *dir) return dir;
+    std::lock_guard lock(fontsDirMutex());
+    if (!configuredFontsDir().empty()) return configuredFontsDir();
     return "/usr/share/fonts/truetype/dejavu";
+}
+
+void FontLibrary::setFontsDir(std::filesystem::path dir) {
+    std::lock_guard lock(fontsDirMutex());
+    configuredFontsDir() = std::move(dir);
 }
 
 FontLibrary::FontLibrary() {

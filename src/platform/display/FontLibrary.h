@@ -33,8 +33,10 @@ public:
     float lineHeight(const TextFormat& format) override;
     SDL_Surface* renderRun(const TextFormat& format, const std::string& utf8, float scale) override;
 
-    // $LUMENFIND_FONTS_DIR, else the DejaVu folder of the system.
+    // The folder the application's settings name (setFontsDir), else the DejaVu folder of the system.
     static std::filesystem::path fontsDir();
+    // For libraries made afterwards; an empty path goes back to the system's folder.
+    static void setFontsDir(std::filesystem::path dir);
 
 private:
     std::map<std::string, std::filesystem::path> m_families;

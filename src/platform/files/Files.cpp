@@ -28,6 +28,10 @@ struct FilesState {
     std::mutex mutex;
     fs::path privateOverride;
     fs::path assetsOverride;
+    fs::path privateConfigured;
+    fs::path assetsConfigured;
+    std::string prefOrganisation;
+    std::string prefApplication;
     fs::path prefPath; // SDL's answer, asked once
     fs::path basePath; // the executable's folder, asked once
     bool prefAsked = false;
@@ -37,11 +41,6 @@ struct FilesState {
 FilesState& state() {
     static FilesState s;
     return s;
-}
-
-std::string envValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
 }
 
 // Log lines show outside paths with their control characters escaped.
@@ -151,19 +150,20 @@ fs::path Files::privateDir() {
         std::lock_guard lock(s.mutex);
         if (!s.privateOverride.empty()) {
             dir = s.privateOverride;
-        } else if (auto env = envValue("LUMENFIND_DATA_DIR"); !env.empty()) {
-            dir = env;
+        } else if (!s.privateConfigured.empty()) {
+            dir = s.privateConfigured;
         } else {
-            if (!s.prefAsked) {
+            if (!s.prefAsked && !s.prefApplication.empty()) {
                 s.prefAsked = true;
-                if (char* pref = SDL_GetPrefPath("kivora", "lumenfind")) {
+                if (char* pref = SDL_GetPrefPath(s.prefOrganisation.c_str(), s.prefApplication.c_str())) {
                     s.prefPath = pref;
                     SDL_free(pref);
                 } else {
                     Log::error(TAG, std::string("no private storage folder: ") + SDL_GetError());
                 }
             }
-            dir = s.prefPath.empty() ? fs::current_path() / "lumenfind-data" : s.prefPath;
+            const std::string local = (s.prefApplication.empty() ? std::string("app") : s.prefApplication) + "-data";
+            dir = s.prefPath.empty() ? fs::current_path() / local : s.prefPath;
         }
     }
     std::error_code ec;
@@ -179,7 +179,7 @@ fs::path Files::assetsDir() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.assetsOverride.empty()) return s.assetsOverride;
-    if (auto env = envValue("LUMENFIND_ASSETS_DIR"); !env.empty()) return env;
+    if (!s.assetsConfigured.empty()) return s.assetsConfigured;
     if (!s.baseAsked) {
         s.baseAsked = true;
         if (char* base = SDL_GetBasePath()) {
@@ -190,6 +190,23 @@ fs::path Files::assetsDir() {
         }
     }
     return (s.basePath.empty() ? fs::current_path() : s.basePath) / "assets";
+}
+
+void Files::setConfiguredDirs(fs::path privateDir, fs::path assetsDir) {
+    std::lock_guard lock(state().mutex);
+    state().privateConfigured = std::move(privateDir);
+    state().assetsConfigured = std::move(assetsDir);
+}
+
+void Files::setPreferencesFolder(std::string organisation, std::string application) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.prefOrganisation == organisation && s.prefApplication == application) return;
+    s.prefOrganisation = std::move(organisation);
+    s.prefApplication = std::move(application);
+    // Asked again under the new names.
+    s.prefAsked = false;
+    s.prefPath.clear();
 }
 
 void Files::setPrivateDir(fs::path dir) {

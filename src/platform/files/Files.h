@@ -10,13 +10,22 @@ namespace platform {
 
 class Files {
 public:
-    // $LUMENFIND_DATA_DIR, else SDL's pref path for ("kivora", "lumenfind"); created when missing.
+    // The folder set by the test, else the one the application's settings name, else SDL's pref
+    // path for the preferences folder names; created when missing.
     static std::filesystem::path privateDir();
-    // $LUMENFIND_ASSETS_DIR, else the "assets" folder beside the executable.
+    // The folder set by the test, else the one the application's settings name, else the "assets"
+    // folder beside the executable.
     static std::filesystem::path assetsDir();
     // Tests point both somewhere of their own; an empty path goes back to the default.
     static void setPrivateDir(std::filesystem::path dir);
     static void setAssetsDir(std::filesystem::path dir);
+
+    // Handed over by the application at start-up. The folders its settings name (an empty path
+    // leaves the platform's own choice); a test's folder above still wins.
+    static void setConfiguredDirs(std::filesystem::path privateDir, std::filesystem::path assetsDir);
+    // The organisation and application names of SDL's pref path. Without an application name the
+    // private storage is a folder in the current one.
+    static void setPreferencesFolder(std::string organisation, std::string application);
 
     // A name inside the private storage; names that would leave it give nothing.
     static std::optional<std::filesystem::path> privatePath(const std::string& name);

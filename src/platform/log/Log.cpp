@@ -1,7 +1,6 @@
 #include "platform/log/Log.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 namespace platform {
@@ -10,7 +9,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     Log::Sink sink;
-    LogLevel minimum = std::getenv("LUMENFIND_DEBUG") ? LogLevel::Debug : LogLevel::Info;
+    LogLevel minimum = LogLevel::Info;
 };
 
 LogState& state() {

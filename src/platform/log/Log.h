@@ -22,7 +22,7 @@ public:
 
     // Replaces where lines go (tests capture them); an empty sink restores standard error.
     static void setSink(Sink sink);
-    // Lines below this level are dropped (default: Info, or Debug when LUMENFIND_DEBUG is set).
+    // Lines below this level are dropped (default: Info; the application's debug switch lowers it).
     static void setMinimumLevel(LogLevel level);
 };
 

@@ -14,6 +14,16 @@ namespace {
 
 constexpr const char* TAG = "Http";
 
+std::mutex& defaultAgentMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& defaultAgent() {
+    static std::string agent;
+    return agent;
+}
+
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -50,7 +60,9 @@ struct CurlHttpClient::Transfer {
     }
 };
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(defaultUserAgent()) {}
+
+CurlHttpClient::CurlHttpClient(std::string userAgent) : m_userAgent(std::move(userAgent)) {
     globalInit();
     m_multi = curl_multi_init();
     if (!m_multi) Log::error(TAG, "cannot start libcurl's multi interface");
@@ -113,7 +125,7 @@ HttpClient::RequestId CurlHttpClient::start(const std::string& url, const std::s
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, CONNECT_TIMEOUT_MS));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lumenfind");
+    if (!m_userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, m_userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::append);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     // A declared length over the cap fails before any of the body is read.
@@ -224,6 +236,16 @@ void CurlHttpClient::pump() {
 
 std::size_t CurlHttpClient::activeCount() const {
     return m_transfers.size() + m_ready.size() + m_delivering.size();
+}
+
+void CurlHttpClient::setDefaultUserAgent(std::string userAgent) {
+    std::lock_guard lock(defaultAgentMutex());
+    defaultAgent() = std::move(userAgent);
+}
+
+std::string CurlHttpClient::defaultUserAgent() {
+    std::lock_guard lock(defaultAgentMutex());
+    return defaultAgent();
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace platform {
@@ -15,7 +16,9 @@ public:
     static constexpr long CONNECT_TIMEOUT_MS = 10000;
     static constexpr long MAX_REDIRECTS = 5;
 
+    // Sends the default user agent (setDefaultUserAgent), or the one given; empty sends none.
     CurlHttpClient();
+    explicit CurlHttpClient(std::string userAgent);
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -28,6 +31,10 @@ public:
     void cancel(RequestId id) override;
     void pump() override;
     std::size_t activeCount() const override;
+
+    // The user agent of clients made without one; the application names itself at start-up.
+    static void setDefaultUserAgent(std::string userAgent);
+    static std::string defaultUserAgent();
 
 private:
     struct Transfer;
@@ -43,6 +50,7 @@ private:
     void collectFinished();
     void deliver();
 
+    std::string m_userAgent;
     void* m_multi = nullptr;
     RequestId m_nextId = 1;
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> m_transfers;

@@ -26,7 +26,7 @@ public:
     static constexpr const char* BACK_KEY = "backKey";
 
     struct Config {
-        std::string title = "Lumenfind";
+        std::string title; // the application's name (ApplicationDescriptor::title)
         int width = 1024; // the declared application size, scaled into the real window
         int height = 600;
         SDL_Color background{0, 0, 0, 255};

@@ -1,6 +1,8 @@
 #include "platform/runtime/RuntimeFacts.h"
 
+#include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/net/CurlHttpClient.h"
 
 #include <SDL.h>
 
@@ -11,13 +13,6 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/utsname.h>
-#endif
-
-#ifndef LUMENFIND_APP_ID
-#define LUMENFIND_APP_ID "air.com.kivora.Lumenfind.lumenfind"
-#endif
-#ifndef LUMENFIND_VERSION
-#define LUMENFIND_VERSION "1.0.0"
 #endif
 
 namespace platform {
@@ -39,8 +34,13 @@ void RuntimeFacts::resetCurrent() {
     instance() = std::make_unique<RuntimeFacts>();
 }
 
-RuntimeFacts::RuntimeFacts()
-    : m_os(hostOperatingSystem()), m_descriptor{LUMENFIND_APP_ID, LUMENFIND_VERSION} {}
+RuntimeFacts::RuntimeFacts() : m_os(hostOperatingSystem()) {}
+
+void describeApplication(const ApplicationDescriptor& descriptor) {
+    RuntimeFacts::current().setDescriptor(descriptor);
+    Files::setPreferencesFolder(descriptor.preferencesOrganisation, descriptor.preferencesApplication);
+    CurlHttpClient::setDefaultUserAgent(descriptor.userAgent);
+}
 
 void RuntimeFacts::setApplicationSize(int width, int height) {
     m_appWidth = std::max(0, width);

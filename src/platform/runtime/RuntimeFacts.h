@@ -1,14 +1,25 @@
 #pragma once
 // What the game may ask of the device it runs on: application and screen size, dpi, language,
 // operating-system text and the application descriptor. One process-wide set; tests change it freely.
+// The platform knows no application of its own: the application describes itself at start-up.
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
+// Who the application is. The platform holds these names; the application fills them in.
 struct ApplicationDescriptor {
+    ApplicationDescriptor() = default;
+    ApplicationDescriptor(std::string id, std::string version) : id(std::move(id)), version(std::move(version)) {}
+
     std::string id;
     std::string version;
+    std::string title;     // the window's
+    std::string userAgent; // sent with every HTTP request
+    // SDL's pref path of the private storage: <data home>/<organisation>/<application>/.
+    std::string preferencesOrganisation;
+    std::string preferencesApplication;
 };
 
 class RuntimeFacts {
@@ -49,6 +60,7 @@ public:
     const std::string& operatingSystem() const { return m_os; }
     void setOperatingSystem(std::string text) { m_os = std::move(text); }
 
+    // Empty until the application describes itself (describeApplication).
     const ApplicationDescriptor& descriptor() const { return m_descriptor; }
     void setDescriptor(ApplicationDescriptor descriptor) { m_descriptor = std::move(descriptor); }
 
@@ -65,5 +77,10 @@ private:
     std::string m_os;
     ApplicationDescriptor m_descriptor;
 };
+
+// Hands the application's names to the platform: the descriptor of the current facts, the
+// preferences folder of the private storage and the user agent of HTTP clients made afterwards.
+// The window title goes with Application::Config.
+void describeApplication(const ApplicationDescriptor& descriptor);
 
 } // namespace platform

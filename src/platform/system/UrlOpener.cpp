@@ -125,7 +125,6 @@ void UrlOpener::setRecordOnly(bool recordOnly) {
 
 bool UrlOpener::recordOnly() {
     if (state().recordOnly) return true;
-    if (std::getenv("LUMENFIND_NO_BROWSER")) return true;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && std::strcmp(driver, "dummy") == 0;
 }

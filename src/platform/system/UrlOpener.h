@@ -17,8 +17,8 @@ public:
     static bool openAssetFile(const std::string& relativePath);
 
     // Recording only: links are kept in recorded() and no browser starts. Always on when
-    // SDL_VIDEODRIVER is "dummy" or LUMENFIND_NO_BROWSER is set (tests and CI never start a browser);
-    // setRecordOnly(true) turns it on elsewhere too.
+    // SDL_VIDEODRIVER is "dummy" (tests and CI never start a browser); setRecordOnly(true) turns it
+    // on elsewhere too (the application's no-browser switch).
     static void setRecordOnly(bool recordOnly);
     static bool recordOnly();
     static const std::vector<std::string>& recorded();

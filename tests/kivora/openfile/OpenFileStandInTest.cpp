@@ -24,7 +24,6 @@ namespace {
 class OpenFileStandInTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("LUMENFIND_NO_BROWSER", "1", 1);
         platform::UrlOpener::setRecordOnly(true);
         platform::UrlOpener::clearRecorded();
         platform::Clock::setCurrent(clock);

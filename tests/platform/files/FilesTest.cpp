@@ -84,17 +84,16 @@ TEST_F(FilesTest, PrivateNamesStayInsideTheStorage) {
     EXPECT_TRUE(fs::is_empty(storage.path()));
 }
 
-TEST_F(FilesTest, FoldersComeFromTheEnvironmentWhenNotSetByTheTest) {
+TEST_F(FilesTest, FoldersComeFromTheApplicationsSettingsWhenNotSetByTheTest) {
+    const fs::path data = outside / "data" / "nested";
+    Files::setConfiguredDirs(data, assets.path());
+    EXPECT_EQ(Files::privateDir(), storage.path()); // the test's own folder still wins
     Files::setPrivateDir({});
     Files::setAssetsDir({});
-    const fs::path data = outside / "data" / "nested";
-    ::setenv("LUMENFIND_DATA_DIR", data.c_str(), 1);
-    ::setenv("LUMENFIND_ASSETS_DIR", assets.path().c_str(), 1);
     EXPECT_EQ(Files::privateDir(), data);
     EXPECT_TRUE(fs::is_directory(data)); // made when missing
     EXPECT_EQ(Files::assetsDir(), assets.path());
-    ::unsetenv("LUMENFIND_DATA_DIR");
-    ::unsetenv("LUMENFIND_ASSETS_DIR");
+    Files::setConfiguredDirs({}, {});
     // Without either, the assets folder is the one beside the executable.
     EXPECT_EQ(Files::assetsDir().filename(), "assets");
 }

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 using platform::CurlHttpClient;
@@ -65,6 +67,28 @@ TEST_F(CurlHttpClientTest, GetReturnsTheText) {
     EXPECT_EQ(r->body, "buy_book_url_ios=http://a\n");
     EXPECT_TRUE(r->error.empty());
     EXPECT_EQ(client.activeCount(), 0u);
+}
+
+TEST_F(CurlHttpClientTest, SendsTheUserAgentItWasGivenOrElseTheDefaultOne) {
+    server.reply("GET", "/agent", 200, "ok");
+    CurlHttpClient::setDefaultUserAgent("Default/1");
+    const struct {
+        std::optional<std::string> given;
+        const char* sent;
+    } cases[] = {{"Given/2", "Given/2"}, {std::nullopt, "Default/1"}, {"", ""}};
+    for (const auto& c : cases) {
+        auto other = c.given ? std::make_unique<CurlHttpClient>(*c.given) : std::make_unique<CurlHttpClient>();
+        bool done = false;
+        other->get(server.url("/agent"), [&](const HttpResponse&) { done = true; });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            other->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(done) << c.sent;
+        EXPECT_EQ(server.requests().back().header("User-Agent"), c.sent);
+    }
+    CurlHttpClient::setDefaultUserAgent("");
 }
 
 TEST_F(CurlHttpClientTest, GetReturnsBinaryBodiesWhole) {

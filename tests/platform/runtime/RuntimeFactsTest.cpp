@@ -1,12 +1,20 @@
 #include "platform/runtime/RuntimeFacts.h"
 
+#include "platform/files/Files.h"
+#include "platform/net/CurlHttpClient.h"
+#include "support/TempDir.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 using platform::RuntimeFacts;
+using platform::test::TempDir;
 
 namespace {
 
@@ -52,10 +60,11 @@ TEST_F(RuntimeFactsTest, ProbeUnderTheDummyDriverKeepsTheFallbacks) {
     EXPECT_GT(facts.screenHeight(), 0);
 }
 
-TEST_F(RuntimeFactsTest, StartsWithTheDescriptorAndThisMachinesSystem) {
+TEST_F(RuntimeFactsTest, StartsWithNoDescriptorAndThisMachinesSystem) {
     const auto& facts = RuntimeFacts::current();
-    EXPECT_EQ(facts.descriptor().id, LUMENFIND_APP_ID);
-    EXPECT_EQ(facts.descriptor().version, LUMENFIND_VERSION);
+    // The application describes itself; the platform has no name of its own.
+    EXPECT_TRUE(facts.descriptor().id.empty());
+    EXPECT_TRUE(facts.descriptor().version.empty());
     EXPECT_EQ(facts.operatingSystem(), RuntimeFacts::hostOperatingSystem());
     EXPECT_FALSE(facts.operatingSystem().empty());
     EXPECT_EQ(facts.applicationWidth(), 1024);
@@ -68,6 +77,37 @@ TEST_F(RuntimeFactsTest, ResetForgetsWhatATestChanged) {
     RuntimeFacts::resetCurrent();
     EXPECT_EQ(RuntimeFacts::current().operatingSystem(), RuntimeFacts::hostOperatingSystem());
     EXPECT_EQ(RuntimeFacts::current().applicationWidth(), 1024);
+}
+
+// The names reach the parts that use them: the facts, SDL's pref path of the private storage and
+// new HTTP clients.
+TEST_F(RuntimeFactsTest, DescribingTheApplicationHandsItsNamesToThePlatform) {
+    TempDir home;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    platform::Files::setPrivateDir({});
+
+    platform::ApplicationDescriptor descriptor{"org.example.game", "2.3.4"};
+    descriptor.title = "Game";
+    descriptor.userAgent = "Game/2";
+    descriptor.preferencesOrganisation = "maker";
+    descriptor.preferencesApplication = "game";
+    platform::describeApplication(descriptor);
+
+    EXPECT_EQ(RuntimeFacts::current().descriptor().id, "org.example.game");
+    EXPECT_EQ(RuntimeFacts::current().descriptor().version, "2.3.4");
+    EXPECT_EQ(RuntimeFacts::current().descriptor().title, "Game");
+    EXPECT_EQ(platform::CurlHttpClient::defaultUserAgent(), "Game/2");
+    const auto dir = platform::Files::privateDir();
+    EXPECT_TRUE(std::filesystem::equivalent(dir, home / "maker" / "game")) << dir;
+
+    platform::describeApplication({});
+    if (previous) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 }
 
 } // namespace

@@ -15,7 +15,6 @@ namespace {
 class UrlOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("LUMENFIND_NO_BROWSER", "1", 1);
         UrlOpener::setRecordOnly(true);
         UrlOpener::clearRecorded();
     }
@@ -51,11 +50,12 @@ TEST_F(UrlOpenerTest, OpensOnlyHttpAndHttpsAddresses) {
 }
 
 TEST_F(UrlOpenerTest, RecordsInsteadOfOpeningUnderTheDummyDriverOrTheSwitch) {
-    UrlOpener::setRecordOnly(false);
-    EXPECT_TRUE(UrlOpener::recordOnly()); // LUMENFIND_NO_BROWSER
-    ::unsetenv("LUMENFIND_NO_BROWSER");
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    EXPECT_TRUE(UrlOpener::recordOnly()); // the switch, set up above
+    UrlOpener::setRecordOnly(false);
+    EXPECT_FALSE(UrlOpener::recordOnly());
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_TRUE(UrlOpener::recordOnly());
     ASSERT_TRUE(UrlOpener::open("https://example.com/a"));

@@ -21,8 +21,8 @@ namespace {
 class GeneratedAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("LUMENFIND_ASSETS_DIR"))
-            platform::Files::setAssetsDir(LUMENFIND_GENERATED_ASSETS_DIR);
+        const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
+        platform::Files::setAssetsDir(assets ? assets : LUMENFIND_GENERATED_ASSETS_DIR);
         platform::ResourceBundles::reload();
         if (!std::filesystem::exists(platform::Files::assetsDir() / "bundles" / "assets.json"))
             GTEST_SKIP() << "assets not generated in " << platform::Files::assetsDir();

@@ -1,0 +1,131 @@
+// The game's names and environment settings reach the platform, which knows none of its own.
+#include "LumenfindSettings.h"
+
+#include "kivora/lumenfind/level/ILevelList.h" // HeadlessGameTest.h uses it without including it
+
+#include "platform/display/FontLibrary.h"
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/runtime/RuntimeFacts.h"
+#include "platform/system/UrlOpener.h"
+#include "support/HeadlessGameTest.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using platform::Files;
+using platform::test::TempDir;
+
+namespace {
+
+// Sets an environment variable for one scope and puts the previous value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* previous = std::getenv(name)) m_previous = previous;
+        m_had = std::getenv(name) != nullptr;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            ::setenv(m_name, m_previous.c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_previous;
+    bool m_had = false;
+};
+
+class LumenfindSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::setPrivateDir({});
+        Files::setAssetsDir({});
+    }
+    void TearDown() override {
+        // Back to a process that was started without any setting.
+        LumenfindSettings::fromEnvironment().handToPlatform();
+        platform::describeApplication({});
+        platform::Log::setMinimumLevel(platform::LogLevel::Info);
+        platform::UrlOpener::setRecordOnly(false);
+        Files::setPrivateDir({});
+        Files::setAssetsDir({});
+    }
+    TempDir folder;
+};
+
+TEST_F(LumenfindSettingsTest, FolderSettingsNameThePlatformsFolders) {
+    const struct {
+        const char* setting;
+        std::function<std::filesystem::path()> handed;
+    } cases[] = {
+        {LumenfindSettings::DATA_DIR, [] { return Files::privateDir(); }},
+        {LumenfindSettings::ASSETS_DIR, [] { return Files::assetsDir(); }},
+        {LumenfindSettings::FONTS_DIR, [] { return platform::FontLibrary::fontsDir(); }},
+    };
+    for (const auto& c : cases) {
+        const auto dir = folder / c.setting;
+        {
+            ScopedEnv env(c.setting, dir.string());
+            LumenfindSettings::fromEnvironment().handToPlatform();
+            EXPECT_EQ(c.handed(), dir) << c.setting;
+        }
+        // An empty value counts as unset: the platform's own folder again.
+        ScopedEnv empty(c.setting, "");
+        LumenfindSettings::fromEnvironment().handToPlatform();
+        EXPECT_NE(c.handed(), dir) << c.setting;
+    }
+    LumenfindSettings::fromEnvironment().handToPlatform();
+    EXPECT_EQ(Files::assetsDir().filename(), "assets");
+    EXPECT_EQ(platform::FontLibrary::fontsDir(), "/usr/share/fonts/truetype/dejavu");
+}
+
+TEST_F(LumenfindSettingsTest, TheDebugSwitchLogsDebugLines) {
+    platform::Log::setMinimumLevel(platform::LogLevel::Info);
+    LumenfindSettings::fromEnvironment().handToPlatform();
+    ::testing::internal::CaptureStderr();
+    platform::Log::debug("SettingsTest", "before the switch");
+    {
+        ScopedEnv env(LumenfindSettings::DEBUG_LOG, "1");
+        LumenfindSettings::fromEnvironment().handToPlatform();
+    }
+    platform::Log::debug("SettingsTest", "after the switch");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("before the switch"), std::string::npos);
+    EXPECT_NE(err.find("after the switch"), std::string::npos);
+}
+
+TEST_F(LumenfindSettingsTest, TheNoBrowserSwitchRecordsLinksOnARealDisplayToo) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    platform::UrlOpener::setRecordOnly(false);
+    LumenfindSettings::fromEnvironment().handToPlatform();
+    EXPECT_FALSE(platform::UrlOpener::recordOnly());
+    ScopedEnv env(LumenfindSettings::NO_BROWSER, "1");
+    LumenfindSettings::fromEnvironment().handToPlatform();
+    EXPECT_TRUE(platform::UrlOpener::recordOnly());
+}
+
+class GameDescribesItselfTest : public kivora::lumenfind::test::HeadlessGameTest {};
+
+TEST_F(GameDescribesItselfTest, TheRunningGameHasHandedItsNamesToThePlatform) {
+    platform::describeApplication({});
+    launch(0);
+    const auto& descriptor = platform::RuntimeFacts::current().descriptor();
+    EXPECT_EQ(descriptor.id, LUMENFIND_APP_ID);
+    EXPECT_EQ(descriptor.version, LUMENFIND_VERSION);
+    EXPECT_EQ(descriptor.title, "Lumenfind");
+    EXPECT_EQ(platform::CurlHttpClient::defaultUserAgent(), "Lumenfind");
+}
+
+} // namespace
