@@ -66,13 +66,18 @@ protected:
 };
 
 TEST_F(LumenfindSettingsTest, FolderSettingsNameThePlatformsFolders) {
+    // SDL's pref path lies below the data home: the game's own folder names, in a temporary home.
+    ScopedEnv home("XDG_DATA_HOME", (folder / "home").string());
     const struct {
         const char* setting;
         std::function<std::filesystem::path()> handed;
+        std::filesystem::path unset;
     } cases[] = {
-        {LumenfindSettings::DATA_DIR, [] { return Files::privateDir(); }},
-        {LumenfindSettings::ASSETS_DIR, [] { return Files::assetsDir(); }},
-        {LumenfindSettings::FONTS_DIR, [] { return platform::FontLibrary::fontsDir(); }},
+        {LumenfindSettings::DATA_DIR, [] { return Files::privateDir(); },
+         folder / "home" / "kivora" / "lumenfind"},
+        {LumenfindSettings::ASSETS_DIR, [] { return Files::assetsDir(); }, {}},
+        {LumenfindSettings::FONTS_DIR, [] { return platform::FontLibrary::fontsDir(); },
+         "/usr/share/fonts/truetype/dejavu"},
     };
     for (const auto& c : cases) {
         const auto dir = folder / c.setting;
@@ -85,10 +90,12 @@ TEST_F(LumenfindSettingsTest, FolderSettingsNameThePlatformsFolders) {
         ScopedEnv empty(c.setting, "");
         LumenfindSettings::fromEnvironment().handToPlatform();
         EXPECT_NE(c.handed(), dir) << c.setting;
+        if (!c.unset.empty()) {
+            EXPECT_TRUE(std::filesystem::equivalent(c.handed(), c.unset)) << c.setting;
+        }
     }
-    LumenfindSettings::fromEnvironment().handToPlatform();
+    // The assets folder beside the executable.
     EXPECT_EQ(Files::assetsDir().filename(), "assets");
-    EXPECT_EQ(platform::FontLibrary::fontsDir(), "/usr/share/fonts/truetype/dejavu");
 }
 
 TEST_F(LumenfindSettingsTest, TheDebugSwitchLogsDebugLines) {
