@@ -162,7 +162,8 @@ fs::path Files::privateDir() {
                     Log::error(TAG, std::string("no private storage folder: ") + SDL_GetError());
                 }
             }
-            const std::string local = (s.prefApplication.empty() ? std::string("app") : s.prefApplication) + "-data";
+            const std::string local =
+                (s.prefApplication.empty() ? std::string("app") : s.prefApplication) + "-data";
             dir = s.prefPath.empty() ? fs::current_path() / local : s.prefPath;
         }
     }

@@ -11,7 +11,8 @@ namespace platform {
 // Who the application is. The platform holds these names; the application fills them in.
 struct ApplicationDescriptor {
     ApplicationDescriptor() = default;
-    ApplicationDescriptor(std::string id, std::string version) : id(std::move(id)), version(std::move(version)) {}
+    ApplicationDescriptor(std::string id, std::string version)
+        : id(std::move(id)), version(std::move(version)) {}
 
     std::string id;
     std::string version;

@@ -77,7 +77,8 @@ TEST_F(CurlHttpClientTest, SendsTheUserAgentItWasGivenOrElseTheDefaultOne) {
         const char* sent;
     } cases[] = {{"Given/2", "Given/2"}, {std::nullopt, "Default/1"}, {"", ""}};
     for (const auto& c : cases) {
-        auto other = c.given ? std::make_unique<CurlHttpClient>(*c.given) : std::make_unique<CurlHttpClient>();
+        auto other =
+            c.given ? std::make_unique<CurlHttpClient>(*c.given) : std::make_unique<CurlHttpClient>();
         bool done = false;
         other->get(server.url("/agent"), [&](const HttpResponse&) { done = true; });
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
