@@ -5,8 +5,8 @@
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/beans/Beans.h"
 #include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/beans/IPlayerProgress.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
-#include "kivora/lumenfind/constants/GlobalConstants.h"
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
@@ -34,7 +34,6 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/resources/ResourceBundles.h"
 #include "platform/runtime/Application.h"
-#include "platform/store/LocalStore.h"
 #include "platform/system/LocalNotifications.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/LayoutManager.h"
@@ -281,6 +280,7 @@ void Lumenfind::inject(platform::BeanContext& context) {
     gameData = context.get<IGameData>();
     powerupData = context.get<PowerupData>();
     levelList = context.get<ILevelList>();
+    playerProgress = context.get<IPlayerProgress>();
     soundPlayer = context.get<ISoundPlayer>();
 }
 
@@ -328,12 +328,10 @@ void Lumenfind::onApplicationComplete() {
 }
 
 void Lumenfind::installationTracker() {
-    auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
-    if (!store->data()) return;
-    if (store->has("installDate")) return;
     // Reaches storage with the store's next flush (or when the application goes to the background).
-    store->set("installDate", std::to_string(platform::Clock::current().wallTimeMs()));
-    LMFGlobals::isFirstTimeUser = true;
+    if (playerProgress &&
+        playerProgress->storeInstallDateOnce(std::to_string(platform::Clock::current().wallTimeMs())))
+        LMFGlobals::isFirstTimeUser = true;
 }
 
 void Lumenfind::startNetworkServices() {

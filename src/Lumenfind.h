@@ -23,6 +23,7 @@ class ViewNavigator;
 namespace kivora::lumenfind {
 class IGameData;
 class ILevelList;
+class IPlayerProgress;
 class ISoundPlayer;
 class PowerupData;
 class SoundEvent;
@@ -92,6 +93,7 @@ public:
     std::shared_ptr<kivora::lumenfind::IGameData> gameData;
     std::shared_ptr<kivora::lumenfind::PowerupData> powerupData;
     std::shared_ptr<kivora::lumenfind::ILevelList> levelList;
+    std::shared_ptr<kivora::lumenfind::IPlayerProgress> playerProgress;
     std::shared_ptr<kivora::lumenfind::ISoundPlayer> soundPlayer;
     std::unique_ptr<platform::LocalNotifications> notificationManager;
 

@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/beans/Beans.h"
 
 #include "kivora/lumenfind/beans/GameData.h"
+#include "kivora/lumenfind/beans/PlayerProgress.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/handler/ActionsHandler.h"
 #include "kivora/lumenfind/handler/ViewHandler.h"
@@ -18,6 +19,7 @@ std::vector<platform::BeanContext::Definition> Beans::definitions() {
         {"scaler", [] { return std::make_shared<Scaler>(); }},
         {"gameData", [] { return std::make_shared<GameData>(); }},
         {"powerupData", [] { return std::make_shared<PowerupData>(); }},
+        {PlayerProgress::BEAN_ID, [] { return std::make_shared<PlayerProgress>(); }},
         {"levelList", [] { return std::make_shared<LevelList>(); }},
         {"actionsHandler", [] { return std::make_shared<ActionsHandler>(); }},
         {"soundPlayer", [] { return std::make_shared<SoundPlayer>(); }},

@@ -1,7 +1,6 @@
 #include "kivora/lumenfind/beans/GameData.h"
 
 #include "kivora/lumenfind/constants/GlobalConstants.h"
-#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/store/LocalStore.h"
 
@@ -28,8 +27,6 @@ void GameData::load() {
     if (!store->data()) return;
     if (store->has("music")) m_music = asBoolean(store->get("music"));
     if (store->has("fx")) m_fx = asBoolean(store->get("fx"));
-    if (store->has(GlobalConstants::TUTORIAL_ID))
-        LMFGlobals::tutorialShown = asBoolean(store->get(GlobalConstants::TUTORIAL_ID));
 }
 
 void GameData::saveValue(const std::string& key, nlohmann::json value) {

@@ -15,7 +15,7 @@ class GameData : public IGameData, public platform::Bean {
 public:
     void postConstruct() override { load(); }
 
-    // Reads "music", "fx" and "tutorialShown" from the local store.
+    // Reads "music" and "fx" from the local store (the player's progress is PlayerProgress's).
     void load();
     // Sets one key of the local store and flushes it.
     void saveValue(const std::string& key, nlohmann::json value);

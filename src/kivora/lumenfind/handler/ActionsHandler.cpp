@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/handler/ActionsHandler.h"
 
-#include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/beans/IPlayerProgress.h"
 #include "kivora/lumenfind/events/ViewData.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
@@ -10,7 +10,6 @@
 #include "kivora/mobile/util/Device.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
-#include "platform/store/LocalStore.h"
 #include "platform/system/UrlOpener.h"
 #include "platform/ui/ViewNavigator.h"
 
@@ -31,6 +30,7 @@ bool allDigits(const std::string& text) {
 void ActionsHandler::inject(platform::BeanContext& context) {
     Bean::inject(context);
     navigator = context.get<platform::ViewNavigator>();
+    playerProgress = context.get<IPlayerProgress>();
     if (storeFamily.empty()) storeFamily = LMFGlobals::storeFamily;
     if (!os) os = [] { return mobile::Device::os(); };
     if (!tagValue) tagValue = [](const std::string& tag) { return ExternalDataLoader::getDataByTag(tag); };
@@ -134,13 +134,8 @@ void ActionsHandler::onRemindMeLater(const std::optional<ActionData>&) {}
 
 void ActionsHandler::onActionGetReward() {
     ViewData data;
-    if ((os ? os() : mobile::Device::os()) == mobile::Device::ANDROID) {
-        auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
-        if (store->data()) {
-            if (const auto* value = store->get("installDate"); value && value->is_string())
-                data.installDate = value->get<std::string>();
-        }
-    }
+    if ((os ? os() : mobile::Device::os()) == mobile::Device::ANDROID && playerProgress)
+        data.installDate = playerProgress->installDate();
     if (navigator) navigator->pushView(INCENTIVES_VIEW, data);
 }
 

@@ -16,6 +16,8 @@ class ViewNavigator;
 
 namespace kivora::lumenfind {
 
+class IPlayerProgress;
+
 class ActionsHandler : public platform::Bean {
 public:
     // Settings naming the maker's pages; the Facebook page has a fixed default.
@@ -39,6 +41,8 @@ public:
     void onActionGetReward();
 
     std::shared_ptr<platform::ViewNavigator> navigator;
+    // Where the first launch's date is kept (read for the rewards screen).
+    std::shared_ptr<IPlayerProgress> playerProgress;
 
     // The edition's store family ("android", "kindle", "nook") and the system probe; tests change them.
     std::string storeFamily;

@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/level/Level.h"
 
 #include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/beans/IPlayerProgress.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
@@ -8,7 +9,6 @@
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/inject/BeanContext.h"
@@ -49,6 +49,7 @@ void Level::inject(platform::BeanContext& context) {
     m_gameData = context.get<IGameData>();
     m_levelList = context.get<ILevelList>();
     m_powerupData = context.get<PowerupData>();
+    m_progress = context.get<IPlayerProgress>();
 }
 
 template <typename F> int Level::listen(platform::EventDispatcher& target, const std::string& type, F&& fn) {
@@ -237,7 +238,7 @@ void Level::onTick() {
         if (m_powerupData && m_powerupData->freezeAmount() == 0 && m_powerupData->instaHintAmount() == 0 &&
             m_powerupData->objectLocatorAmount() == 0) {
             LMFGlobals::clickedPowerupId = "";
-            openPopup(PAY_OR_WATCH_POPUP);
+            sendOnLevel(LevelEvent::POWERUP_OFFER_DUE);
             if (m_destroyed) return;
         }
     }
@@ -247,7 +248,7 @@ void Level::onTick() {
         ++m_easyTimer;
         if (m_easyTimer == TICKS_FOR_TOO_HARD) {
             LMFGlobals::used_power_ups = 3;
-            openPopup(TOO_HARD_POPUP);
+            sendOnLevel(LevelEvent::TOO_HARD_DUE);
         }
     }
 }
@@ -288,7 +289,7 @@ std::optional<std::string> Level::checkHit(double x, double y) {
         m_popTimer = 0;
         if (LMFGlobals::wordPopupEnabled && m_data->mode() != LevelConstants::MODE_LETTER) {
             LMFGlobals::PoppingWord = object->literal();
-            openPopup("WordPopup");
+            sendOnLevel(LevelEvent::FOUND_WORD_DUE, object->literal());
         }
         setComboMultiplier(m_comboMultiplier + LevelConstants::COMBO_INCREASE_FOUND);
         return object->id();
@@ -526,10 +527,6 @@ void Level::sendOnBus(const char* type, std::any data) {
 void Level::sendHintSound(const std::string& objectId) {
     SoundEvent event(SoundEvent::EVENT_PLAY, "fx.game_view" + objectId, SoundValue{std::string("hint")});
     dispatch(event);
-}
-
-void Level::openPopup(const char* popupClass) {
-    PopupRegistry::open(popupClass, nullptr, false);
 }
 
 } // namespace kivora::lumenfind

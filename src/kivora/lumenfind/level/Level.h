@@ -1,6 +1,7 @@
 #pragma once
 // One play of one level in one mode: clock, taps, misses, combo, sought set, hints, power-ups,
-// the idle offers, and the result with the saved progress.
+// and the result with the saved progress. What the player should be offered (the power-up offer,
+// the too-hard popup, the found word) is announced on the level as due; the play screen opens it.
 
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/ILevelScene.h"
@@ -21,12 +22,11 @@ namespace kivora::lumenfind {
 
 class IGameData;
 class ILevelList;
+class IPlayerProgress;
 class PowerupData;
 
 class Level : public ILevel, public platform::Bean, public std::enable_shared_from_this<Level> {
 public:
-    static constexpr const char* PAY_OR_WATCH_POPUP = "PayOrWatchPopup";
-    static constexpr const char* TOO_HARD_POPUP = "TooHardPopup";
     static constexpr int CLOCK_STEP = 1000;
     static constexpr int IDLE_TICKS_FOR_OFFER = 20;
     static constexpr int TICKS_FOR_TOO_HARD = 5;
@@ -114,7 +114,6 @@ private:
     void sendOnLevel(const char* type, std::any data = {});
     void sendOnBus(const char* type, std::any data = {});
     bool hasBus() const;
-    void openPopup(const char* popupClass);
 
     std::shared_ptr<ILevelData> m_data;
     // Weak: the game data keeps the current level, and the catalogue keeps the game data, so strong
@@ -122,6 +121,7 @@ private:
     std::weak_ptr<IGameData> m_gameData;
     std::weak_ptr<ILevelList> m_levelList;
     std::shared_ptr<PowerupData> m_powerupData;
+    std::shared_ptr<IPlayerProgress> m_progress;
 
     bool m_active = false;
     bool m_isPaused = false;

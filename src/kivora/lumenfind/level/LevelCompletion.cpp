@@ -1,15 +1,14 @@
-// The end of a play: the result record, the raised bests and the saved progress with the unlock.
+// The end of a play: the result record, the raised bests, the unlock and the saved progress.
 
 #include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/beans/IPlayerProgress.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
-#include "kivora/lumenfind/constants/GlobalConstants.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/Level.h"
 #include "kivora/lumenfind/level/LevelProgressEntry.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "platform/log/Log.h"
-#include "platform/store/LocalStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +20,6 @@ namespace {
 constexpr int TIME_BONUS_PER_SECOND = 4;
 constexpr int LEVEL_BONUS_PER_LEVEL = 200;
 constexpr double NO_TIME_RATIO = 5;
-
-nlohmann::json entryOf(platform::LocalStore& store, const std::string& key) {
-    const nlohmann::json* stored = store.get(key);
-    if (stored && stored->is_object()) return *stored;
-    if (stored && !stored->is_null())
-        platform::Log::warning("level", "stored progress of level " + key + " is not an object; replaced");
-    return nlohmann::json::object();
-}
 
 } // namespace
 
@@ -68,19 +59,8 @@ ScoreRecord Level::computeResult() {
 
 void Level::saveProgress() {
     const int mode = m_data->mode();
-    const char* lockKey = LevelProgressEntry::lockKey(mode);
-    auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
-    const bool storable = store->data() != nullptr && lockKey != nullptr;
-
-    if (storable) {
-        const std::string key = LevelProgressEntry::storeKey(m_data->id());
-        nlohmann::json entry = entryOf(*store, key);
-        entry[std::to_string(mode)] = {
-            {LevelProgressEntry::STARS_EARNED_HIGHEST, m_data->starsEarnedHighest()},
-            {LevelProgressEntry::SCORE_HIGHEST, m_data->scoreHighest()}};
-        entry[lockKey] = false;
-        store->set(key, std::move(entry));
-    }
+    CompletedPlay play{m_data->id(), mode, m_data->starsEarnedHighest(), m_data->scoreHighest(),
+                       std::nullopt};
 
     // The next level opens in memory even when nothing can be stored, for the rest of the run.
     if (auto levelList = m_levelList.lock()) {
@@ -88,17 +68,12 @@ void Level::saveProgress() {
             auto next = levelList->getLevelData(n, mode);
             if (!next || !LevelProgressEntry::lockedIn(*next, mode)) continue;
             LevelProgressEntry::setLockedIn(*next, mode, false);
-            if (storable) {
-                const std::string key = LevelProgressEntry::storeKey(n);
-                nlohmann::json entry = entryOf(*store, key);
-                entry[lockKey] = false;
-                store->set(key, std::move(entry));
-            }
+            play.unlockedLevelId = n;
             break;
         }
     }
 
-    if (storable && !store->flush())
+    if (m_progress && m_progress->saveCompletedPlay(play) == IPlayerProgress::SaveOutcome::NotWritten)
         platform::Log::warning("level", "progress of " + m_data->levelName() + " could not be written");
 }
 

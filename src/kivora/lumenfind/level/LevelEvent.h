@@ -40,6 +40,11 @@ public:
     static constexpr const char* POWER_OBJECT_LOCATOR_CLICK = "powerup_object_locator_click";
     static constexpr const char* POWER_OBJECT_LOCATOR_END = "powerup_object_locator_end";
     static constexpr const char* POWER_UPDATE = "power_update";
+    // Due on the level, for the play screen to open: the power-up offer after the idle ticks, the
+    // too-hard popup in word mode, the found-word popup (payload: the word) when that popup is on.
+    static constexpr const char* POWERUP_OFFER_DUE = "powerup_offer_due";
+    static constexpr const char* TOO_HARD_DUE = "too_hard_due";
+    static constexpr const char* FOUND_WORD_DUE = "found_word_due";
 
     explicit LevelEvent(std::string type, std::any data = {}, bool bubbles = true, bool cancelable = false)
         : platform::Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}

@@ -1,7 +1,7 @@
 #include "kivora/lumenfind/level/LevelList.h"
 
 #include "kivora/lumenfind/beans/IGameData.h"
-#include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/beans/IPlayerProgress.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/level/LevelProgressEntry.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
@@ -10,7 +10,6 @@
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ResourceBundles.h"
-#include "platform/store/LocalStore.h"
 
 #include <pugixml.hpp>
 
@@ -198,6 +197,7 @@ LevelList::LevelList() : m_source(bundleSource()) {}
 void LevelList::inject(platform::BeanContext& context) {
     Bean::inject(context);
     m_gameData = context.get<IGameData>();
+    m_progress = context.get<IPlayerProgress>();
 }
 
 void LevelList::reset() {
@@ -231,8 +231,6 @@ void LevelList::initialize() {
     s_initialized = true;
     const int perMode = levelsPerMode();
     const int total = perMode + promoLevelsPerMode();
-    auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
-    const bool haveStore = store->data() != nullptr;
 
     for (int i = 1; i <= total; ++i) {
         const std::string entry = "level_" + std::to_string(i);
@@ -246,10 +244,10 @@ void LevelList::initialize() {
                                       pugi::parse_default | pugi::parse_trim_pcdata, pugi::encoding_utf8);
         auto description = checkDescription(doc, parsed, entry, i);
         if (!description) continue;
-        const nlohmann::json* progress = haveStore ? store->get(LevelProgressEntry::storeKey(i)) : nullptr;
+        const auto progress = m_progress ? m_progress->levelEntry(i) : std::optional<nlohmann::json>{};
         for (int mode = 0; mode < TOTAL_MODES; ++mode) {
             auto record = buildRecord(*description, mode, perMode);
-            mergeProgress(*record, progress);
+            mergeProgress(*record, progress ? &*progress : nullptr);
             if (m_gameData)
                 m_gameData->setStarsEarned(m_gameData->starsEarned() + record->starsEarnedHighest());
             s_lists[mode].push_back(std::move(record));

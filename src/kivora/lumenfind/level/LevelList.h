@@ -14,6 +14,7 @@
 namespace kivora::lumenfind {
 
 class IGameData;
+class IPlayerProgress;
 
 class LevelList : public ILevelList, public platform::Bean {
 public:
@@ -54,12 +55,14 @@ public:
     static bool isValidObjectId(const std::string& id);
 
     void setGameData(std::shared_ptr<IGameData> gameData) { m_gameData = std::move(gameData); }
+    void setPlayerProgress(std::shared_ptr<IPlayerProgress> progress) { m_progress = std::move(progress); }
 
 private:
     int count(const char* key) const;
 
     Source m_source;
     std::shared_ptr<IGameData> m_gameData;
+    std::shared_ptr<IPlayerProgress> m_progress;
 };
 
 } // namespace kivora::lumenfind

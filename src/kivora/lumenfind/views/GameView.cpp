@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/ads/FullPageAdTypes.h"
 #include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/beans/IPlayerProgress.h"
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
@@ -15,6 +16,7 @@
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
@@ -28,7 +30,6 @@
 #include "platform/display/Stage.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
-#include "platform/store/LocalStore.h"
 #include "platform/ui/Group.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void GameView::inject(platform::BeanContext& context) {
     gameData = context.get<IGameData>();
     levelList = context.get<ILevelList>();
     scaler = context.get<IScaler>();
+    playerProgress = context.get<IPlayerProgress>();
 }
 
 // ------------------------------------------------------------------ children
@@ -313,6 +315,15 @@ void GameView::onHolderCreation() {
     m_levelListeners += m_level->addEventListener(LevelEvent::LEVEL_FAILED, [weak](platform::Event&) {
         if (auto self = weak.lock()) self->onLevelFailed();
     });
+    // What the level says is due opens at once, while the level's tick is still running.
+    for (const auto& [due, popupClass] : {std::pair{LevelEvent::POWERUP_OFFER_DUE, PAY_OR_WATCH_POPUP},
+                                          std::pair{LevelEvent::TOO_HARD_DUE, TOO_HARD_POPUP},
+                                          std::pair{LevelEvent::FOUND_WORD_DUE, WORD_POPUP}}) {
+        const char* opened = popupClass;
+        m_levelListeners += m_level->addEventListener(due, [weak, opened](platform::Event&) {
+            if (weak.lock()) PopupRegistry::open(opened, nullptr, false);
+        });
+    }
     m_level->init(m_imageHolder);
 }
 
@@ -418,10 +429,7 @@ void GameView::tryShowingTutorial() {
     if (level) level->setPopupActive(true);
     m_introContainer->setVisible(true);
     LMFGlobals::tutorialShown = true;
-    auto store = platform::LocalStore::open(GlobalConstants::SO_LOCAL);
-    if (!store->data()) return;
-    store->set(GlobalConstants::TUTORIAL_ID, true);
-    store->flush();
+    if (playerProgress) playerProgress->setTutorialShown();
 }
 
 void GameView::freeSnapshot() {

@@ -30,6 +30,7 @@ namespace kivora::lumenfind {
 
 class IGameData;
 class ILevel;
+class IPlayerProgress;
 class ILevelData;
 class ILevelList;
 class IScaler;
@@ -48,6 +49,10 @@ public:
     static constexpr const char* FAIL_ID_PREFIX = "fx.game_view_fail_";
     static constexpr const char* FOUND_SOUND = "found";
     static constexpr const char* FAIL_SOUND = "fail";
+    // The popups the level asks for, opened over the whole application, not modal.
+    static constexpr const char* PAY_OR_WATCH_POPUP = "PayOrWatchPopup";
+    static constexpr const char* TOO_HARD_POPUP = "TooHardPopup";
+    static constexpr const char* WORD_POPUP = "WordPopup";
 
     // Magnifier.
     static constexpr const char* MAGNIFIER_INACTIVE = "magnifier_inactive";
@@ -90,6 +95,7 @@ public:
     std::shared_ptr<IGameData> gameData;
     std::shared_ptr<ILevelList> levelList;
     std::shared_ptr<IScaler> scaler;
+    std::shared_ptr<IPlayerProgress> playerProgress;
 
     const std::shared_ptr<platform::Group>& imageHolder() const { return m_imageHolder; }
     const std::shared_ptr<IntroContainer>& introContainer() const { return m_introContainer; }

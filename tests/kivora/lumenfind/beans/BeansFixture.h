@@ -42,6 +42,13 @@ protected:
         ASSERT_TRUE(s->flush());
         platform::LocalStore::closeAll();
     }
+    // A new launch over a storage holding only these values, run-time flags at their launch values.
+    static void launchOver(const nlohmann::json& values) {
+        platform::LocalStore::closeAll();
+        store()->data()->clear();
+        storeBeforeLaunch(values);
+        kivora::lumenfind::LMFGlobals::reset();
+    }
     // What a new process would read from storage.
     static nlohmann::json storedAfterRestart(const std::string& key) {
         platform::LocalStore::closeAll();

@@ -10,12 +10,11 @@ namespace {
 
 class GameDataTest : public BeansFixture {};
 
-TEST_F(GameDataTest, FreshInstallHasBothSwitchesOnAndNoTutorial) {
+TEST_F(GameDataTest, FreshInstallHasBothSwitchesOn) {
     GameData data;
     data.load();
     EXPECT_TRUE(data.music());
     EXPECT_TRUE(data.fx());
-    EXPECT_FALSE(LMFGlobals::tutorialShown);
     EXPECT_EQ(data.currentRegularMode(), 0);
     EXPECT_EQ(data.currentLevel(), nullptr);
 }
@@ -23,26 +22,22 @@ TEST_F(GameDataTest, FreshInstallHasBothSwitchesOnAndNoTutorial) {
 TEST_F(GameDataTest, LoadReadsStoredSwitchesAsBooleans) {
     const struct {
         nlohmann::json stored;
-        bool music, fx, tutorial;
+        bool music, fx;
     } cases[] = {
-        {{{"music", false}}, false, true, false},
-        {{{"fx", false}, {"tutorialShown", true}}, true, false, true},
+        {{{"music", false}}, false, true},
+        {{{"fx", false}}, true, false},
         // Anything that is not a Boolean reads as false.
-        {{{"music", "true"}, {"fx", 1}, {"tutorialShown", "yes"}}, false, false, false},
-        {{{"music", nullptr}}, false, true, false},
-        {{{"other", false}}, true, true, false},
+        {{{"music", "true"}, {"fx", 1}}, false, false},
+        {{{"music", nullptr}}, false, true},
+        {{{"other", false}}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.dump());
-        platform::LocalStore::closeAll();
-        store()->data()->clear();
-        storeBeforeLaunch(c.stored);
-        LMFGlobals::reset();
+        launchOver(c.stored);
         GameData data;
         data.load();
         EXPECT_EQ(data.music(), c.music);
         EXPECT_EQ(data.fx(), c.fx);
-        EXPECT_EQ(LMFGlobals::tutorialShown, c.tutorial);
     }
 }
 

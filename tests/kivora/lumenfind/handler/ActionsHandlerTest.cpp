@@ -1,5 +1,7 @@
 #include "kivora/lumenfind/handler/ActionsHandler.h"
 
+#include "kivora/lumenfind/beans/PlayerProgress.h"
+
 #include "kivora/deviceid/DeviceIdLibrary.h"
 #include "kivora/lumenfind/events/ViewData.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
@@ -51,7 +53,8 @@ protected:
             if (tag == "full_version_url_nook_promo_2") return std::string("javascript:alert(1)");
             return "https://store.example/" + tag;
         };
-        context->build({{"actionsHandler", [this] { return handler; }}});
+        context->build({{PlayerProgress::BEAN_ID, [] { return std::make_shared<PlayerProgress>(); }},
+                        {"actionsHandler", [this] { return handler; }}});
     }
     void TearDown() override {
         platform::NativeExtensions::clear();

@@ -34,7 +34,7 @@ TEST_F(LevelClockTest, ATickAfterTheFailureDoesNothing) {
     ticks(30);
     EXPECT_EQ(count(levelEvents, LevelEvent::LEVEL_FAILED), 1);
     EXPECT_EQ(count(levelEvents, LevelEvent::HINT_ENABLED), 0);
-    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(due.empty());
     EXPECT_TRUE(LMFGlobals::adsVungle); // left for the next play
     EXPECT_EQ(level->timeCurrent(), -1000);
 }
@@ -47,6 +47,7 @@ TEST_F(LevelClockTest, FailureHandlerThatDestroysTheLevelEndsTheTick) {
     auto level = std::make_shared<Level>(record);
     context->setUp(level);
     gameData->setCurrentLevelData(record);
+    recordDue(*level);
     int failures = 0;
     auto c = level->addEventListener(LevelEvent::LEVEL_FAILED, [&](platform::Event&) {
         ++failures;
@@ -65,7 +66,7 @@ TEST_F(LevelClockTest, FailureHandlerThatDestroysTheLevelEndsTheTick) {
     LMFGlobals::adsVungle = true;
     ticks(21);
     EXPECT_EQ(failures, 1);
-    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(due.empty());
     EXPECT_TRUE(LMFGlobals::adsVungle);
     EXPECT_FALSE(level->clockRunning());
 }
@@ -214,7 +215,7 @@ TEST_F(LevelClockTest, IdlePowerupOffer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        popups.clear();
+        due.clear();
         powerups->setFreezeAmount(c.freeze);
         powerups->setInstaHintAmount(c.hint);
         powerups->setObjectLocatorAmount(c.locator);
@@ -223,13 +224,14 @@ TEST_F(LevelClockTest, IdlePowerupOffer) {
         ticks(5);
         level->checkHit(10, 10); // a find restarts the count
         ticks(19);
-        EXPECT_TRUE(popups.empty());
+        EXPECT_TRUE(due.empty());
         ticks(1);
         EXPECT_EQ(level->popTimer(), 0);
-        EXPECT_EQ(popups, c.opens ? std::vector<std::string>{"PayOrWatchPopup"} : std::vector<std::string>{});
+        EXPECT_EQ(due, c.opens ? std::vector<std::string>{LevelEvent::POWERUP_OFFER_DUE}
+                               : std::vector<std::string>{});
         EXPECT_EQ(LMFGlobals::clickedPowerupId, c.opens ? "" : "freeze_time");
         ticks(20);
-        EXPECT_EQ(popups.size(), c.opens ? 2u : 0u);
+        EXPECT_EQ(due.size(), c.opens ? 2u : 0u);
         level->destroy();
     }
 }
@@ -237,22 +239,22 @@ TEST_F(LevelClockTest, IdlePowerupOffer) {
 TEST_F(LevelClockTest, TooHardPopupOnlyInWordModeAndOnce) {
     for (int mode : {LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD, LevelConstants::MODE_LETTER}) {
         SCOPED_TRACE(mode);
-        popups.clear();
+        due.clear();
         LMFGlobals::used_power_ups = 0;
         auto level = start(makeRecord(8, mode));
         ticks(3);
         LMFGlobals::used_power_ups = 2; // the side panel counted the second hint
         ticks(4);
-        EXPECT_TRUE(popups.empty());
+        EXPECT_TRUE(due.empty());
         ticks(1);
         if (mode == LevelConstants::MODE_WORD) {
-            EXPECT_EQ(popups, std::vector<std::string>{"TooHardPopup"});
+            EXPECT_EQ(due, std::vector<std::string>{LevelEvent::TOO_HARD_DUE});
             EXPECT_EQ(LMFGlobals::used_power_ups, 3);
         } else {
-            EXPECT_TRUE(popups.empty());
+            EXPECT_TRUE(due.empty());
         }
         ticks(20);
-        EXPECT_EQ(popups.size(), mode == LevelConstants::MODE_WORD ? 1u : 0u);
+        EXPECT_EQ(due.size(), mode == LevelConstants::MODE_WORD ? 1u : 0u);
         level->destroy();
     }
 }

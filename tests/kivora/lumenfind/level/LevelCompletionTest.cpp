@@ -210,6 +210,7 @@ TEST_F(LevelCompletionTest, ACurrentLevelIsFreedWithTheBeansThatKnowIt) {
         auto beans = std::make_shared<platform::BeanContext>();
         beans->build({{"gameData", [] { return std::make_shared<GameData>(); }},
                       {"powerupData", [] { return std::make_shared<PowerupData>(); }},
+                      {PlayerProgress::BEAN_ID, [] { return std::make_shared<PlayerProgress>(); }},
                       {"levelList", [] { return std::make_shared<LevelList>(); }}});
         auto data = beans->get<GameData>();
         auto record = makeRecord(2);

@@ -44,6 +44,7 @@ protected:
         context->build({
             {"gameData", [] { return std::make_shared<GameData>(); }},
             {"powerupData", [] { return std::make_shared<PowerupData>(); }},
+            {PlayerProgress::BEAN_ID, [] { return std::make_shared<PlayerProgress>(); }},
             {"levelList", [this] { return realList; }},
         });
         gameData = context->get<GameData>();

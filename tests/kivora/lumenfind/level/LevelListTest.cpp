@@ -56,6 +56,7 @@ protected:
     std::shared_ptr<LevelList> catalogue(int perMode = 4, int promo = 1) {
         auto list = std::make_shared<LevelList>();
         list->setGameData(gameData);
+        list->setPlayerProgress(context->get<IPlayerProgress>());
         list->setSource({[this](const std::string& entry) -> std::optional<std::string> {
                              auto it = files.find(entry);
                              if (it == files.end()) return std::nullopt;

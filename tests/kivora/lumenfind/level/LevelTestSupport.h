@@ -3,6 +3,7 @@
 // manual clock and a private storage of its own.
 
 #include "kivora/lumenfind/beans/GameData.h"
+#include "kivora/lumenfind/beans/PlayerProgress.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/level/ILevelScene.h"
 #include "kivora/lumenfind/level/Level.h"
@@ -10,7 +11,6 @@
 #include "kivora/lumenfind/level/LevelList.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/inject/BeanContext.h"
@@ -177,7 +177,8 @@ public:
     int promo = 3;
 };
 
-// The shared beans on a fresh manual clock, bus events recorded, popups recorded.
+// The shared beans on a fresh manual clock, bus events recorded; the test stands in for the play
+// screen and records what the level says is due.
 class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -188,6 +189,7 @@ protected:
         context->build({
             {"gameData", [] { return std::make_shared<lf::GameData>(); }},
             {"powerupData", [] { return std::make_shared<lf::PowerupData>(); }},
+            {lf::PlayerProgress::BEAN_ID, [] { return std::make_shared<lf::PlayerProgress>(); }},
             {"levelList", [this] { return levelList; }},
         });
         gameData = context->get<lf::GameData>();
@@ -204,15 +206,8 @@ protected:
                     if (auto* c = le->dataAs<lf::ComboChange>()) comboChanges.push_back(c->change);
             });
         }
-        // Stand-ins for the game popups: record the opening, show nothing.
-        for (const char* popup : {lf::Level::PAY_OR_WATCH_POPUP, lf::Level::TOO_HARD_POPUP})
-            lf::PopupRegistry::registerPopup(popup, [this, popup](const std::any&) {
-                popups.push_back(popup);
-                return std::make_shared<platform::DisplayObject>();
-            });
     }
     void TearDown() override {
-        lf::PopupRegistry::clear();
         m_levelBag.clear();
         m_busBag.clear();
         context->tearDownAll();
@@ -252,11 +247,20 @@ protected:
                     if (auto* r = le->dataAs<lf::ScoreRecord>()) result = *r;
             });
         }
+        recordDue(*level);
         scene = std::make_shared<FakeScene>();
         level->initWithScene(scene);
         scene->deliverBackground(bgW, bgH);
         clock->advance(0);
         return level;
+    }
+
+    // Records what the level says is due, as the play screen hears it.
+    void recordDue(lf::Level& level) {
+        for (const char* type : {lf::LevelEvent::POWERUP_OFFER_DUE, lf::LevelEvent::TOO_HARD_DUE,
+                                 lf::LevelEvent::FOUND_WORD_DUE})
+            m_levelBag +=
+                level.addEventListener(type, [this](platform::Event& e) { due.push_back(e.type()); });
     }
 
     int count(const std::vector<std::string>& events, const std::string& type) const {
@@ -274,7 +278,8 @@ protected:
     std::vector<std::string> busEvents;
     std::vector<int> comboChanges;
     std::vector<std::string> levelEvents;
-    std::vector<std::string> popups;
+    // What the level said is due, in order (the play screen opens a popup for each).
+    std::vector<std::string> due;
     std::optional<lf::ScoreRecord> result;
 
 private:

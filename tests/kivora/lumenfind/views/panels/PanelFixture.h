@@ -7,6 +7,7 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/LevelTestSupport.h"
 #include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/sound/SoundClass.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "platform/display/MouseEvent.h"
@@ -43,6 +44,12 @@ protected:
         platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
         stage = platform::Stage::create(1024, 768);
         lf::PopupBeans::setContext(context);
+        // Stand-ins for the game popups the panel opens: record the opening, show nothing.
+        for (const char* popup : {"PayOrWatchPopup", "TooHardPopup"})
+            lf::PopupRegistry::registerPopup(popup, [this, popup](const std::any&) {
+                popups.push_back(popup);
+                return std::make_shared<platform::DisplayObject>();
+            });
         m_recorders +=
             context->bus()->handle<lf::SoundEvent>(lf::SoundEvent::EVENT_PLAY, [this](lf::SoundEvent& e) {
                 std::string name;
@@ -62,6 +69,7 @@ protected:
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();
         lf::PopupBeans::setContext(nullptr);
+        lf::PopupRegistry::clear();
         platform::LayoutManager::setCurrent(nullptr);
         platform::TextMeasurer::setCurrent(nullptr);
         platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
@@ -102,6 +110,7 @@ protected:
     std::vector<std::string> reports;
     std::vector<SentSound> sounds;
     std::vector<std::string> views;
+    std::vector<std::string> popups;
 
 private:
     platform::ConnectionBag m_recorders;

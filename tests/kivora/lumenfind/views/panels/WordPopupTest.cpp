@@ -77,9 +77,13 @@ TEST_F(WordPopupTest, AFindInThisEditionNeverOpensIt) {
     });
     auto record = makeRecord(8);
     auto level = start(record);
+    int due = 0;
+    auto listening =
+        level->addEventListener(lf::LevelEvent::FOUND_WORD_DUE, [&due](platform::Event&) { ++due; });
     const auto& target = record->currentSet()->front();
     level->checkHit(target->rect().x + 10, target->rect().y + 10);
     EXPECT_TRUE(target->found());
+    EXPECT_EQ(due, 0);
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(lf::LMFGlobals::PoppingWord.empty());
 }

@@ -3,6 +3,7 @@
 // the generated pictures; only the level's background is held until the test delivers it.
 
 #include "kivora/lumenfind/beans/GameData.h"
+#include "kivora/lumenfind/beans/PlayerProgress.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
@@ -98,6 +99,7 @@ protected:
             {"scaler", [] { return std::make_shared<Scaler>(); }},
             {"gameData", [] { return std::make_shared<GameData>(); }},
             {"powerupData", [] { return std::make_shared<PowerupData>(); }},
+            {PlayerProgress::BEAN_ID, [] { return std::make_shared<PlayerProgress>(); }},
             {"levelList", [this] { return levelList; }},
         });
         gameData = context->get<GameData>();

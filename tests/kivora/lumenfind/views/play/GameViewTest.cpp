@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/views/skins/GameViewSkin.h"
 
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Shape.h"
@@ -110,6 +111,42 @@ TEST_F(GameViewTest, FailureDestroysTheLevelAndAsksForTheFailedScreenWithoutData
     EXPECT_FALSE(viewEvents[0].viewData);
     EXPECT_FALSE(level()->active());
     EXPECT_EQ(countLog("level end: " + record->levelName() + ", t = 0 seconds"), 1);
+}
+
+TEST_F(GameViewTest, OpensThePopupsTheLevelSaysAreDueAtTheirTick) {
+    // Stand-ins that note the running tick at which each popup opens.
+    std::vector<std::pair<std::string, int>> opened;
+    int tick = 0;
+    for (const char* popup : {GameView::PAY_OR_WATCH_POPUP, GameView::TOO_HARD_POPUP})
+        PopupRegistry::registerPopup(popup, [&opened, &tick, popup](const std::any&) {
+            opened.emplace_back(popup, tick);
+            return std::make_shared<platform::DisplayObject>();
+        });
+    auto powerups = context->get<PowerupData>();
+    powerups->setFreezeAmount(0);
+    powerups->setInstaHintAmount(0);
+    powerups->setObjectLocatorAmount(0);
+    auto view = show(makeRecord(LevelConstants::MODE_WORD));
+    deliverBackground();
+    ASSERT_TRUE(level()->active());
+    LMFGlobals::clickedPowerupId = "instant_hint";
+    for (tick = 1; tick <= 25; ++tick) {
+        if (tick == 3) LMFGlobals::used_power_ups = 2; // the second hint of the play
+        turn(1000);
+    }
+    const std::vector<std::pair<std::string, int>> expected{{GameView::TOO_HARD_POPUP, 7},
+                                                            {GameView::PAY_OR_WATCH_POPUP, 20}};
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(LMFGlobals::clickedPowerupId, "");
+
+    // Once the play is over the screen no longer answers the level.
+    level()->complete();
+    turn();
+    opened.clear();
+    LevelEvent late(LevelEvent::POWERUP_OFFER_DUE);
+    level()->dispatchEvent(late);
+    EXPECT_TRUE(opened.empty());
+    PopupRegistry::clear();
 }
 
 TEST_F(GameViewTest, SurvivesAPushAndKeepsItsLevelWithoutASecondStart) {
