@@ -30,6 +30,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/ThreadedPictureLoader.h"
 #include "platform/inject/BeanContext.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/resources/ResourceBundles.h"
@@ -282,6 +283,7 @@ void Lumenfind::inject(platform::BeanContext& context) {
     levelList = context.get<ILevelList>();
     playerProgress = context.get<IPlayerProgress>();
     soundPlayer = context.get<ISoundPlayer>();
+    LF_ASSERT(gameData && powerupData && levelList && soundPlayer, "the game's bean list lacks a bean");
 }
 
 void Lumenfind::postConstruct() {

@@ -7,6 +7,7 @@
 #include "platform/inject/BeanContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/store/LocalStore.h"
+#include "support/AssertionTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -51,6 +52,16 @@ TEST_F(LumenfindTest, OpensBuildsItsBeansBeforeCompleteAndQuitsWhenTheWindowClos
     EXPECT_TRUE(beansReady);
     EXPECT_DOUBLE_EQ(ratioY, 600.0 / 768);
     EXPECT_EQ(game->context()->getById<GameData>("gameData"), game->context()->get<IGameData>());
+}
+
+// The game's own bean list always holds what the game object takes; a context without it is a bug.
+using LumenfindDeathTest = LumenfindTest;
+
+TEST_F(LumenfindDeathTest, ABeanListWithoutWhatTheGameTakesStopsTheProgram) {
+    LF_REQUIRE_ASSERTIONS();
+    auto game = Lumenfind::create(Lumenfind::Options{.headless = true});
+    platform::BeanContext empty;
+    EXPECT_DEATH(game->inject(empty), "the game's bean list lacks a bean");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The one game-data fake of the screen, popup and label tests: it holds the current level, its record
-// and mode, and the stars earned (announcing their change, as the labels listen for it); everything
-// else is fixed.
+// and mode, the sound switches, and the stars earned (announcing their change, as the labels listen
+// for it); everything else is fixed.
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/level/ILevel.h"
@@ -29,10 +29,10 @@ public:
     }
     int longestWordLen() const override { return 0; }
     void setLongestWordLen(int) override {}
-    bool music() const override { return true; }
-    void setMusic(bool) override {}
-    bool fx() const override { return true; }
-    void setFx(bool) override {}
+    bool music() const override { return m_music; }
+    void setMusic(bool on) override { m_music = on; }
+    bool fx() const override { return m_fx; }
+    void setFx(bool on) override { m_fx = on; }
     const std::vector<unsigned>& version() const override { return m_version; }
 
 private:
@@ -40,6 +40,8 @@ private:
     std::shared_ptr<ILevelData> m_data;
     int m_mode = 0;
     int m_stars = 0;
+    bool m_music = true;
+    bool m_fx = true;
     std::vector<unsigned> m_version{1, 0, 0};
 };
 

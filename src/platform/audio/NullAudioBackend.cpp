@@ -1,6 +1,7 @@
 #include "platform/audio/NullAudioBackend.h"
 
 #include "platform/audio/WavDuration.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ ChannelPlay NullAudioBackend::play(SoundHandle sound, int passes, TimeMs startMs
 }
 
 void NullAudioBackend::armEnd(int index) {
+    LF_ASSERT(index >= 0 && index < channelCount(), "a channel the backend chose is out of range");
     Channel& c = m_channels[static_cast<std::size_t>(index)];
     TimeMs length = std::max<TimeMs>(duration(c.state.sound), 0);
     if (c.state.passes <= 0 && length > 0) return; // endless

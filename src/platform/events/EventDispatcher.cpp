@@ -1,5 +1,6 @@
 #include "platform/events/EventDispatcher.h"
 
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ EventDispatcher::~EventDispatcher() {
 
 Connection EventDispatcher::addEventListener(const std::string& type, Listener listener,
                                              ListenerOptions options) {
+    LF_ASSERT(listener, "a listener for \"" + type + "\" has no function to call");
     auto entry = std::make_shared<Entry>();
     entry->id = m_nextId++;
     entry->priority = options.priority;

@@ -1,5 +1,7 @@
 #include "platform/events/EventDispatcher.h"
 
+#include "support/AssertionTest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,4 +128,11 @@ TEST(EventDispatcher, DispatcherDestroyedByAListenerThatStopsImmediatePropagatio
     Event ev("x");
     d->dispatchEvent(ev);
     EXPECT_EQ(d, nullptr);
+}
+
+TEST(EventDispatcherDeathTest, AListenerWithoutAFunctionIsAProgrammingError) {
+    LF_REQUIRE_ASSERTIONS();
+    EventDispatcher d;
+    EXPECT_DEATH({ auto c = d.addEventListener("x", EventDispatcher::Listener{}); },
+                 "a listener for \"x\" has no function to call");
 }

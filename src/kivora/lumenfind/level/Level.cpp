@@ -12,6 +12,7 @@
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/inject/BeanContext.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ void Level::init(const std::shared_ptr<platform::DisplayObjectContainer>& contai
 }
 
 void Level::initWithScene(std::shared_ptr<ILevelScene> scene) {
+    LF_ASSERT(m_data, "a level is started before it was given its record");
+    LF_ASSERT(scene, "a level is started without a picture area");
     if (!m_data) {
         platform::Log::warning("level", "a level without a level record cannot start");
         return;

@@ -29,6 +29,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/inject/BeanContext.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Group.h"
 
@@ -295,6 +296,7 @@ void GameView::onIntroClosed(bool restartNarration) {
 
 void GameView::onHolderCreation() {
     if (m_holderHandedOver) return;
+    LF_ASSERT(m_level && m_levelInPlay, "the picture area is ready but no level was made for it");
     if (!m_level || !m_levelInPlay) {
         platform::Log::warning("game_view", "the picture area is ready but no level was made for it");
         return;

@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
 #include "platform/timing/Clock.h"
+#include "support/FakeLevelList.h"
 #include "support/ScopedPrivateStorage.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <vector>
 
 namespace lf = kivora::lumenfind;
+using kivora::lumenfind::test::FakeLevelList;
 
 // A hidden object without pictures: ready on the next turn, found fade 1200 ms, hint 3000 ms.
 class FakeHiddenObject : public lf::IHiddenObject, public std::enable_shared_from_this<FakeHiddenObject> {
@@ -153,28 +155,6 @@ public:
 private:
     std::function<void(double, double)> m_onReady;
     std::function<void()> m_onFailed;
-};
-
-// A catalogue over records the test made.
-class FakeLevelList : public lf::ILevelList, public platform::Bean {
-public:
-    void initialize() override {}
-    std::shared_ptr<lf::ILevelData> getLevelData(int id, int mode) const override {
-        if (mode < 0 || mode > 2 || id < 1 || id > static_cast<int>(lists[mode].size())) return nullptr;
-        return lists[mode][id - 1];
-    }
-    const lf::LevelDataList* getArrayOfLevelsByMode(int mode) const override {
-        return mode >= 0 && mode <= 2 ? &lists[mode] : nullptr;
-    }
-    int totalModes() const override { return 3; }
-    int levelsPerMode() const override { return perMode; }
-    int promoLevelsPerMode() const override { return promo; }
-    int actualLevelsPerMode() const override { return perMode; }
-    int totalLevels() const override { return 3 * (perMode + promo); }
-
-    lf::LevelDataList lists[3];
-    int perMode = 15;
-    int promo = 3;
 };
 
 // The shared beans on a fresh manual clock, bus events recorded; the test stands in for the play

@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/views/base/BaseGameView.h"
 
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "platform/log/Assert.h"
 #include "platform/ui/Group.h"
 
 namespace kivora::lumenfind {
@@ -36,6 +37,7 @@ std::string BaseGameView::getCurrentSkinState() const {
 void BaseGameView::partAdded(const std::string& name,
                              const std::shared_ptr<platform::DisplayObject>& instance) {
     auto group = std::dynamic_pointer_cast<platform::Group>(instance);
+    LF_ASSERT(group, "the play screen's skin part \"" + name + "\" is not a group");
     if (name == LEFT_GROUP) {
         m_leftGroup = group;
         moveInto(m_leftGroup, m_leftElements);

@@ -1,4 +1,4 @@
-#include "ResultsFixture.h"
+#include "kivora/lumenfind/views/ResultsFixture.h"
 
 #include "kivora/lumenfind/popups/RatePopup.h"
 

@@ -1,4 +1,4 @@
-#include "LevelSelectFixture.h"
+#include "kivora/lumenfind/views/LevelSelectFixture.h"
 
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/Pager.h"

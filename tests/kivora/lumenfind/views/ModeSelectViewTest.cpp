@@ -21,9 +21,9 @@ TEST_F(ModeSelectViewTest, EachModeButtonReportsSetsTheModeAndOpensItsLevelSelec
                  {view->im, 0, "click: Image Mode"}};
     for (const auto& c : cases) {
         clearRecords();
-        gameData->mode = -1;
+        gameData->setCurrentRegularMode(-1);
         press(*c.button);
-        EXPECT_EQ(gameData->mode, c.mode) << c.report;
+        EXPECT_EQ(gameData->currentRegularMode(), c.mode) << c.report;
         ASSERT_EQ(views, std::vector<std::string>{ViewEvent::LEVEL_SELECT_VIEW}) << c.report;
         ASSERT_TRUE(viewData[0] && viewData[0]->mode) << c.report;
         EXPECT_EQ(*viewData[0]->mode, c.mode) << c.report;

@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "kivora/lumenfind/components/gameView/PanelFixture.h"
 
 #include "kivora/lumenfind/components/WordLabel.h"
 #include "kivora/lumenfind/components/gameView/PanelPopups.h"

@@ -70,19 +70,19 @@ struct SkipCase {
     const char* what;
     int mode;
     int failedId;
-    std::function<void(ResultsLevelList&, int mode)> arrange;
+    std::function<void(FakeLevelList&, int mode)> arrange;
     int startedId; // 0: the level select of the mode
 };
 
 TEST_F(LevelFailedViewTest, SkipStartsTheNextOpenStoryLevelWithoutStarsOrOpensTheLevelSelect) {
-    const auto nothing = [](ResultsLevelList&, int) {};
+    const auto nothing = [](FakeLevelList&, int) {};
     const SkipCase cases[] = {
         {"image: 5 has stars, 6 open", LevelConstants::MODE_IMAGE, 4,
-         [](ResultsLevelList& l, int m) { l.getLevelData(5, m)->setStarsEarnedHighest(2); }, 6},
+         [](FakeLevelList& l, int m) { l.getLevelData(5, m)->setStarsEarnedHighest(2); }, 6},
         {"image: 5 locked in image mode", LevelConstants::MODE_IMAGE, 4,
-         [](ResultsLevelList& l, int m) { l.getLevelData(5, m)->setLockedImageMode(true); }, 6},
+         [](FakeLevelList& l, int m) { l.getLevelData(5, m)->setLockedImageMode(true); }, 6},
         {"word: a word lock counts, an image lock does not", LevelConstants::MODE_WORD, 4,
-         [](ResultsLevelList& l, int m) {
+         [](FakeLevelList& l, int m) {
              l.getLevelData(5, m)->setLockedWordMode(true);
              l.getLevelData(6, m)->setLockedImageMode(true);
          },
@@ -92,7 +92,7 @@ TEST_F(LevelFailedViewTest, SkipStartsTheNextOpenStoryLevelWithoutStarsOrOpensTh
         {"word: a promotional level", LevelConstants::MODE_WORD, 16, nothing, 0},
         {"letter: never a level", LevelConstants::MODE_LETTER, 3, nothing, 0},
         {"word: every later level locked or won", LevelConstants::MODE_WORD, 10,
-         [](ResultsLevelList& l, int m) {
+         [](FakeLevelList& l, int m) {
              for (int k = 11; k <= 15; ++k) {
                  if (k % 2)
                      l.getLevelData(k, m)->setLockedWordMode(true);
@@ -104,7 +104,7 @@ TEST_F(LevelFailedViewTest, SkipStartsTheNextOpenStoryLevelWithoutStarsOrOpensTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        levelList = std::make_shared<ResultsLevelList>();
+        levelList = openLevelList();
         context->registerInstance<ILevelList>(levelList);
         c.arrange(*levelList, c.mode);
         played(c.failedId, c.mode);

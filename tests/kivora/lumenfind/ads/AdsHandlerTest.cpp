@@ -1,4 +1,4 @@
-#include "AdsFixture.h"
+#include "kivora/lumenfind/popups/AdsFixture.h"
 
 #include "kivora/lumenfind/ads/AdContainer.h"
 #include "kivora/lumenfind/ads/AdsHandler.h"

@@ -29,6 +29,8 @@
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/ViewNavigator.h"
 #include "support/FakeGameData.h"
+#include "support/FakeLevelList.h"
+#include "support/FakeScaler.h"
 #include "support/UiRuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,56 +42,6 @@
 #include <vector>
 
 namespace kivora::lumenfind::test {
-
-// Per mode: story levels 1..stories, then promotional levels; level 1 open, the rest locked.
-class FakeLevelList : public ILevelList, public platform::Bean {
-public:
-    explicit FakeLevelList(int stories = 15, int promos = 3) : m_stories(stories), m_promos(promos) {
-        for (int mode = 0; mode < 3; ++mode)
-            for (int id = 1; id <= stories + promos; ++id)
-                m_lists[mode].push_back(std::make_shared<LevelData>(id, mode, std::to_string(id), "", "", 100,
-                                                                    std::nullopt, id > 1, id > 1, id > 1,
-                                                                    id > stories));
-    }
-    void initialize() override {}
-    std::shared_ptr<ILevelData> getLevelData(int id, int mode) const override {
-        auto it = m_lists.find(mode);
-        if (it == m_lists.end() || id < 1 || id > int(it->second.size())) return nullptr;
-        return it->second[std::size_t(id - 1)];
-    }
-    const LevelDataList* getArrayOfLevelsByMode(int mode) const override {
-        auto it = m_lists.find(mode);
-        return it == m_lists.end() ? nullptr : &it->second;
-    }
-    int totalModes() const override { return 3; }
-    // The build's catalogue size: a shorter list (a level missing) gets no coming-soon tile.
-    int levelsPerMode() const override { return 15; }
-    int promoLevelsPerMode() const override { return 3; }
-    int actualLevelsPerMode() const override { return m_stories; }
-    int totalLevels() const override { return 3 * (m_stories + m_promos); }
-
-private:
-    int m_stories, m_promos;
-    std::map<int, LevelDataList> m_lists;
-};
-
-class FakeScaler : public IScaler, public platform::Bean {
-public:
-    double ratioX() const override { return 1; }
-    double ratioY() const override { return 1; }
-    double ratioMax() const override { return 1; }
-    double ratioMin() const override { return 1; }
-    double ratioXwide() const override { return 1; }
-    double ratioYwide() const override { return 1; }
-    double ratioMaxWide() const override { return 1; }
-    double ratioMinWide() const override { return 1; }
-    double maxSize() const override { return 1024; }
-    double ratioDPI() const override { return 1; }
-    double width() const override { return 1024; }
-    double height() const override { return 600; }
-    double diagonalInches() const override { return 7; }
-    double applicationDPI() const override { return 160; }
-};
 
 class LevelSelectFixture : public UiRuntimeFixture {
 public:

@@ -1,4 +1,4 @@
-#include "LevelSelectFixture.h"
+#include "kivora/lumenfind/views/LevelSelectFixture.h"
 
 #include "kivora/lumenfind/popups/ComingSoonPopup.h"
 #include "kivora/lumenfind/popups/PrevLevelPopup.h"

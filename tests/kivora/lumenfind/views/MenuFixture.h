@@ -25,6 +25,7 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/ViewNavigator.h"
+#include "support/FakeGameData.h"
 #include "support/TempDir.h"
 #include "support/UiRuntimeFixture.h"
 
@@ -39,33 +40,6 @@
 #include <vector>
 
 namespace kivora::lumenfind::test {
-
-// Game data that keeps the switches and the mode as they are set.
-class MenuGameData : public IGameData, public platform::Bean {
-public:
-    std::shared_ptr<ILevel> currentLevel() const override { return nullptr; }
-    void setCurrentLevel(std::shared_ptr<ILevel>) override {}
-    std::shared_ptr<ILevelData> currentLevelData() const override { return nullptr; }
-    void setCurrentLevelData(std::shared_ptr<ILevelData>) override {}
-    int currentRegularMode() const override { return mode; }
-    void setCurrentRegularMode(int m) override { mode = m; }
-    int starsEarned() const override { return 0; }
-    void setStarsEarned(int) override {}
-    int longestWordLen() const override { return 0; }
-    void setLongestWordLen(int) override {}
-    bool music() const override { return musicOn; }
-    void setMusic(bool on) override { musicOn = on; }
-    bool fx() const override { return fxOn; }
-    void setFx(bool on) override { fxOn = on; }
-    const std::vector<unsigned>& version() const override { return m_version; }
-
-    int mode = 0;
-    bool musicOn = true;
-    bool fxOn = true;
-
-private:
-    std::vector<unsigned> m_version{1, 0, 0};
-};
 
 // A sound player that only remembers its mute flags.
 class MuteRecorder : public ISoundPlayer, public platform::Bean {
@@ -109,9 +83,9 @@ public:
         startDisplay(1024, 768);
 
         context = std::make_shared<platform::BeanContext>();
-        context->build({{"gameData", [] { return std::make_shared<MenuGameData>(); }},
+        context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"soundPlayer", [] { return std::make_shared<MuteRecorder>(); }}});
-        gameData = context->get<MenuGameData>();
+        gameData = context->get<FakeGameData>();
         soundPlayer = context->get<MuteRecorder>();
         PopupBeans::setContext(context);
 
@@ -205,7 +179,7 @@ public:
     }
 
     platform::test::TempDir assets;
-    std::shared_ptr<MenuGameData> gameData;
+    std::shared_ptr<FakeGameData> gameData;
     std::shared_ptr<MuteRecorder> soundPlayer;
     std::shared_ptr<platform::ViewNavigator> navigator;
     platform::ConnectionBag recorders;

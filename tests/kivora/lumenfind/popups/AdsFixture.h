@@ -14,31 +14,11 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/store/LocalStore.h"
 #include "platform/system/VideoAdService.h"
+#include "support/FakeScaler.h"
 #include "support/FakeVideoAdService.h"
 #include "support/ScopedPrivateStorage.h"
 
 namespace kivora::lumenfind::test {
-
-// An application of a given size.
-class SizedScaler : public IScaler, public platform::Bean {
-public:
-    double ratioX() const override { return 1; }
-    double ratioY() const override { return 1; }
-    double ratioMax() const override { return 1; }
-    double ratioMin() const override { return 1; }
-    double ratioXwide() const override { return 1; }
-    double ratioYwide() const override { return 1; }
-    double ratioMaxWide() const override { return 1; }
-    double ratioMinWide() const override { return 1; }
-    double maxSize() const override { return w; }
-    double ratioDPI() const override { return 1; }
-    double width() const override { return w; }
-    double height() const override { return h; }
-    double diagonalInches() const override { return 7; }
-    double applicationDPI() const override { return 160; }
-    double w = 1024;
-    double h = 600;
-};
 
 class AdsFixture : public PopupFixture {
 public:
@@ -56,8 +36,8 @@ public:
         context = std::make_shared<platform::BeanContext>();
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"powerupData", [] { return std::make_shared<PowerupData>(); }},
-                        {"scaler", [] { return std::make_shared<SizedScaler>(); }}});
-        scaler = context->get<SizedScaler>();
+                        {"scaler", [] { return std::make_shared<FakeScaler>(); }}});
+        scaler = context->get<FakeScaler>();
         gameData = context->get<FakeGameData>();
         gameData->setCurrentLevel(level);
         powerups = context->get<PowerupData>();
@@ -97,7 +77,7 @@ public:
     std::unique_ptr<platform::test::ScopedPrivateStorage> storage;
     std::shared_ptr<platform::test::FakeVideoAdService> video;
     std::shared_ptr<PowerupData> powerups;
-    std::shared_ptr<SizedScaler> scaler;
+    std::shared_ptr<FakeScaler> scaler;
 };
 
 } // namespace kivora::lumenfind::test

@@ -19,8 +19,8 @@ TEST_F(SettingsViewTest, OpensWithTheLooksOfTheStoredSwitches) {
                  {false, false, "sound_fx_off_up", "narration_off_up"},
                  {true, false, "sound_fx_on_up", "narration_off_up"}};
     for (const auto& c : cases) {
-        gameData->fxOn = c.fx;
-        gameData->musicOn = c.music;
+        gameData->setFx(c.fx);
+        gameData->setMusic(c.music);
         navigator->popAll();
         auto view = show<SettingsView>("SettingsView");
         EXPECT_EQ(view->sound_state(), c.sound);
@@ -35,13 +35,13 @@ TEST_F(SettingsViewTest, TheSoundEffectsSwitchStoresMutesAndShowsItsState) {
     auto view = show<SettingsView>("SettingsView");
     clearRecords();
     press(*view->sound_fx_button);
-    EXPECT_FALSE(gameData->fxOn);
+    EXPECT_FALSE(gameData->fx());
     EXPECT_TRUE(soundPlayer->mutes.at("fx"));
     EXPECT_EQ(view->sound_state(), "sound_fx_off_up");
     EXPECT_EQ(view->sound_fx_button->styleAs<std::string>("frameDown").value_or(""), "sound_fx_off_down");
     EXPECT_EQ(soundPlayer->mutes.count("narration"), 0u);
     press(*view->sound_fx_button);
-    EXPECT_TRUE(gameData->fxOn);
+    EXPECT_TRUE(gameData->fx());
     EXPECT_FALSE(soundPlayer->mutes.at("fx"));
     EXPECT_EQ(view->sound_state(), "sound_fx_on_up");
     EXPECT_EQ(countSounds("fx.click"), 2);
@@ -51,13 +51,13 @@ TEST_F(SettingsViewTest, TheSoundEffectsSwitchStoresMutesAndShowsItsState) {
 TEST_F(SettingsViewTest, TheNarrationSwitchStoresMutesAndShowsItsState) {
     auto view = show<SettingsView>("SettingsView");
     press(*view->narration_button);
-    EXPECT_FALSE(gameData->musicOn);
+    EXPECT_FALSE(gameData->music());
     EXPECT_TRUE(soundPlayer->mutes.at("narration"));
     EXPECT_EQ(view->narration_state(), "narration_off_up");
     EXPECT_EQ(soundPlayer->mutes.count("fx"), 0u);
-    EXPECT_TRUE(gameData->fxOn);
+    EXPECT_TRUE(gameData->fx());
     press(*view->narration_button);
-    EXPECT_TRUE(gameData->musicOn);
+    EXPECT_TRUE(gameData->music());
     EXPECT_FALSE(soundPlayer->mutes.at("narration"));
     EXPECT_EQ(view->narration_state(), "narration_on_up");
 }

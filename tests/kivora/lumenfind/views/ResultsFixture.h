@@ -32,6 +32,7 @@
 #include "platform/ui/ViewNavigator.h"
 #include "support/FakeGameData.h"
 #include "support/FakeLevel.h"
+#include "support/FakeLevelList.h"
 #include "support/UiRuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,39 +45,20 @@
 
 namespace kivora::lumenfind::test {
 
-// 15 story levels and 3 promotional ones (promotion 1 to 3) in each of the three modes.
-class ResultsLevelList : public ILevelList {
-public:
-    static constexpr int STORY = 15;
-    static constexpr int PROMOS = 3;
-
-    ResultsLevelList() {
-        for (int mode = 0; mode < 3; ++mode)
-            for (int id = 1; id <= STORY + PROMOS; ++id) {
-                const bool promo = id > STORY;
-                auto d = std::make_shared<LevelData>(id, mode, "Level " + std::to_string(id), "", "", 120,
-                                                     std::nullopt, false, false, false, promo);
-                if (promo) d->setPromoNum(id - STORY);
-                m_levels[mode].push_back(d);
-            }
-    }
-    void initialize() override {}
-    std::shared_ptr<ILevelData> getLevelData(int id, int mode) const override {
-        if (mode < 0 || mode > 2 || id < 1 || id > int(m_levels[mode].size())) return nullptr;
-        return m_levels[mode][std::size_t(id - 1)];
-    }
-    const LevelDataList* getArrayOfLevelsByMode(int mode) const override {
-        return mode >= 0 && mode <= 2 ? &m_levels[mode] : nullptr;
-    }
-    int totalModes() const override { return 3; }
-    int levelsPerMode() const override { return STORY; }
-    int promoLevelsPerMode() const override { return PROMOS; }
-    int actualLevelsPerMode() const override { return STORY; }
-    int totalLevels() const override { return 3 * (STORY + PROMOS); }
-
-private:
-    LevelDataList m_levels[3];
-};
+// The shared catalogue fake with 15 story levels and 3 promotional ones (promotion 1 to 3) in each
+// of the three modes, every one open.
+inline std::shared_ptr<FakeLevelList> openLevelList() {
+    auto list = std::make_shared<FakeLevelList>();
+    for (int mode = 0; mode < 3; ++mode)
+        for (int id = 1; id <= list->stories + list->promo; ++id) {
+            const bool promo = id > list->stories;
+            auto d = std::make_shared<LevelData>(id, mode, "Level " + std::to_string(id), "", "", 120,
+                                                 std::nullopt, false, false, false, promo);
+            if (promo) d->setPromoNum(id - list->stories);
+            list->lists[mode].push_back(d);
+        }
+    return list;
+}
 
 // Answers "a prompt is due" while due is set; records each question.
 class ResultsRateApp : public IRateAppController {
@@ -104,7 +86,7 @@ public:
 
         context = std::make_shared<platform::BeanContext>();
         gameData = std::make_shared<FakeGameData>();
-        levelList = std::make_shared<ResultsLevelList>();
+        levelList = openLevelList();
         rateApp = std::make_shared<ResultsRateApp>();
         level = std::make_shared<FakeLevel>();
         level->pause();
@@ -211,7 +193,7 @@ public:
     }
 
     std::shared_ptr<FakeGameData> gameData;
-    std::shared_ptr<ResultsLevelList> levelList;
+    std::shared_ptr<FakeLevelList> levelList;
     std::shared_ptr<ResultsRateApp> rateApp;
     std::shared_ptr<FakeLevel> level;
     std::shared_ptr<platform::ViewNavigator> navigator;

@@ -1,5 +1,5 @@
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
-#include "kivora/lumenfind/views/play/GameViewFixture.h"
+#include "kivora/lumenfind/views/GameViewFixture.h"
 #include "kivora/lumenfind/views/skins/GameViewSkin.h"
 
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"

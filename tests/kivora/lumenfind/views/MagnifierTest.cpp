@@ -1,7 +1,7 @@
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
 #include "kivora/lumenfind/resources/ChangeableAssets.h"
-#include "kivora/lumenfind/views/play/GameViewFixture.h"
+#include "kivora/lumenfind/views/GameViewFixture.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
 
