@@ -6,7 +6,7 @@
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/LevelTestSupport.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/sound/SoundClass.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "platform/display/MouseEvent.h"
@@ -42,7 +42,7 @@ protected:
         platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
         platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
         stage = platform::Stage::create(1024, 768);
-        lf::PopupBeans::setContext(context);
+        lf::RuntimeInjector::setContext(context);
         m_recorders +=
             context->bus()->handle<lf::SoundEvent>(lf::SoundEvent::EVENT_PLAY, [this](lf::SoundEvent& e) {
                 std::string name;
@@ -61,7 +61,7 @@ protected:
         platform::DisplayObject::releaseRemovedObjects();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();
-        lf::PopupBeans::setContext(nullptr);
+        lf::RuntimeInjector::setContext(nullptr);
         platform::LayoutManager::setCurrent(nullptr);
         platform::TextMeasurer::setCurrent(nullptr);
         platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
