@@ -107,7 +107,7 @@ void LevelThumbnailRenderer::build() {
     createBackground();
     placeLevelLabel();
     placeImage();
-    placeBonusStuff();
+    placeBonusCup();
     placeStars();
 }
 
@@ -130,7 +130,7 @@ void LevelThumbnailRenderer::placeLevelLabel() {
     addChild(m_captionGroup);
 }
 
-void LevelThumbnailRenderer::placeBonusStuff() {
+void LevelThumbnailRenderer::placeBonusCup() {
     if (isComingSoon() || m_data->mode() != LevelConstants::MODE_LETTER) return;
     m_cup = makePicture(SkinAssets::THUMB_BONUS_CUP);
     m_cup->setPosition(cupX(), cupY());
