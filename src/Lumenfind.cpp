@@ -13,13 +13,13 @@
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
-#include "kivora/lumenfind/views/Screens.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
 #include "kivora/mobile/events/StageEvent.h"
@@ -135,7 +135,7 @@ void Lumenfind::wire() {
     m_context->registerInstance(m_application);
     m_context->registerInstance(m_navigator);
     m_context->registerInstance(m_stage);
-    PopupBeans::setContext(m_context);
+    RuntimeInjector::setContext(m_context);
 
     // The display: the navigator fills the stage; the popup layer lies over it.
     m_navigator->setSize(WIDTH, HEIGHT);
@@ -144,7 +144,7 @@ void Lumenfind::wire() {
     platform::PopupManager::setCurrent(popups);
     popups->setStage(m_stage);
     m_navigator->setBeanContext(m_context);
-    Screens::registerAll(*m_navigator);
+    ScreenTable::registerAll(*m_navigator);
 
     m_connections += platform::LayoutManager::current().attach(*m_stage);
     m_connections += popups->connectBackKey(*m_application);
@@ -208,15 +208,11 @@ void Lumenfind::wire() {
 }
 
 // Screen changes and outside actions may bubble up the display tree from the control that sent
-// them; the stage hands each on to the bus, where the handlers listen.
+// them; the stage hands each on to the bus, where the handlers listen. The types are those of the
+// screen table, so no screen's request can be left out.
 void Lumenfind::relayBubblingRequests() {
     std::weak_ptr<platform::Bus> bus = m_context->bus();
-    for (const char* type :
-         {ViewEvent::MAIN_MENU_VIEW, ViewEvent::MODE_SELECT_VIEW, ViewEvent::LEVEL_SELECT_VIEW,
-          ViewEvent::SETTINGS_VIEW, ViewEvent::PAUSE_VIEW, ViewEvent::CREDITS_VIEW, ViewEvent::HELP_VIEW,
-          ViewEvent::BOOK_VIEW, ViewEvent::GAME_VIEW, ViewEvent::LEVEL_COMPLETE_VIEW,
-          ViewEvent::LEVEL_FAILED_VIEW, ViewEvent::PROMO_END_VIEW, ViewEvent::CONGRATS_VIEW,
-          ViewEvent::POP_VIEW, ViewEvent::POP_TO_FIRST}) {
+    for (const char* type : ScreenTable::viewEventTypes()) {
         m_connections += m_stage->on<ViewEvent>(type, [bus](ViewEvent& e) {
             if (auto b = bus.lock()) {
                 ViewEvent copy(e.type(), e.viewData, false, false);
@@ -224,10 +220,7 @@ void Lumenfind::relayBubblingRequests() {
             }
         });
     }
-    for (const char* type :
-         {ActionEvent::BUY_BOOK, ActionEvent::READ_BOOK, ActionEvent::BUY_FULL_VERSION,
-          ActionEvent::GET_MORE_GAMES, ActionEvent::RATE_IT_NOW, ActionEvent::REMIND_ME_LATER,
-          ActionEvent::RATE_APP_NEVER, ActionEvent::OPEN_FB, ActionEvent::GET_REWARD}) {
+    for (const char* type : ScreenTable::actionTypes()) {
         m_connections += m_stage->on<ActionEvent>(type, [bus](ActionEvent& e) {
             if (auto b = bus.lock()) {
                 ActionEvent copy(e.type(), e.actionData, false, false);

@@ -2,12 +2,14 @@
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
+#include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/SoundPlayer.h"
 #include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "platform/files/Files.h"
 #include "platform/inject/BeanContext.h"
@@ -228,6 +230,53 @@ TEST_F(StartUpTest, BubblingScreenRequestsReachTheHandlers) {
     game->navigator()->activeView()->dispatchEvent(back);
     clock->advance(0);
     EXPECT_EQ(game->navigator()->activeViewClass(), "MainMenuView");
+}
+
+// Each screen of the table is reached by its request sent from a control on the stage, so a screen
+// whose request the application does not hand on to the bus shows up here.
+TEST_F(StartUpTest, EveryScreenIsReachedByItsBubblingRequest) {
+    launch();
+    // One data object that serves every screen's request.
+    ViewData data;
+    data.levelData = game->levelList->getLevelData(1, 0);
+    data.mode = 0;
+    data.scoreRecord = ScoreRecord{};
+    data.state = "state_play_full";
+    data.promoNum = 1;
+    auto fromControl = [&](platform::Event& e) {
+        auto control = std::make_shared<platform::DisplayObjectContainer>();
+        game->navigator()->activeView()->addChild(control);
+        control->dispatchEvent(e);
+        clock->advance(0);
+    };
+    for (const ScreenRow& row : ScreenTable::screens()) {
+        SCOPED_TRACE(row.viewClass);
+        game->navigator()->popAll();
+        game->navigator()->pushView(Lumenfind::FIRST_VIEW);
+        game->navigator()->applyPendingNow();
+        if (row.navigation == Navigation::ByActionsHandler) {
+            ActionEvent e(row.eventType);
+            fromControl(e);
+        } else {
+            ViewEvent e(row.eventType, data);
+            fromControl(e);
+        }
+        EXPECT_EQ(game->navigator()->activeViewClass(), row.viewClass);
+    }
+    // The stack moves, from the main menu with two screens pushed over it.
+    for (const StackRow& row : ScreenTable::stackMoves()) {
+        SCOPED_TRACE(row.eventType);
+        game->navigator()->popAll();
+        for (const char* view : {"MainMenuView", "SettingsView", "CreditsView"})
+            game->navigator()->pushView(view);
+        game->navigator()->applyPendingNow();
+        ViewEvent e(row.eventType);
+        fromControl(e);
+        const std::vector<std::string> after = row.move == StackMove::PopOne
+                                                   ? std::vector<std::string>{"MainMenuView", "SettingsView"}
+                                                   : std::vector<std::string>{"MainMenuView"};
+        EXPECT_EQ(game->navigator()->stackClasses(), after);
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // Base of the screen and popup fixtures: the process-wide UI runtime (manual clock, held pictures,
 // fake text measurer, fresh layout and popup layers on a stage) set up and torn down in steps.
 
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PictureLoader.h"
@@ -49,7 +49,7 @@ public:
     }
     // The stage and its layers go while the bean context is still alive.
     void stopDisplay() {
-        PopupBeans::setContext(nullptr);
+        RuntimeInjector::setContext(nullptr);
         layoutPass.reset();
         platform::PopupManager::setCurrent(nullptr);
         stage.reset();

@@ -39,7 +39,6 @@ public:
     int sourceHeight() const;
 
     // The part of the texture shown, in its pixels (sprite-sheet frames); nothing: all of it.
-    const std::optional<Rect>& sourceRect() const { return m_sourceRect; }
     void setSourceRect(std::optional<Rect> rect);
 
     bool smoothing() const { return m_smoothing; }

@@ -158,10 +158,6 @@ Point DisplayObject::localToGlobal(Point local) const {
 Point DisplayObject::globalToLocal(Point global) const {
     return concatenatedMatrix().inverted().apply(global);
 }
-Point DisplayObject::localToLocal(Point local, const DisplayObject* targetSpace) const {
-    Point g = localToGlobal(local);
-    return targetSpace ? targetSpace->globalToLocal(g) : g;
-}
 
 Rect DisplayObject::localBounds() const {
     return contentBounds();
@@ -177,15 +173,6 @@ Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     Rect mapped = toTarget.mapRect(local);
     if (local.width == 0 && local.height == 0) mapped.width = mapped.height = 0;
     return mapped;
-}
-
-bool DisplayObject::hitTestPoint(float globalX, float globalY) const {
-    return getBounds(nullptr).contains({globalX, globalY});
-}
-
-bool DisplayObject::hitTestObject(const DisplayObject& other) const {
-    Rect a = getBounds(nullptr), b = other.getBounds(nullptr);
-    return !a.intersected(b).isEmpty();
 }
 
 void DisplayObject::setFilters(FilterList filters) {
@@ -351,10 +338,6 @@ void DisplayObject::releaseRemovedObjects() {
     auto held = std::move(removedObjects());
     removedObjects().clear();
     held.clear();
-}
-
-std::size_t DisplayObject::removedObjectsHeld() {
-    return removedObjects().size();
 }
 
 } // namespace platform

@@ -89,16 +89,11 @@ public:
     Matrix concatenatedMatrix() const;
     Point localToGlobal(Point local) const;
     Point globalToLocal(Point global) const;
-    // A point of this object's space in another object's space (nothing: the root's space).
-    Point localToLocal(Point local, const DisplayObject* targetSpace) const;
 
     // Own drawing plus visible children, in this object's space.
     virtual Rect localBounds() const;
     // The box around the bounds seen from targetSpace (nothing: the root's space).
     Rect getBounds(const DisplayObject* targetSpace) const;
-    // Whether a root-space point lies within this object's bounds (a box test; alpha does not matter).
-    bool hitTestPoint(float globalX, float globalY) const;
-    bool hitTestObject(const DisplayObject& other) const;
 
     const FilterList& filters() const { return m_filters; }
     void setFilters(FilterList filters);
@@ -128,7 +123,6 @@ public:
     // deferred call does, for code running without a stage loop).
     static void keepAliveUntilEndOfTurn(std::shared_ptr<DisplayObject> object);
     static void releaseRemovedObjects();
-    static std::size_t removedObjectsHeld();
 
 protected:
     // Own drawing (not the children), with the object's full transform and alpha.

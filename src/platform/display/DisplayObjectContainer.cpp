@@ -125,15 +125,6 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
     childrenChanged();
 }
 
-void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a,
-                                          const std::shared_ptr<DisplayObject>& b) {
-    const int ia = getChildIndex(a.get()), ib = getChildIndex(b.get());
-    if (ia < 0 || ib < 0 || ia == ib) return;
-    std::swap(m_children[std::size_t(ia)], m_children[std::size_t(ib)]);
-    invalidateContent();
-    childrenChanged();
-}
-
 std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
     return m_children[std::size_t(index)];

@@ -32,7 +32,6 @@ public:
     }
     // Moves a child to an index (clamped); does nothing for an object that is not a child.
     void setChildIndex(const std::shared_ptr<DisplayObject>& child, int index);
-    void swapChildren(const std::shared_ptr<DisplayObject>& a, const std::shared_ptr<DisplayObject>& b);
     int numChildren() const { return static_cast<int>(m_children.size()); }
     // Nothing for an index out of range.
     std::shared_ptr<DisplayObject> getChildAt(int index) const;

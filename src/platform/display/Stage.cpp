@@ -25,15 +25,6 @@ Stage::~Stage() {
     *m_self = nullptr;
 }
 
-void Stage::setStageSize(int width, int height) {
-    if (width == m_stageWidth && height == m_stageHeight) return;
-    m_stageWidth = width;
-    m_stageHeight = height;
-    invalidateContent();
-    Event resize(RESIZE);
-    dispatchEvent(resize);
-}
-
 bool Stage::handleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:

@@ -21,18 +21,14 @@ class Stage : public DisplayObjectContainer {
 public:
     static constexpr int DEFAULT_WIDTH = 1024;
     static constexpr int DEFAULT_HEIGHT = 600;
-    static constexpr const char* RESIZE = "resize";
 
     static std::shared_ptr<Stage> create(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT);
     ~Stage() override;
 
     int stageWidth() const { return m_stageWidth; }
     int stageHeight() const { return m_stageHeight; }
-    // Sends "resize" on the stage when the size changes.
-    void setStageSize(int width, int height);
     float width() const override { return float(m_stageWidth); }
     float height() const override { return float(m_stageHeight); }
-    Color backgroundColor() const { return m_background; }
     void setBackgroundColor(Color c);
 
     // Input. Mouse positions are taken as stage coordinates (the renderer's logical size maps the
@@ -48,7 +44,6 @@ public:
     void pointerDown(Point stagePoint, int pointerId = 0, bool fromTouch = false);
     void pointerMove(Point stagePoint, int pointerId = 0, bool fromTouch = false);
     void pointerUp(Point stagePoint, int pointerId = 0, bool fromTouch = false);
-    bool pointerIsDown() const { return m_pointerId.has_value(); }
 
     // The object that takes input at a stage point (the stage itself when nothing else does).
     std::shared_ptr<DisplayObject> objectUnderPoint(Point stagePoint);

@@ -20,7 +20,6 @@ public:
     Animate(Setter setter, Getter getter, double to);
 
     void setSetter(Setter setter) { m_setter = std::move(setter); }
-    void setGetter(Getter getter) { m_getter = std::move(getter); }
     void setFrom(std::optional<double> from) { m_from = from; }
     void setTo(double to) { m_to = to; }
     std::optional<double> from() const { return m_from; }

@@ -13,7 +13,6 @@ public:
         : m_action(std::move(action)) {
         setDuration(durationMs);
     }
-    void setAction(std::function<void()> action) { m_action = std::move(action); }
 
 protected:
     void started() override {

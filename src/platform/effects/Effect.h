@@ -30,7 +30,6 @@ public:
     // Repetitions of the run; 0 repeats until stopped. Default 1.
     int repeatCount() const { return m_repeatCount; }
     void setRepeatCount(int n) { m_repeatCount = n < 0 ? 1 : n; }
-    TimeMs repeatDelay() const { return m_repeatDelay; }
     void setRepeatDelay(TimeMs ms) { m_repeatDelay = ms < 0 ? 0 : ms; }
     // Easing of a leaf effect's fraction (default linear); composites pass time on unchanged.
     void setEaser(Easer easer) { m_easer = easer ? std::move(easer) : Easing::linear(); }

@@ -51,7 +51,6 @@ public:
     // Texture draws on the output itself (not into off-screen targets).
     std::vector<Call> outputTextureDraws() const;
     void reset() { m_calls.clear(); }
-    int clipDepth() const { return int(m_clips.size()); }
 
 private:
     int m_width;

@@ -39,10 +39,6 @@ void LocalNotifications::cancel(const std::string& code) {
     if (all.erase(code) > 0) writeAll(all);
 }
 
-void LocalNotifications::cancelAll() {
-    writeAll(nlohmann::json::object());
-}
-
 std::optional<LocalNotification> LocalNotifications::scheduled(const std::string& code) const {
     const auto all = readAll();
     auto it = all.find(code);

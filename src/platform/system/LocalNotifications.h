@@ -19,7 +19,6 @@ public:
     // Replaces any reminder scheduled under the same code.
     void schedule(const std::string& code, const LocalNotification& notification);
     void cancel(const std::string& code);
-    void cancelAll();
 
     std::optional<LocalNotification> scheduled(const std::string& code) const;
     std::vector<std::string> codes() const;

@@ -25,14 +25,6 @@ void Timer::reset() {
     m_count = 0;
 }
 
-void Timer::setDelay(TimeMs delay) {
-    m_delay = delay < 1 ? 1 : delay;
-    if (m_running) {
-        m_clock->cancel(m_task);
-        arm();
-    }
-}
-
 void Timer::arm() {
     m_task = m_clock->schedule(m_delay, [this] { tick(); });
 }

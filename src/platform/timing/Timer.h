@@ -27,8 +27,6 @@ public:
     bool running() const { return m_running; }
     int currentCount() const { return m_count; }
     TimeMs delay() const { return m_delay; }
-    // Takes effect from the next tick; a running timer restarts its wait.
-    void setDelay(TimeMs delay);
     int repeatCount() const { return m_repeatCount; }
     void setRepeatCount(int n) { m_repeatCount = n; }
 

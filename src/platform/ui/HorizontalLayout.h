@@ -14,7 +14,6 @@ public:
         m_gap = gap;
         invalidateTarget();
     }
-    VerticalAlign verticalAlign() const { return m_align; }
     void setVerticalAlign(VerticalAlign align) {
         m_align = align;
         invalidateTarget();

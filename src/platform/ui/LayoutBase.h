@@ -20,8 +20,6 @@ public:
     float paddingTop() const { return m_paddingTop; }
     float paddingBottom() const { return m_paddingBottom; }
     void setPadding(float left, float top, float right, float bottom);
-    void setPaddingLeft(float v) { setPadding(v, m_paddingTop, m_paddingRight, m_paddingBottom); }
-    void setPaddingRight(float v) { setPadding(m_paddingLeft, m_paddingTop, v, m_paddingBottom); }
     void setPaddingTop(float v) { setPadding(m_paddingLeft, v, m_paddingRight, m_paddingBottom); }
     void setPaddingBottom(float v) { setPadding(m_paddingLeft, m_paddingTop, m_paddingRight, v); }
 

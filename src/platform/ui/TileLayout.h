@@ -11,7 +11,6 @@ enum class TileOrientation { Rows, Columns };
 class TileLayout : public LayoutBase {
 public:
     float horizontalGap() const { return m_hGap; }
-    float verticalGap() const { return m_vGap; }
     void setHorizontalGap(float gap) {
         m_hGap = gap;
         invalidateTarget();
@@ -26,8 +25,6 @@ public:
         invalidateTarget();
     }
     // Cells across a row (Rows) or down a column (Columns); 0 fits them to the size.
-    int requestedColumnCount() const { return m_columns; }
-    int requestedRowCount() const { return m_rows; }
     void setRequestedColumnCount(int n) {
         m_columns = n < 0 ? 0 : n;
         invalidateTarget();

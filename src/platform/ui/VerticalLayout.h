@@ -14,7 +14,6 @@ public:
         m_gap = gap;
         invalidateTarget();
     }
-    HorizontalAlign horizontalAlign() const { return m_align; }
     void setHorizontalAlign(HorizontalAlign align) {
         m_align = align;
         invalidateTarget();

@@ -5,8 +5,8 @@
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LevelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "platform/display/Bitmap.h"
@@ -24,7 +24,7 @@ LevelThumbnailRenderer::LevelThumbnailRenderer(float tileWidth, float tileHeight
     // The tile takes the bus when it is shown; its handlers go when it leaves.
     m_addedListener = addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
         if (e.target() == this && !isTornDown())
-            PopupBeans::setUp(std::dynamic_pointer_cast<platform::Bean>(shared_from_this()));
+            RuntimeInjector::setUp(std::dynamic_pointer_cast<platform::Bean>(shared_from_this()));
     });
     m_removedListener = addEventListener(REMOVED_FROM_STAGE, [this](platform::Event& e) {
         if (e.target() == this) onThumbnailRemoved();
@@ -107,7 +107,7 @@ void LevelThumbnailRenderer::build() {
     createBackground();
     placeLevelLabel();
     placeImage();
-    placeBonusStuff();
+    placeBonusCup();
     placeStars();
 }
 
@@ -130,7 +130,7 @@ void LevelThumbnailRenderer::placeLevelLabel() {
     addChild(m_captionGroup);
 }
 
-void LevelThumbnailRenderer::placeBonusStuff() {
+void LevelThumbnailRenderer::placeBonusCup() {
     if (isComingSoon() || m_data->mode() != LevelConstants::MODE_LETTER) return;
     m_cup = makePicture(SkinAssets::THUMB_BONUS_CUP);
     m_cup->setPosition(cupX(), cupY());
@@ -191,7 +191,7 @@ void LevelThumbnailRenderer::onThumbnailRemoved() {
     m_removedListener.reset();
     m_addedListener.reset();
     m_mouseListeners.clear();
-    PopupBeans::tearDown(std::dynamic_pointer_cast<platform::Bean>(shared_from_this()));
+    RuntimeInjector::tearDown(std::dynamic_pointer_cast<platform::Bean>(shared_from_this()));
 }
 
 } // namespace kivora::lumenfind

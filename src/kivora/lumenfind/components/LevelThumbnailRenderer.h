@@ -77,7 +77,7 @@ protected:
 private:
     void build();
     void placeLevelLabel();
-    void placeBonusStuff();
+    void placeBonusCup();
     void placeStars();
     void onMouseDown();
     void onMouseUp();

@@ -38,8 +38,6 @@ public:
     int gap() const { return m_gap; }
     void setGap(int gap);
     // They size the dots and the gap; the pager itself is not transformed by them.
-    double scaleFactorX() const { return m_factorX; }
-    double scaleFactorY() const { return m_factorY; }
     void setScaleFactorX(double factor);
     void setScaleFactorY(double factor);
 

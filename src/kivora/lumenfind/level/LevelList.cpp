@@ -206,10 +206,6 @@ void LevelList::reset() {
     s_initialized = false;
 }
 
-bool LevelList::isInitialized() {
-    return s_initialized;
-}
-
 int LevelList::count(const char* key) const {
     auto value = m_source.integer ? m_source.integer(key) : std::nullopt;
     if (!value || *value < 0) return 0;

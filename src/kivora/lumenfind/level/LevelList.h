@@ -47,7 +47,6 @@ public:
 
     // Forgets the lists shared by every catalogue (tests; a new run in the same process).
     static void reset();
-    static bool isInitialized();
 
     // "hip__flask" reads hip-flask, "mouse_trap" reads mouse  trap.
     static std::string prepareLiteral(const std::string& literal);

@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/popups/AlertPopup.h"
 
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/popups/skins/AlertPopupSkin.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/utils/IScaler.h"
@@ -24,8 +24,8 @@ AlertPopup::AlertPopup() : m_label(std::make_shared<platform::Label>(Alert::text
     m_listeners += addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
         if (e.target() != this || m_opened) return;
         m_opened = true;
-        PopupBeans::setUp(std::static_pointer_cast<AlertPopup>(shared_from_this()));
-        if (auto s = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::setUp(s);
+        RuntimeInjector::setUp(std::static_pointer_cast<AlertPopup>(shared_from_this()));
+        if (auto s = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::setUp(s);
         // The back key does not close the box, but nor may it take the screen away from under it:
         // only a tap answers "Tap to resume".
         m_backKey = platform::PopupManager::current().onBackKey(
@@ -34,8 +34,8 @@ AlertPopup::AlertPopup() : m_label(std::make_shared<platform::Label>(Alert::text
     m_listeners += addEventListener(REMOVED_FROM_STAGE, [this](platform::Event& e) {
         if (e.target() != this) return;
         m_backKey.reset();
-        if (auto s = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::tearDown(s);
-        PopupBeans::tearDown(std::static_pointer_cast<AlertPopup>(shared_from_this()));
+        if (auto s = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::tearDown(s);
+        RuntimeInjector::tearDown(std::static_pointer_cast<AlertPopup>(shared_from_this()));
     });
     // Any tap on the box dismisses it (the close button's tap stops before it gets here).
     m_listeners += addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) { close(); });

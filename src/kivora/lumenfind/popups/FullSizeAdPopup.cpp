@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/popups/FullSizeAdPopup.h"
 
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
@@ -93,7 +93,7 @@ FullSizeAdPopup::FullSizeAdPopup()
     });
     m_listeners += addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
         if (e.target() == this)
-            PopupBeans::setUp(std::dynamic_pointer_cast<FullSizeAdPopup>(shared_from_this()));
+            RuntimeInjector::setUp(std::dynamic_pointer_cast<FullSizeAdPopup>(shared_from_this()));
     });
 }
 

@@ -1,7 +1,7 @@
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 
 #include "kivora/lumenfind/ads/AdsHandler.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/utils/IScaler.h"
@@ -38,14 +38,14 @@ MoreGamesPopup::MoreGamesPopup() {
     m_listeners += addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
         if (e.target() != this || m_opened) return;
         m_opened = true;
-        PopupBeans::setUp(std::dynamic_pointer_cast<MoreGamesPopup>(shared_from_this()));
+        RuntimeInjector::setUp(std::dynamic_pointer_cast<MoreGamesPopup>(shared_from_this()));
     });
     m_listeners += addEventListener(REMOVED_FROM_STAGE, [this](platform::Event& e) {
         if (e.target() != this) return;
         // However it leaves (its parent screen going too), nothing may arrive afterwards.
         stopAll();
-        if (auto s = popupSkin()) PopupBeans::tearDown(s);
-        PopupBeans::tearDown(std::dynamic_pointer_cast<MoreGamesPopup>(shared_from_this()));
+        if (auto s = popupSkin()) RuntimeInjector::tearDown(s);
+        RuntimeInjector::tearDown(std::dynamic_pointer_cast<MoreGamesPopup>(shared_from_this()));
     });
 }
 
@@ -77,7 +77,7 @@ void MoreGamesPopup::inject(platform::BeanContext& context) {
 
 void MoreGamesPopup::postConstruct() {
     initialize();
-    if (auto s = popupSkin()) PopupBeans::setUp(s);
+    if (auto s = popupSkin()) RuntimeInjector::setUp(s);
     if (auto extra = extraImage())
         m_listeners += extra->addEventListener(platform::PictureEvent::READY,
                                                [this](platform::Event&) { onExtraImageLoaded(); });

@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/popups/skins/PopupSkin.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
@@ -66,20 +66,20 @@ void TwinScenePopup::joinedStage() {
     // A popup is opened once; each opening makes a new popup.
     if (m_opened) return;
     m_opened = true;
-    PopupBeans::setUp(std::static_pointer_cast<TwinScenePopup>(shared_from_this()));
+    RuntimeInjector::setUp(std::static_pointer_cast<TwinScenePopup>(shared_from_this()));
 }
 
 void TwinScenePopup::leftStage() {
     // Taken off without close() (the popup layer cleared): the level is not held by it any more.
     releaseLevel();
     m_tapListener.reset();
-    if (auto s = popupSkin()) PopupBeans::tearDown(s);
-    PopupBeans::tearDown(std::static_pointer_cast<TwinScenePopup>(shared_from_this()));
+    if (auto s = popupSkin()) RuntimeInjector::tearDown(s);
+    RuntimeInjector::tearDown(std::static_pointer_cast<TwinScenePopup>(shared_from_this()));
 }
 
 void TwinScenePopup::postConstruct() {
     // The skin was made when the popup joined the display; now it gets its beans and plays its opening.
-    if (auto s = popupSkin()) PopupBeans::setUp(s);
+    if (auto s = popupSkin()) RuntimeInjector::setUp(s);
     // Each popup has its own sheet; its buttons never free it, so it lives as long as the popup.
     setSheetData(std::make_shared<kivora::mobile::SpriteSheetData>(
         kivora::mobile::EmbeddedAsset(ASSETS_BUNDLE, BUTTONS_PNG),

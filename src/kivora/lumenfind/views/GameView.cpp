@@ -15,8 +15,8 @@
 #include "kivora/lumenfind/level/Level.h"
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
@@ -161,11 +161,11 @@ void GameView::partAdded(const std::string& name, const std::shared_ptr<platform
 }
 
 void GameView::joinedStage() {
-    if (auto gameSkin = std::dynamic_pointer_cast<GameViewSkin>(skin())) PopupBeans::setUp(gameSkin);
+    if (auto gameSkin = std::dynamic_pointer_cast<GameViewSkin>(skin())) RuntimeInjector::setUp(gameSkin);
 }
 
 void GameView::leftStage() {
-    if (auto gameSkin = std::dynamic_pointer_cast<GameViewSkin>(skin())) PopupBeans::tearDown(gameSkin);
+    if (auto gameSkin = std::dynamic_pointer_cast<GameViewSkin>(skin())) RuntimeInjector::tearDown(gameSkin);
 }
 
 void GameView::layoutContent(float width, float height) {
@@ -242,7 +242,7 @@ bool GameView::startNewPlay() {
     m_levelInPlay = true;
     if (gameData) gameData->setCurrentLevel(level);
     // Gives the level the bus, the navigator and the shared beans; the view handler tears it down.
-    PopupBeans::setUp(level);
+    RuntimeInjector::setUp(level);
     mobile::FGEvents::levelStart(m_record->levelName());
     if (m_record->promoNum() != -1) LMFGlobals::currentPromoNum = m_record->promoNum();
     m_narrationEnded = false;

@@ -52,9 +52,7 @@ public:
     // The play's result (a default record, logged, when the screen came without one).
     const ScoreRecord& scoreRecord() const { return m_record; }
     bool isHighScore() const;
-    bool adShownFlag() const { return m_adShownFlag; }
     const std::string& powerupEarned() const { return m_powerupEarned; }
-    const std::string& extraButtonSrc() const { return m_extraButtonSrc; }
     // The result picture shown (by stars earned).
     const kivora::mobile::EmbeddedAsset& resultSource() const;
 

@@ -6,7 +6,7 @@
 #include "kivora/lumenfind/components/Pager.h"
 #include "kivora/lumenfind/events/ViewData.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
@@ -116,12 +116,12 @@ std::shared_ptr<LevelSelectViewSkin> LevelSelectView::frame() const {
 }
 
 void LevelSelectView::joinedStage() {
-    if (auto s = frame()) PopupBeans::setUp(s);
+    if (auto s = frame()) RuntimeInjector::setUp(s);
 }
 
 void LevelSelectView::leftStage() {
     if (m_scrollEffect->isPlaying()) m_scrollEffect->stop();
-    if (auto s = frame()) PopupBeans::tearDown(s);
+    if (auto s = frame()) RuntimeInjector::tearDown(s);
 }
 
 std::shared_ptr<platform::DisplayObject> LevelSelectView::makeTile() const {

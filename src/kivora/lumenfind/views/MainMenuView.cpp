@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
@@ -112,13 +112,13 @@ void MainMenuView::partAdded(const std::string& name,
 
 void MainMenuView::joinedStage() {
     initialize();
-    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::setUp(frame);
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::setUp(frame);
     // Focus loss reaches the screen through the bus, only while it is shown.
     addHandler(mobile::StageEvent::APPLICATION_DEACTIVATE, [this](platform::Event&) { onDeactivate(); });
 }
 
 void MainMenuView::leftStage() {
-    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::tearDown(frame);
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::tearDown(frame);
 }
 
 void MainMenuView::postConstruct() {

@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/views/MenuScreenView.h"
 
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "platform/ui/Group.h"
 
 namespace kivora::lumenfind {
@@ -14,11 +14,11 @@ MenuScreenView::~MenuScreenView() = default;
 void MenuScreenView::joinedStage() {
     // The frame is made with the screen's children; it takes its beans right after the screen.
     initialize();
-    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::setUp(frame);
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::setUp(frame);
 }
 
 void MenuScreenView::leftStage() {
-    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::tearDown(frame);
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::tearDown(frame);
 }
 
 void MenuScreenView::partAdded(const std::string& name,

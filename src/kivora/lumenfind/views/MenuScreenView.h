@@ -17,8 +17,6 @@ public:
     MenuScreenView();
     ~MenuScreenView() override;
 
-    const std::shared_ptr<platform::Group>& contentArea() const { return m_contentArea; }
-
 protected:
     // Called once the frame's content area is known; the screen adds its children there.
     virtual void fillContent(platform::Group& content) { (void)content; }

@@ -34,7 +34,6 @@ public:
     const kivora::mobile::EmbeddedAsset& textImageSource() const { return m_textImageSource; }
     const kivora::mobile::EmbeddedAsset& bookImgSource() const { return m_bookImgSource; }
     double bookScale() const { return m_bookScale; }
-    bool includeGetNow() const { return m_includeGetNow; }
 
     std::shared_ptr<ILevelList> levelList;
     std::shared_ptr<IGameData> gameData;

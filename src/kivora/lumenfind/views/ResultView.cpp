@@ -2,7 +2,7 @@
 
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/ui/Group.h"
@@ -43,11 +43,11 @@ void ResultView::partRemoved(const std::string& name,
 void ResultView::joinedStage() {
     // The frame takes its beans and the bus with the screen, and gives them up with it.
     initialize();
-    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::setUp(frame);
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::setUp(frame);
 }
 
 void ResultView::leftStage() {
-    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) PopupBeans::tearDown(frame);
+    if (auto frame = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::tearDown(frame);
 }
 
 std::shared_ptr<kivora::mobile::SpriteSheetButton>

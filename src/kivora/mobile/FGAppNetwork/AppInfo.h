@@ -37,7 +37,6 @@ public:
     std::optional<std::string> cancelLoading() override;
     bool isLoaded() const override { return m_state == LoadState::Loaded; }
     LoadState loadState() const { return m_state; }
-    bool reportsFailures() const { return m_reportFailures; }
     int imageWidth() const override { return w; }
     int imageHeight() const override { return h; }
     const std::string& context() const override { return m_context; }

@@ -43,7 +43,6 @@ public:
                              const nlohmann::json& tag = nullptr);
 
     bool isConnected() const { return m_sessionId.has_value(); }
-    int cachedIncentivesState() const { return m_cachedIncentivesState; }
 
 private:
     struct AdsParams {

@@ -47,7 +47,6 @@ public:
 
     int state() const { return m_state; }
     const SessionStats& currentSession() const { return *m_currentSession; }
-    const SessionStats* oldSession() const { return m_oldSession.get(); }
     const OfflineMark& offlineStats() const { return m_offlineStats; }
     bool shouldInit() const { return m_shouldInit; }
 

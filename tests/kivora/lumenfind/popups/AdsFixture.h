@@ -32,7 +32,7 @@ public:
 
         // A context that also holds the power-up counts.
         sounds.clear();
-        PopupBeans::setContext(nullptr);
+        RuntimeInjector::setContext(nullptr);
         context = std::make_shared<platform::BeanContext>();
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"powerupData", [] { return std::make_shared<PowerupData>(); }},
@@ -41,7 +41,7 @@ public:
         gameData = context->get<FakeGameData>();
         gameData->setCurrentLevel(level);
         powerups = context->get<PowerupData>();
-        PopupBeans::setContext(context);
+        RuntimeInjector::setContext(context);
         sounds += context->bus()->addHandler(LevelEvent::POWER_UPDATE,
                                              [this](platform::Event&) { log.push_back("bus.power_update"); });
     }

@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
-#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/FGAppNetwork/AppInfo.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
@@ -105,7 +105,7 @@ TEST_F(MoreGamesPopupTest, AsksForSixTopPageAdsSizedToTheApplication) {
         {1024, 600, 954, 79},
         {1280, 800, 1210, 113},
     };
-    registerAdScreens(navigator);
+    ScreenTable::registerAll(navigator);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);
         kivora::mobile::FGNetworkContext::reset();
@@ -127,7 +127,7 @@ TEST_F(MoreGamesPopupTest, AsksForSixTopPageAdsSizedToTheApplication) {
 }
 
 TEST_F(MoreGamesPopupTest, OpensWithTheWhooshAndANineSliceBackground) {
-    registerAdScreens(navigator);
+    ScreenTable::registerAll(navigator);
     auto popup = openPopup();
     ASSERT_TRUE(popup->popupSkin());
     EXPECT_EQ(count("sound.play:fx.popups"), 1);
@@ -140,7 +140,7 @@ TEST_F(MoreGamesPopupTest, OpensWithTheWhooshAndANineSliceBackground) {
 }
 
 TEST_F(MoreGamesPopupTest, EntriesAppearInTheOrderTheirPicturesLoad) {
-    registerAdScreens(navigator);
+    ScreenTable::registerAll(navigator);
     auto popup = openWithSixAds();
     ASSERT_EQ(popup->apps().size(), 6u);
     EXPECT_EQ(popup->loadingLabel()->parent(), popup->contentGroup());
@@ -159,7 +159,7 @@ TEST_F(MoreGamesPopupTest, EntriesAppearInTheOrderTheirPicturesLoad) {
 }
 
 TEST_F(MoreGamesPopupTest, ClosingCancelsThePendingPicturesSoNothingArrivesLater) {
-    registerAdScreens(navigator);
+    ScreenTable::registerAll(navigator);
     auto popup = openWithSixAds();
     answerPicture(0);
     popup->close();
@@ -174,7 +174,7 @@ TEST_F(MoreGamesPopupTest, ClosingCancelsThePendingPicturesSoNothingArrivesLater
 }
 
 TEST_F(MoreGamesPopupTest, ALongerListThanAskedLoadsOnlyTheCountAsked) {
-    registerAdScreens(navigator);
+    ScreenTable::registerAll(navigator);
     auto popup = openPopup();
     // Any untagged list reaches the popup, also one asked for by someone else.
     std::vector<std::shared_ptr<kivora::mobile::IAppInfo>> many;
@@ -192,7 +192,7 @@ TEST_F(MoreGamesPopupTest, ALongerListThanAskedLoadsOnlyTheCountAsked) {
 }
 
 TEST_F(MoreGamesPopupTest, AnEmptyListShowsTheNoGamesTextAndKeepsListening) {
-    registerAdScreens(navigator);
+    ScreenTable::registerAll(navigator);
     auto popup = openPopup();
     reply("Ads.kivoraConnect", {{"sid", "s"}});
     reply("Ads.getAds", json::array());
@@ -201,7 +201,7 @@ TEST_F(MoreGamesPopupTest, AnEmptyListShowsTheNoGamesTextAndKeepsListening) {
 }
 
 TEST_F(MoreGamesPopupTest, NeitherTheBackKeyNorATapOutsideClosesIt) {
-    registerAdScreens(navigator);
+    ScreenTable::registerAll(navigator);
     auto popup = openPopup();
     popups().dispatchBackKey();
     tap(3, 3);

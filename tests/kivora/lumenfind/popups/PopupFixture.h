@@ -5,7 +5,7 @@
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PictureLoader.h"
@@ -65,7 +65,7 @@ public:
         gameData = context->get<FakeGameData>();
         level = std::make_shared<RecordingLevel>(log);
         gameData->setCurrentLevel(level);
-        PopupBeans::setContext(context);
+        RuntimeInjector::setContext(context);
         for (const char* type : {SoundEvent::EVENT_PLAY, SoundEvent::EVENT_PAUSE, SoundEvent::EVENT_UNPAUSE})
             sounds += context->bus()->handle<SoundEvent>(
                 type, [this](SoundEvent& e) { log.push_back("sound." + e.type() + ":" + e.id); });

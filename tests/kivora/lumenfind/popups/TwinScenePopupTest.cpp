@@ -257,14 +257,14 @@ TEST_F(TwinScenePopupTest, WithoutARunningLevelThePopupLeavesLevelAndNarrationAl
         std::function<void(TwinScenePopupTest&)> arrange;
     };
     const Case cases[] = {
-        {"no bean context", [](TwinScenePopupTest&) { PopupBeans::setContext(nullptr); }},
+        {"no bean context", [](TwinScenePopupTest&) { RuntimeInjector::setContext(nullptr); }},
         {"no current level", [](TwinScenePopupTest& t) { t.gameData->setCurrentLevel(nullptr); }},
         {"a level no longer active", [](TwinScenePopupTest& t) { t.level->setActive(false); }},
         {"a word popping", [](TwinScenePopupTest&) { LMFGlobals::PoppingWord = "vase"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PopupBeans::setContext(context);
+        RuntimeInjector::setContext(context);
         gameData->setCurrentLevel(level);
         level->setActive(true);
         LMFGlobals::PoppingWord.clear();

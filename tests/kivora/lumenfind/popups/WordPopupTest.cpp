@@ -1,8 +1,8 @@
 #include "kivora/lumenfind/components/gameView/PanelFixture.h"
 
 #include "kivora/lumenfind/components/WordLabel.h"
-#include "kivora/lumenfind/components/gameView/PanelPopups.h"
 #include "kivora/lumenfind/popups/WordPopup.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "platform/ui/PopupManager.h"
 
 namespace panels {
@@ -14,7 +14,7 @@ protected:
         PanelFixture::SetUp();
         platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
         platform::PopupManager::current().setStage(stage);
-        lf::registerPanelPopups();
+        lf::ScreenTable::registerPopups();
     }
     void TearDown() override {
         popup.reset();

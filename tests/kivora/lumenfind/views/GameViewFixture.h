@@ -11,11 +11,11 @@
 #include "kivora/lumenfind/level/Level.h"
 #include "kivora/lumenfind/level/LevelTestSupport.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/utils/Scaler.h"
 #include "kivora/lumenfind/views/GameView.h"
-#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
@@ -103,10 +103,11 @@ protected:
             {"levelList", [this] { return levelList; }},
         });
         gameData = context->get<GameData>();
-        PopupBeans::setContext(context);
+        RuntimeInjector::setContext(context);
         stage->addChild(navigator);
         navigator->setSize(1024, 600);
-        registerPlayScreens(*navigator);
+        ScreenTable::registerScreens(*navigator);
+        ScreenTable::registerPopups();
         navigator->registerView("PauseView", [] { return std::make_shared<platform::View>(); });
 
         for (const char* type : {SoundEvent::EVENT_PLAY, SoundEvent::EVENT_PAUSE, SoundEvent::EVENT_UNPAUSE})
@@ -122,7 +123,7 @@ protected:
         if (auto level = gameData->currentLevel()) level->destroy();
         stage->removeChildren();
         platform::DisplayObject::releaseRemovedObjects();
-        PopupBeans::setContext(nullptr);
+        RuntimeInjector::setContext(nullptr);
         layoutPass.reset();
         platform::PopupManager::setCurrent(nullptr);
         navigator.reset();

@@ -9,13 +9,13 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/LevelAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
-#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
@@ -77,13 +77,13 @@ public:
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"levelList", std::move(catalogue)},
                         {"scaler", [] { return std::make_shared<FakeScaler>(); }}});
-        PopupBeans::setContext(context);
+        RuntimeInjector::setContext(context);
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
         navigator->setBeanContext(context);
         navigator->setSize(1024, 600);
         stage->addChild(navigator);
-        registerLevelSelectScreens(*navigator);
+        ScreenTable::registerAll(*navigator);
         recorders += context->bus()->handle<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) {
             std::string name;
             if (auto* cls = std::get_if<std::shared_ptr<SoundClass>>(&e.snd); cls && *cls)

@@ -7,11 +7,11 @@
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
-#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
@@ -87,14 +87,14 @@ public:
                         {"soundPlayer", [] { return std::make_shared<MuteRecorder>(); }}});
         gameData = context->get<FakeGameData>();
         soundPlayer = context->get<MuteRecorder>();
-        PopupBeans::setContext(context);
+        RuntimeInjector::setContext(context);
 
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
         navigator->setBeanContext(context);
         navigator->setActualSize(1024, 768);
         context->registerInstance(navigator);
-        registerMenuScreens(*navigator);
+        ScreenTable::registerScreens(*navigator);
         stage->addChild(navigator);
         record();
     }

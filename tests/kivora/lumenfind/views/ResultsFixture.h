@@ -10,12 +10,12 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/utils/IRateAppController.h"
-#include "kivora/lumenfind/views/ScreenGroups.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
@@ -94,7 +94,7 @@ public:
         context->registerInstance<IGameData>(gameData);
         context->registerInstance<ILevelList>(levelList);
         context->registerInstance<IRateAppController>(rateApp);
-        PopupBeans::setContext(context);
+        RuntimeInjector::setContext(context);
 
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
@@ -102,7 +102,7 @@ public:
         navigator->setSize(1024, 600);
         stage->addChild(navigator);
         PopupRegistry::clear();
-        registerResultScreens(*navigator);
+        ScreenTable::registerAll(*navigator);
         navigator->registerView("SettingsView", [] { return std::make_shared<platform::View>(); });
         record();
     }

@@ -1,11 +1,11 @@
 #include "kivora/lumenfind/components/gameView/BeanGroup.h"
 
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 
 namespace kivora::lumenfind {
 
 BeanGroup::BeanGroup() {
-    PopupBeans::bindToDisplay(
+    RuntimeInjector::bindToDisplay(
         *this, m_stageListeners, [this] { joinedStage(); }, [this] { leftStage(); });
 }
 

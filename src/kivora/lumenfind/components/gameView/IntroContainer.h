@@ -57,7 +57,6 @@ public:
     bool restartNarration() const { return m_restartNarration; }
     const mobile::EmbeddedAsset& dialogueImage() const { return m_dialogueImage; }
     const std::string& rightArrowFrameUp() const { return m_rightArrowFrameUp; }
-    const std::string& rightArrowFrameDown() const { return m_rightArrowFrameDown; }
 
     const std::shared_ptr<platform::Shape>& backdrop() const { return m_backdrop; }
     const std::shared_ptr<platform::Group>& dialogueContainer() const { return m_dialogueContainer; }

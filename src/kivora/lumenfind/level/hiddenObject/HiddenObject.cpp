@@ -16,25 +16,6 @@
 namespace kivora::lumenfind {
 
 namespace {
-
-HiddenObjectEffects::Factory& foundFactory() {
-    static HiddenObjectEffects::Factory f;
-    return f;
-}
-HiddenObjectEffects::Factory& hintFactory() {
-    static HiddenObjectEffects::Factory f;
-    return f;
-}
-
-} // namespace
-
-void HiddenObjectEffects::setFoundAnimation(Factory factory) {
-    foundFactory() = std::move(factory);
-}
-void HiddenObjectEffects::setHintAnimation(Factory factory) {
-    hintFactory() = std::move(factory);
-}
-namespace {
 // A looping view of one of the shared, never-freed effect sheets.
 HiddenObjectEffects::Animation sheetAnimation(std::shared_ptr<mobile::SpriteSheetData> sheet,
                                               const char* name) {
@@ -54,10 +35,10 @@ HiddenObjectEffects::Animation sheetAnimation(std::shared_ptr<mobile::SpriteShee
 } // namespace
 
 HiddenObjectEffects::Animation HiddenObjectEffects::makeFound() {
-    return foundFactory() ? foundFactory()() : sheetAnimation(LevelAssets::getFoundData(), FOUND_ANIMATION);
+    return sheetAnimation(LevelAssets::getFoundData(), FOUND_ANIMATION);
 }
 HiddenObjectEffects::Animation HiddenObjectEffects::makeHint() {
-    return hintFactory() ? hintFactory()() : sheetAnimation(LevelAssets::getHintData(), HINT_ANIMATION);
+    return sheetAnimation(LevelAssets::getHintData(), HINT_ANIMATION);
 }
 
 // What a placed object holds in its scene.

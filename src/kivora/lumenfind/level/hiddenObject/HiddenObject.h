@@ -53,8 +53,6 @@ public:
     void showHint() override;
     void destroy() override;
 
-    bool hintShowing() const { return m_hintShowing; }
-
 private:
     struct Scene;
     struct Effects;

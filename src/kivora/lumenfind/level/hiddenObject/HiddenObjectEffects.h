@@ -23,10 +23,6 @@ public:
         std::function<void()> start;
         std::function<void()> stop;
     };
-    using Factory = std::function<Animation()>;
-
-    static void setFoundAnimation(Factory factory);
-    static void setHintAnimation(Factory factory);
     static Animation makeFound();
     static Animation makeHint();
 };

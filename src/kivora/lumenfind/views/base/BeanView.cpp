@@ -1,11 +1,11 @@
 #include "kivora/lumenfind/views/base/BeanView.h"
 
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 
 namespace kivora::lumenfind {
 
 BeanView::BeanView() {
-    PopupBeans::bindToDisplay(
+    RuntimeInjector::bindToDisplay(
         *this, m_stageListeners, [this] { joinedStage(); }, [this] { leftStage(); });
 }
 

@@ -18,9 +18,6 @@ public:
     void inject(platform::BeanContext& context) override;
     void postConstruct() override;
 
-    const std::shared_ptr<platform::Group>& adsContainer() const { return m_adsContainer; }
-    float contentTop() const { return m_contentTop; }
-
     std::shared_ptr<IScaler> scaler;
 
 protected:

@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
@@ -69,7 +69,7 @@ void LevelSelectViewSkin::inject(platform::BeanContext& context) {
 }
 
 void LevelSelectViewSkin::postConstruct() {
-    PopupBeans::setUp(m_stars);
+    RuntimeInjector::setUp(m_stars);
     m_pellSign->setData(std::make_shared<kivora::mobile::SpriteSheetData>(
         kivora::mobile::EmbeddedAsset("clips", "PellLogo_png"),
         kivora::mobile::EmbeddedAsset("clips", "PellLogo_xml")));
@@ -78,7 +78,7 @@ void LevelSelectViewSkin::postConstruct() {
 }
 
 void LevelSelectViewSkin::preDestroy() {
-    PopupBeans::tearDown(m_stars);
+    RuntimeInjector::tearDown(m_stars);
 }
 
 unsigned LevelSelectViewSkin::nextAdCounter() {

@@ -16,7 +16,6 @@ public:
 
     void beginHighlightBitmapCapture();
     void endHighlightBitmapCapture();
-    bool capturing() const { return m_capturing; }
 
 protected:
     void measure() override;

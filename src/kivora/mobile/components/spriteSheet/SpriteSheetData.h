@@ -52,7 +52,6 @@ public:
     void setRememberNames(bool remember);
     // Whether the views holding this sheet may free its bitmap (the sheet never reads it).
     bool disposableData() const { return m_disposableData; }
-    void setDisposableData(bool disposable) { m_disposableData = disposable; }
 
     // The first call frees the bitmap; later calls do nothing.
     void dispose();

@@ -27,9 +27,7 @@ public:
     FerngroveInfoText(const std::string& rewardInfo, std::function<void()> onLink);
     ~FerngroveInfoText() override;
 
-    const std::shared_ptr<platform::Label>& topText() const { return m_top; }
     const std::shared_ptr<platform::Label>& linkLabel() const { return m_link; }
-    const std::shared_ptr<platform::Label>& bottomText() const { return m_bottom; }
     // The top text for a reward text ("" when none is known yet).
     static std::string topTextFor(const std::string& rewardInfo);
 

@@ -25,21 +25,6 @@ void IncentivesActionBar::setTitle(const std::string& title) {
     invalidateSize();
 }
 
-void IncentivesActionBar::setTitleContent(Content content) {
-    m_titleContent = std::move(content);
-    fill("titleGroup", m_titleContent);
-}
-
-void IncentivesActionBar::setNavigationContent(Content content) {
-    m_navigationContent = std::move(content);
-    fill("navigationGroup", m_navigationContent);
-}
-
-void IncentivesActionBar::setActionContent(Content content) {
-    m_actionContent = std::move(content);
-    fill("actionGroup", m_actionContent);
-}
-
 std::string IncentivesActionBar::getCurrentSkinState() const {
     std::string state = m_titleContent.empty() ? "title" : "titleContent";
     const bool action = !m_actionContent.empty(), navigation = !m_navigationContent.empty();

@@ -25,9 +25,6 @@ public:
 
     void setTitle(const std::string& title);
     const std::shared_ptr<platform::Label>& titleLabel() const { return m_title; }
-    void setTitleContent(Content content);
-    void setNavigationContent(Content content);
-    void setActionContent(Content content);
 
 protected:
     std::string getCurrentSkinState() const override;

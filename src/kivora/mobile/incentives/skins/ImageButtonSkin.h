@@ -21,9 +21,6 @@ public:
     ImageButtonSkin(EmbeddedAsset upBorderSkin, EmbeddedAsset downBorderSkin);
     ~ImageButtonSkin() override;
 
-    // Whether the down picture is the one shown.
-    bool showsDown() const { return m_showsDown; }
-
 protected:
     void createChildren() override;
     void measure() override { setMeasuredSize(0, 0); }

@@ -167,11 +167,6 @@ std::shared_ptr<platform::Button> IncentivesView::closeButton() const {
     return skin() ? skin()->partAs<platform::Button>("closeButton") : nullptr;
 }
 
-double IncentivesView::skinScale() const {
-    auto frame = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(skin());
-    return frame ? frame->scale() : 1.0;
-}
-
 std::shared_ptr<incentives::IncentivesPanel> IncentivesView::currentPanel() const {
     auto it = m_panels.find(m_viewState);
     return it == m_panels.end() ? nullptr : it->second;

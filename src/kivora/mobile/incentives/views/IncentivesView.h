@@ -68,8 +68,6 @@ public:
     std::shared_ptr<platform::Button> closeButton() const;
     // The info text's top line, composed when the screen is made.
     const std::string& infoTopText() const { return m_infoTopText; }
-    // The frame's scale, 1 while there is no frame.
-    double skinScale() const;
     // The panel of the state shown, and the message line.
     std::shared_ptr<incentives::IncentivesPanel> currentPanel() const;
     const std::shared_ptr<platform::Label>& messageLabel() const { return m_message; }

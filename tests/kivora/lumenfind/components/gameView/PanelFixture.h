@@ -6,8 +6,8 @@
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/LevelTestSupport.h"
-#include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/sound/SoundClass.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "platform/display/MouseEvent.h"
@@ -43,7 +43,7 @@ protected:
         platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
         platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
         stage = platform::Stage::create(1024, 768);
-        lf::PopupBeans::setContext(context);
+        lf::RuntimeInjector::setContext(context);
         // Stand-ins for the game popups the panel opens: record the opening, show nothing.
         for (const char* popup : {"PayOrWatchPopup", "TooHardPopup"})
             lf::PopupRegistry::registerPopup(popup, [this, popup](const std::any&) {
@@ -68,7 +68,7 @@ protected:
         platform::DisplayObject::releaseRemovedObjects();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();
-        lf::PopupBeans::setContext(nullptr);
+        lf::RuntimeInjector::setContext(nullptr);
         lf::PopupRegistry::clear();
         platform::LayoutManager::setCurrent(nullptr);
         platform::TextMeasurer::setCurrent(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// The bean context that popups take their beans and the bus from when they join the display (the
-// application sets it once; popups opened without one work, only without beans).
+// Injects and sets up what is made at run time (popups, their skins, screen frames, levels) from the
+// application's bean context, and ties a display object's beans and bus handlers to its time on the
+// display. The application sets the context once; without one the objects work, only without beans.
 
 #include "platform/events/Connection.h"
 
@@ -15,7 +16,7 @@ class DisplayObject;
 
 namespace kivora::lumenfind {
 
-class PopupBeans {
+class RuntimeInjector {
 public:
     // Held weakly: the application owns the context.
     static void setContext(const std::shared_ptr<platform::BeanContext>& context);

@@ -1,4 +1,4 @@
-#include "kivora/lumenfind/popups/PopupBeans.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 
 #include "platform/display/DisplayObject.h"
 #include "platform/inject/BeanContext.h"
@@ -6,21 +6,21 @@
 namespace kivora::lumenfind {
 
 namespace {
-std::weak_ptr<platform::BeanContext>& slot() {
+std::weak_ptr<platform::BeanContext>& applicationContext() {
     static std::weak_ptr<platform::BeanContext> context;
     return context;
 }
 } // namespace
 
-void PopupBeans::setContext(const std::shared_ptr<platform::BeanContext>& context) {
-    slot() = context;
+void RuntimeInjector::setContext(const std::shared_ptr<platform::BeanContext>& context) {
+    applicationContext() = context;
 }
 
-std::shared_ptr<platform::BeanContext> PopupBeans::context() {
-    return slot().lock();
+std::shared_ptr<platform::BeanContext> RuntimeInjector::context() {
+    return applicationContext().lock();
 }
 
-void PopupBeans::setUp(const std::shared_ptr<platform::Bean>& bean) {
+void RuntimeInjector::setUp(const std::shared_ptr<platform::Bean>& bean) {
     if (!bean || bean->isSetUp()) return;
     if (auto ctx = context()) {
         ctx->setUp(bean);
@@ -31,7 +31,7 @@ void PopupBeans::setUp(const std::shared_ptr<platform::Bean>& bean) {
     none.setUp(bean);
 }
 
-void PopupBeans::tearDown(const std::shared_ptr<platform::Bean>& bean) {
+void RuntimeInjector::tearDown(const std::shared_ptr<platform::Bean>& bean) {
     if (!bean) return;
     if (auto ctx = context()) {
         ctx->tearDown(bean);
@@ -41,8 +41,8 @@ void PopupBeans::tearDown(const std::shared_ptr<platform::Bean>& bean) {
     none.tearDown(bean);
 }
 
-void PopupBeans::bindToDisplay(platform::DisplayObject& object, platform::ConnectionBag& connections,
-                               std::function<void()> joined, std::function<void()> left) {
+void RuntimeInjector::bindToDisplay(platform::DisplayObject& object, platform::ConnectionBag& connections,
+                                    std::function<void()> joined, std::function<void()> left) {
     platform::DisplayObject* self = &object;
     connections += object.addEventListener(
         platform::DisplayObject::ADDED_TO_STAGE, [self, joined = std::move(joined)](platform::Event& e) {
