@@ -29,11 +29,14 @@
 #include "platform/display/ThreadedPictureLoader.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/resources/ResourceBundles.h"
 #include "platform/runtime/Application.h"
 #include "platform/store/LocalStore.h"
 #include "platform/system/LocalNotifications.h"
+#include "platform/system/UnsupportedAnalyticsService.h"
+#include "platform/system/UnsupportedVideoAdService.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/PopupManager.h"
@@ -122,15 +125,21 @@ Lumenfind::~Lumenfind() {
     if (m_context) m_context->tearDownAll();
     PopupRegistry::clear();
     platform::PopupManager::setCurrent(nullptr);
-    platform::Application::setCurrent(nullptr);
+    ExternalDataLoader::setHttpClient(nullptr);
 }
 
 void Lumenfind::wire() {
-    platform::Application::setCurrent(m_application);
     m_context->registerInstance(m_application);
     m_context->registerInstance(m_navigator);
     m_context->registerInstance(m_stage);
     PopupBeans::setContext(m_context);
+    // The outside services the game reaches by type; a test registers its fakes in their place
+    // before begin().
+    m_context->registerInstance<platform::HttpClient>(std::make_shared<platform::CurlHttpClient>());
+    m_context->registerInstance<platform::VideoAdService>(
+        std::make_shared<platform::UnsupportedVideoAdService>());
+    m_context->registerInstance<platform::AnalyticsService>(
+        std::make_shared<platform::UnsupportedAnalyticsService>());
 
     // The display: the navigator fills the stage; the popup layer lies over it.
     m_navigator->setSize(WIDTH, HEIGHT);
@@ -176,6 +185,9 @@ void Lumenfind::wire() {
 
     auto& hooks = m_application->hooks();
     hooks.onSdlEvent = [this](SDL_Event& e) { m_stage->handleSdlEvent(e, m_application->renderer()); };
+    hooks.pumpHttp = [this] {
+        if (auto http = m_context->get<platform::HttpClient>()) http->pump();
+    };
     hooks.pumpAudio = [] {
         if (auto backend = platform::AudioBackend::current()) backend->pump();
     };
@@ -313,6 +325,7 @@ void Lumenfind::onApplicationComplete() {
         soundPlayer->setMute("narration", !gameData->music());
     }
     startNetworkServices();
+    ExternalDataLoader::setHttpClient(m_context->get<platform::HttpClient>());
     ExternalDataLoader::loadExternalData();
     if (platform::LocalNotifications::isSupported()) {
         notificationManager = std::make_unique<platform::LocalNotifications>();
@@ -332,9 +345,15 @@ void Lumenfind::installationTracker() {
 }
 
 void Lumenfind::startNetworkServices() {
+    auto& network = kivora::mobile::FGNetworkContext::current();
+    network.setHttpClient(m_context->get<platform::HttpClient>());
+    network.setAnalytics(m_context->get<platform::AnalyticsService>());
+    network.setApplication(m_application);
     // Activity on the stage keeps the usage-statistics session alive.
-    kivora::mobile::FGNetworkContext::current().setStage(m_stage);
-    AdsHandler::init();
+    network.setStage(m_stage);
+    auto video = m_context->get<platform::VideoAdService>();
+    if (!video) video = std::make_shared<platform::UnsupportedVideoAdService>();
+    AdsHandler::init(*video);
 }
 
 void Lumenfind::createNotification(const std::array<NotificationTemplate, 3>& templates, int days,

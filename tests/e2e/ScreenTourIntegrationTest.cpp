@@ -202,7 +202,7 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     send(ViewEvent::POP_VIEW);
     // A server that has not answered yet.
     auto http = std::make_shared<platform::test::FakeHttpClient>();
-    platform::HttpClient::setCurrent(http);
+    kivora::mobile::FGNetworkContext::current().setHttpClient(http);
     kivora::mobile::FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
     reward();
     auto rewards = std::dynamic_pointer_cast<kivora::mobile::IncentivesView>(game->navigator()->activeView());
@@ -266,7 +266,6 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     promo.promoNum = 1;
     send(ViewEvent::PROMO_END_VIEW, promo);
     shootAndCheck("checked-promo-end", "PromoEndView");
-    platform::HttpClient::setCurrent(nullptr);
 }
 
 } // namespace

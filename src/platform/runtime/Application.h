@@ -37,7 +37,7 @@ public:
     // The parts other facilities plug into each loop turn; any of them may be empty.
     struct Hooks {
         std::function<void(SDL_Event&)> onSdlEvent; // input for the display tree
-        std::function<void()> pumpHttp;             // empty: HttpClient::current().pump()
+        std::function<void()> pumpHttp;             // the HTTP client's pump
         std::function<void()> pumpAudio;            // sound-end notices
         std::function<void()> layout;               // commit, measure, update
         std::function<void(SDL_Renderer*)> render;  // clears and draws in application coordinates
@@ -50,10 +50,6 @@ public:
     explicit Application(Config config);
     Application() : Application(Config{}) {}
     ~Application() override;
-
-    // The application being run, if any.
-    static std::shared_ptr<Application> current();
-    static void setCurrent(const std::shared_ptr<Application>& application);
 
     // Sets up SDL, the window and the renderer and reads the runtime facts. On failure logs one
     // clear line and answers false (no display, for instance).

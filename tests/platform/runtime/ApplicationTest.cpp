@@ -130,13 +130,14 @@ public:
     int pumps = 0;
 };
 
-TEST_F(ApplicationTest, WithoutAnHttpHookTheTurnPumpsTheProcessClient) {
+TEST_F(ApplicationTest, EachTurnPumpsTheClientItsHttpHookNamesAndGoesOnWithoutOne) {
     auto http = std::make_shared<CountingHttp>();
-    HttpClient::setCurrent(http);
+    app.hooks().pumpHttp = [http] { http->pump(); };
+    app.turn(16);
+    app.turn(16);
+    EXPECT_EQ(http->pumps, 2);
     app.hooks().pumpHttp = nullptr;
     app.turn(16);
-    app.turn(16);
-    HttpClient::setCurrent(nullptr);
     EXPECT_EQ(http->pumps, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/net/HttpClient.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,7 +24,10 @@ public:
     // Where "ext_data_loaded" is announced.
     static platform::EventDispatcher& dispatcher();
 
-    // Starts, or restarts, the download.
+    // The client the download goes through, handed over once by the application (kept by reset()).
+    static void setHttpClient(std::shared_ptr<platform::HttpClient> http);
+
+    // Starts, or restarts, the download (nothing is fetched without a client).
     static void loadExternalData();
     // The tag's value, "" when unknown or while nothing is loaded.
     static std::string getDataByTag(const std::string& tag);

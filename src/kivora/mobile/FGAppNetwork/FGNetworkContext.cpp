@@ -5,6 +5,8 @@
 #include "kivora/mobile/FGAppNetwork/FlurryStats.h"
 #include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
 #include "kivora/mobile/FGAppNetwork/Stats.h"
+#include "platform/net/HttpClient.h"
+#include "platform/system/AnalyticsService.h"
 
 namespace kivora::mobile {
 
@@ -38,13 +40,25 @@ FGNetworkContext::~FGNetworkContext() {
 }
 
 JSONRpcProxyImpl& FGNetworkContext::proxy() {
-    if (!m_proxy) m_proxy = std::make_unique<JSONRpcProxyImpl>();
+    if (!m_proxy) {
+        m_proxy = std::make_unique<JSONRpcProxyImpl>();
+        m_proxy->setHttpClient(m_http);
+    }
     return *m_proxy;
+}
+
+void FGNetworkContext::setHttpClient(std::shared_ptr<platform::HttpClient> client) {
+    m_http = std::move(client);
+    if (m_proxy) m_proxy->setHttpClient(m_http);
 }
 
 void FGNetworkContext::setStage(const std::shared_ptr<platform::EventDispatcher>& stage) {
     m_stage = stage;
     if (stats && stage) stats->listenToStage(*stage);
+}
+
+void FGNetworkContext::setApplication(const std::shared_ptr<platform::EventDispatcher>& application) {
+    m_application = application;
 }
 
 } // namespace kivora::mobile

@@ -127,7 +127,7 @@ TEST_F(AppInfoTest, AFailedPictureIsReportedOnlyWhenAskedAndLeavesTheAdUnloaded)
         SCOPED_TRACE(c.report);
         errors.clear();
         http = std::make_shared<platform::test::FakeHttpClient>();
-        platform::HttpClient::setCurrent(http);
+        FGNetworkContext::current().setHttpClient(http);
         app->load(c.report);
         answerPicture(false);
         EXPECT_EQ(errors, c.errors);

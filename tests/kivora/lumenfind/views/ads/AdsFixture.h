@@ -48,7 +48,6 @@ public:
         kivora::mobile::FGNetworkContext::reset();
         FullSizeAdPopup::reset();
         video = std::make_shared<platform::test::FakeVideoAdService>();
-        platform::VideoAdService::setCurrent(video);
 
         // A context that also holds the power-up counts.
         sounds.clear();
@@ -57,6 +56,7 @@ public:
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"powerupData", [] { return std::make_shared<PowerupData>(); }},
                         {"scaler", [] { return std::make_shared<SizedScaler>(); }}});
+        context->registerInstance<platform::VideoAdService>(video);
         scaler = context->get<SizedScaler>();
         gameData = context->get<FakeGameData>();
         gameData->setCurrentLevel(level);
@@ -71,7 +71,6 @@ public:
         scaler.reset();
         FullSizeAdPopup::reset();
         kivora::mobile::FGNetworkContext::reset();
-        platform::VideoAdService::setCurrent(nullptr);
         platform::LocalStore::closeAll();
         storage.reset();
     }
