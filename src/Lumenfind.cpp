@@ -15,6 +15,7 @@
 #include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
+#include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
 #include "kivora/lumenfind/views/Screens.h"
@@ -24,6 +25,7 @@
 #include "kivora/openfile/OpenFileStandIn.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
 #include "platform/display/ThreadedPictureLoader.h"
@@ -140,6 +142,8 @@ void Lumenfind::wire() {
         std::make_shared<platform::UnsupportedVideoAdService>());
     m_context->registerInstance<platform::AnalyticsService>(
         std::make_shared<platform::UnsupportedAnalyticsService>());
+    // Silent until "initialize" opens the sound device of a windowed run.
+    m_context->registerInstance<platform::AudioBackend>(std::make_shared<platform::NullAudioBackend>());
 
     // The display: the navigator fills the stage; the popup layer lies over it.
     m_navigator->setSize(WIDTH, HEIGHT);
@@ -188,8 +192,8 @@ void Lumenfind::wire() {
     hooks.pumpHttp = [this] {
         if (auto http = m_context->get<platform::HttpClient>()) http->pump();
     };
-    hooks.pumpAudio = [] {
-        if (auto backend = platform::AudioBackend::current()) backend->pump();
+    hooks.pumpAudio = [this] {
+        if (auto backend = m_context->get<platform::AudioBackend>()) backend->pump();
     };
     hooks.layout = [this] { m_stage->layout(); };
     hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
@@ -210,7 +214,7 @@ void Lumenfind::wire() {
         m_renderer.reset();
         platform::PictureLoader::setCurrent(nullptr);
         platform::Texture::dropDecodedAhead();
-        platform::AudioBackend::setCurrent(nullptr);
+        SoundMap::setBackend(nullptr);
     };
 }
 
@@ -274,9 +278,11 @@ void Lumenfind::turn(std::int64_t elapsedMs) {
 }
 
 void Lumenfind::onInitialize() {
-    // The sound device first: the sound player takes the process-wide backend when it is built.
+    // The sound device first: the sound player is injected with it and streams open on it.
     if (!m_options.headless)
-        if (auto mixer = platform::MixerAudioBackend::open()) platform::AudioBackend::setCurrent(mixer);
+        if (auto mixer = platform::MixerAudioBackend::open())
+            m_context->registerInstance<platform::AudioBackend>(std::move(mixer));
+    SoundMap::setBackend(m_context->get<platform::AudioBackend>());
     m_context->build(Beans::definitions());
     m_context->setUp(shared_from_this());
     m_navigator->pushView(FIRST_VIEW);
