@@ -22,6 +22,7 @@
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
 #include "kivora/mobile/events/StageEvent.h"
+#include "kivora/mobile/util/Device.h"
 #include "kivora/openfile/OpenFileStandIn.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixerAudioBackend.h"
@@ -128,10 +129,19 @@ Lumenfind::~Lumenfind() {
     PopupRegistry::clear();
     platform::PopupManager::setCurrent(nullptr);
     ExternalDataLoader::setHttpClient(nullptr);
+    ExternalDataLoader::setRuntimeFacts(nullptr);
+    kivora::mobile::Device::setRuntimeFacts(nullptr);
 }
 
 void Lumenfind::wire() {
     m_context->registerInstance(m_application);
+    // The device facts the application reads when it starts: beans take them from the context, the
+    // static facades are handed them here.
+    const auto& facts = m_application->runtimeFacts();
+    m_context->registerInstance<platform::RuntimeFacts>(facts);
+    kivora::mobile::FGNetworkContext::current().setRuntimeFacts(facts);
+    ExternalDataLoader::setRuntimeFacts(facts);
+    kivora::mobile::Device::setRuntimeFacts(facts);
     m_context->registerInstance(m_navigator);
     m_context->registerInstance(m_stage);
     PopupBeans::setContext(m_context);

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioBackend.h"
+
 #include "platform/log/Log.h"
 
 #include <algorithm>

@@ -87,9 +87,8 @@ bool Application::start() {
         Log::info(TAG, std::string("video ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
                            (m_vsync ? " with vsync" : ""));
 
-    auto& facts = RuntimeFacts::current();
-    facts.probe();
-    facts.setApplicationSize(m_config.width, m_config.height);
+    m_facts->probe();
+    m_facts->setApplicationSize(m_config.width, m_config.height);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // device back key as a cancelable "backKey" event.
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/runtime/RuntimeFacts.h"
 #include "platform/timing/Clock.h"
 
 #include <SDL.h>
@@ -82,6 +83,9 @@ public:
     // application goes to the background. Answers true when a listener took it.
     bool backKey();
 
+    // The facts of the device, read when the application starts; others are given this set.
+    const std::shared_ptr<RuntimeFacts>& runtimeFacts() const { return m_facts; }
+
     Hooks& hooks() { return m_hooks; }
     const Config& config() const { return m_config; }
     SDL_Window* window() const { return m_window; }
@@ -96,6 +100,7 @@ private:
 
     Config m_config;
     Hooks m_hooks;
+    std::shared_ptr<RuntimeFacts> m_facts = std::make_shared<RuntimeFacts>();
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_ownsSdl = false;

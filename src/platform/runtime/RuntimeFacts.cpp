@@ -22,23 +22,6 @@
 
 namespace platform {
 
-namespace {
-std::unique_ptr<RuntimeFacts>& instance() {
-    static std::unique_ptr<RuntimeFacts> facts;
-    return facts;
-}
-} // namespace
-
-RuntimeFacts& RuntimeFacts::current() {
-    auto& facts = instance();
-    if (!facts) facts = std::make_unique<RuntimeFacts>();
-    return *facts;
-}
-
-void RuntimeFacts::resetCurrent() {
-    instance() = std::make_unique<RuntimeFacts>();
-}
-
 RuntimeFacts::RuntimeFacts()
     : m_os(hostOperatingSystem()), m_descriptor{LUMENFIND_APP_ID, LUMENFIND_VERSION} {}
 

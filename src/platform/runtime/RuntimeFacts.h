@@ -1,6 +1,7 @@
 #pragma once
 // What the game may ask of the device it runs on: application and screen size, dpi, language,
-// operating-system text and the application descriptor. One process-wide set; tests change it freely.
+// operating-system text and the application descriptor. The application owns one set (probed when it
+// starts) and hands it to whoever asks; tests make their own.
 
 #include <string>
 
@@ -16,11 +17,7 @@ public:
     static constexpr double DEFAULT_DPI = 160.0;
     static constexpr const char* DEFAULT_LANGUAGE = "en";
 
-    // The process-wide facts; starts with the fallbacks and this machine's operating-system text.
-    static RuntimeFacts& current();
-    // Puts every fact back to its start value (tests).
-    static void resetCurrent();
-
+    // The fallbacks and this machine's operating-system text.
     RuntimeFacts();
 
     // Reads screen size, dpi and language from SDL (video must be set up); keeps the fallbacks for

@@ -10,16 +10,10 @@ using platform::RuntimeFacts;
 
 namespace {
 
-class RuntimeFactsTest : public ::testing::Test {
-protected:
-    void SetUp() override { RuntimeFacts::resetCurrent(); }
-    void TearDown() override { RuntimeFacts::resetCurrent(); }
-};
-
-TEST_F(RuntimeFactsTest, UnusableDpiFallsBackTo160) {
+TEST(RuntimeFactsTest, UnusableDpiFallsBackTo160) {
     const double cases[] = {0.0, -96.0, std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity()};
-    auto& facts = RuntimeFacts::current();
+    RuntimeFacts facts;
     for (double dpi : cases) {
         facts.setDpi(320);
         facts.setDpi(dpi);
@@ -29,8 +23,8 @@ TEST_F(RuntimeFactsTest, UnusableDpiFallsBackTo160) {
     EXPECT_EQ(facts.dpi(), 264.0);
 }
 
-TEST_F(RuntimeFactsTest, LanguageIsLowerCaseAndEnglishWhenUnknown) {
-    auto& facts = RuntimeFacts::current();
+TEST(RuntimeFactsTest, LanguageIsLowerCaseAndEnglishWhenUnknown) {
+    RuntimeFacts facts;
     EXPECT_EQ(facts.language(), "en");
     facts.setLanguage("DE");
     EXPECT_EQ(facts.language(), "de");
@@ -38,10 +32,10 @@ TEST_F(RuntimeFactsTest, LanguageIsLowerCaseAndEnglishWhenUnknown) {
     EXPECT_EQ(facts.language(), "en");
 }
 
-TEST_F(RuntimeFactsTest, ProbeUnderTheDummyDriverKeepsTheFallbacks) {
+TEST(RuntimeFactsTest, ProbeUnderTheDummyDriverKeepsTheFallbacks) {
     // The dummy driver reports no dpi, and C.UTF-8 no preferred locale.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    auto& facts = RuntimeFacts::current();
+    RuntimeFacts facts;
     facts.setDpi(300);
     facts.setLanguage("fr");
     facts.probe();
@@ -52,22 +46,14 @@ TEST_F(RuntimeFactsTest, ProbeUnderTheDummyDriverKeepsTheFallbacks) {
     EXPECT_GT(facts.screenHeight(), 0);
 }
 
-TEST_F(RuntimeFactsTest, StartsWithTheDescriptorAndThisMachinesSystem) {
-    const auto& facts = RuntimeFacts::current();
+TEST(RuntimeFactsTest, StartsWithTheDescriptorAndThisMachinesSystem) {
+    const RuntimeFacts facts;
     EXPECT_EQ(facts.descriptor().id, LUMENFIND_APP_ID);
     EXPECT_EQ(facts.descriptor().version, LUMENFIND_VERSION);
     EXPECT_EQ(facts.operatingSystem(), RuntimeFacts::hostOperatingSystem());
     EXPECT_FALSE(facts.operatingSystem().empty());
     EXPECT_EQ(facts.applicationWidth(), 1024);
     EXPECT_EQ(facts.applicationHeight(), 600);
-}
-
-TEST_F(RuntimeFactsTest, ResetForgetsWhatATestChanged) {
-    RuntimeFacts::current().setOperatingSystem("IOS 16.0");
-    RuntimeFacts::current().setApplicationSize(800, 480);
-    RuntimeFacts::resetCurrent();
-    EXPECT_EQ(RuntimeFacts::current().operatingSystem(), RuntimeFacts::hostOperatingSystem());
-    EXPECT_EQ(RuntimeFacts::current().applicationWidth(), 1024);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/display/PictureLoader.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/RuntimeFacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ void Level::inject(platform::BeanContext& context) {
     m_gameData = context.get<IGameData>();
     m_levelList = context.get<ILevelList>();
     m_powerupData = context.get<PowerupData>();
+    m_facts = context.get<platform::RuntimeFacts>();
 }
 
 template <typename F> int Level::listen(platform::EventDispatcher& target, const std::string& type, F&& fn) {
@@ -88,7 +90,7 @@ void Level::removeAllListeners() {
 // ------------------------------------------------------------------ start
 
 void Level::init(const std::shared_ptr<platform::DisplayObjectContainer>& container) {
-    initWithScene(makeDisplayLevelScene(container));
+    initWithScene(makeDisplayLevelScene(container, m_facts));
 }
 
 void Level::initWithScene(std::shared_ptr<ILevelScene> scene) {

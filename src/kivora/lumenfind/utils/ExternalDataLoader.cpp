@@ -30,10 +30,14 @@ LoaderState& state() {
     return s;
 }
 
-// The application's client, not part of the download's state: a reset keeps it.
+// The application's client and facts, not part of the download's state: a reset keeps them.
 std::shared_ptr<platform::HttpClient>& client() {
     static std::shared_ptr<platform::HttpClient> http;
     return http;
+}
+std::shared_ptr<const platform::RuntimeFacts>& facts() {
+    static std::shared_ptr<const platform::RuntimeFacts> given;
+    return given;
 }
 
 void startRequest();
@@ -92,6 +96,12 @@ void ExternalDataLoader::setHttpClient(std::shared_ptr<platform::HttpClient> htt
     client() = std::move(http);
 }
 
+void ExternalDataLoader::setRuntimeFacts(std::shared_ptr<const platform::RuntimeFacts> given) {
+    facts() = std::move(given);
+    state().gameName.reset();
+    state().fileAddress.reset();
+}
+
 void ExternalDataLoader::loadExternalData() {
     release();
     startRequest();
@@ -127,7 +137,7 @@ std::string ExternalDataLoader::gameNameFor(const std::string& applicationId) {
 std::string ExternalDataLoader::gameName() {
     auto& s = state();
     if (!s.gameName) {
-        std::string id = platform::RuntimeFacts::current().descriptor().id;
+        std::string id = facts() ? facts()->descriptor().id : "";
         if (id.empty()) id = LUMENFIND_APP_ID;
         s.gameName = gameNameFor(id);
     }

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class RuntimeFacts;
+}
+
 namespace kivora::lumenfind {
 
 class ExternalDataLoader {
@@ -26,6 +30,8 @@ public:
 
     // The client the download goes through, handed over once by the application (kept by reset()).
     static void setHttpClient(std::shared_ptr<platform::HttpClient> http);
+    // The facts whose application id names the file, handed over likewise (none: the build's id).
+    static void setRuntimeFacts(std::shared_ptr<const platform::RuntimeFacts> facts);
 
     // Starts, or restarts, the download (nothing is fetched without a client).
     static void loadExternalData();

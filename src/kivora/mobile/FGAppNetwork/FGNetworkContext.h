@@ -11,6 +11,7 @@
 namespace platform {
 class AnalyticsService;
 class HttpClient;
+class RuntimeFacts;
 } // namespace platform
 
 namespace kivora::mobile {
@@ -57,6 +58,11 @@ public:
     void setHttpClient(std::shared_ptr<platform::HttpClient> client);
     const std::shared_ptr<platform::HttpClient>& httpClient() const { return m_http; }
 
+    // The device facts the library reports (screen, dpi, language, system, version); the fallbacks
+    // until the application hands over its own.
+    void setRuntimeFacts(std::shared_ptr<const platform::RuntimeFacts> facts);
+    const platform::RuntimeFacts& runtimeFacts() const { return *m_facts; }
+
     // The analytics service the bridge starts; without one, analytics are not supported.
     void setAnalytics(std::shared_ptr<platform::AnalyticsService> service) {
         m_analytics = std::move(service);
@@ -67,6 +73,7 @@ private:
     // Declared before the client so that it outlives the calls the client cancels.
     std::shared_ptr<platform::HttpClient> m_http;
     std::shared_ptr<platform::AnalyticsService> m_analytics;
+    std::shared_ptr<const platform::RuntimeFacts> m_facts;
     std::unique_ptr<JSONRpcProxyImpl> m_proxy;
     std::weak_ptr<platform::EventDispatcher> m_stage;
     std::weak_ptr<platform::EventDispatcher> m_application;

@@ -31,10 +31,9 @@ protected:
     void SetUp() override {
         m_storage = std::make_unique<platform::test::ScopedPrivateStorage>();
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
-        platform::RuntimeFacts::resetCurrent();
-        platform::RuntimeFacts::current().setOperatingSystem("AND 13");
+        facts->setOperatingSystem("AND 13");
         FGNetworkContext::reset();
-        FGNetworkContext::current().setHttpClient(client);
+        handOverServices();
         server = std::make_unique<FakeMakerServer>(TEST_SECRET);
     }
 
@@ -51,8 +50,14 @@ protected:
     void restart() {
         settle();
         FGNetworkContext::reset();
-        FGNetworkContext::current().setHttpClient(client);
+        handOverServices();
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
+    }
+
+    // As the application does at start-up.
+    void handOverServices() {
+        FGNetworkContext::current().setHttpClient(client);
+        FGNetworkContext::current().setRuntimeFacts(facts);
     }
 
     void start() { initFGNetwork(488, TEST_SECRET, std::nullopt, server->url()); }
@@ -103,6 +108,7 @@ protected:
     const std::filesystem::path& storagePath() const { return m_storage->path(); }
 
     std::shared_ptr<platform::CurlHttpClient> client = std::make_shared<platform::CurlHttpClient>();
+    std::shared_ptr<platform::RuntimeFacts> facts = std::make_shared<platform::RuntimeFacts>();
     std::unique_ptr<FakeMakerServer> server;
 
 private:

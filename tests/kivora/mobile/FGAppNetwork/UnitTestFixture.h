@@ -54,7 +54,6 @@ protected:
         m_storage = std::make_unique<platform::test::ScopedPrivateStorage>();
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
         http = std::make_shared<platform::test::FakeHttpClient>();
-        platform::RuntimeFacts::resetCurrent();
         analytics = std::make_shared<RecordingAnalytics>();
         platform::NativeExtensions::clear();
         kivora::deviceid::DeviceIdLibrary::resetContext();
@@ -88,12 +87,14 @@ protected:
     void handOverServices() {
         FGNetworkContext::current().setHttpClient(http);
         FGNetworkContext::current().setAnalytics(analytics);
+        FGNetworkContext::current().setRuntimeFacts(facts);
     }
 
     const std::filesystem::path& storagePath() const { return m_storage->path(); }
 
     std::shared_ptr<platform::test::FakeHttpClient> http;
     std::shared_ptr<RecordingAnalytics> analytics;
+    std::shared_ptr<platform::RuntimeFacts> facts = std::make_shared<platform::RuntimeFacts>();
 
 private:
     std::unique_ptr<platform::test::ScopedPrivateStorage> m_storage;
