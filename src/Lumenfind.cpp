@@ -127,7 +127,6 @@ Lumenfind::~Lumenfind() {
     m_connections.clear();
     if (m_context) m_context->tearDownAll();
     PopupRegistry::clear();
-    platform::PopupManager::setCurrent(nullptr);
     ExternalDataLoader::setHttpClient(nullptr);
     ExternalDataLoader::setRuntimeFacts(nullptr);
     kivora::mobile::Device::setRuntimeFacts(nullptr);
@@ -159,8 +158,9 @@ void Lumenfind::wire() {
     m_navigator->setSize(WIDTH, HEIGHT);
     m_stage->addChild(m_navigator);
     auto popups = std::make_shared<platform::PopupManager>();
-    platform::PopupManager::setCurrent(popups);
     popups->setStage(m_stage);
+    m_context->registerInstance(popups);
+    Alert::setPopupLayer(popups);
     m_navigator->setBeanContext(m_context);
     Screens::registerAll(*m_navigator);
 

@@ -89,7 +89,7 @@ protected:
     // A popup alone: the screen beneath is checked on its own shot.
     void shootPopup(const std::string& name, const std::string& expectedClass) {
         shoot(name, expectedClass);
-        const auto popups = platform::PopupManager::current().popups();
+        const auto popups = popupLayer().popups();
         ASSERT_FALSE(popups.empty()) << name;
         const auto faults = platform::test::checkLayout(*popups.back());
         EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
@@ -105,8 +105,8 @@ protected:
         }
     }
     void closePopups() {
-        for (const auto& p : platform::PopupManager::current().popups())
-            platform::PopupManager::current().removePopup(p.get());
+        for (const auto& p : popupLayer().popups())
+            popupLayer().removePopup(p.get());
         turns(20);
     }
     void completeWithThreeStars() {

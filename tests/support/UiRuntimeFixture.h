@@ -4,6 +4,7 @@
 
 #include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/utils/Alert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
@@ -42,16 +43,24 @@ public:
         platform::PictureLoader::setCurrent(loader);
         platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
         platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
+        popupLayer = std::make_shared<platform::PopupManager>();
         stage = platform::Stage::create(width, height);
         layoutPass = platform::LayoutManager::current().attach(*stage);
-        platform::PopupManager::current().setStage(stage);
+        popupLayer->setStage(stage);
+        Alert::setPopupLayer(popupLayer);
+    }
+    // The context popups and their openers take their beans from, holding the popup layer as the
+    // application's does.
+    void usePopupContext() {
+        context->registerInstance(popupLayer);
+        PopupBeans::setContext(context);
     }
     // The stage and its layers go while the bean context is still alive.
     void stopDisplay() {
         PopupBeans::setContext(nullptr);
         layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
+        Alert::setPopupLayer(nullptr);
+        popupLayer.reset();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();
         platform::LayoutManager::setCurrent(nullptr);
@@ -79,11 +88,12 @@ public:
         stage->layout();
         stage->endTurn();
     }
-    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
+    platform::PopupManager& popups() const { return *popupLayer; }
 
     std::shared_ptr<platform::Clock> clock;
     std::shared_ptr<platform::test::HeldPictureLoader> loader;
     std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<platform::PopupManager> popupLayer;
     platform::Connection layoutPass;
     std::shared_ptr<platform::BeanContext> context;
 };

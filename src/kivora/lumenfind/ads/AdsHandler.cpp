@@ -43,12 +43,13 @@ void AdsHandler::init(platform::VideoAdService& video) {
     }
 }
 
-void AdsHandler::displayIncentivizedVungleAd(platform::VideoAdService* video) {
+void AdsHandler::displayIncentivizedVungleAd(platform::VideoAdService* video,
+                                             platform::PopupManager& popups) {
     // A video that reports itself ready but does not start leaves the player the notice too.
     const bool ready = video && videoReady(*video);
     if (ready && video->playRewarded(false)) return;
     if (ready) platform::Log::warning(TAG, "the rewarded video did not start");
-    platform::PopupManager::current().createPopup<NoAdsPopup>(nullptr, false);
+    popups.createPopup<NoAdsPopup>(nullptr, false);
 }
 
 bool AdsHandler::displayVungleAd(platform::VideoAdService& video) {

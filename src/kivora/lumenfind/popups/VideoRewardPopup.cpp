@@ -77,7 +77,7 @@ void VideoRewardPopup::watchVideo() {
                 videoFinished();
             });
     }
-    AdsHandler::displayIncentivizedVungleAd(service.get());
+    if (auto layer = popupLayer()) AdsHandler::displayIncentivizedVungleAd(service.get(), *layer);
 }
 
 } // namespace kivora::lumenfind

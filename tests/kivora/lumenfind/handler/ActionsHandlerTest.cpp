@@ -2,6 +2,7 @@
 
 #include "kivora/deviceid/DeviceIdLibrary.h"
 #include "kivora/lumenfind/events/ViewData.h"
+#include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/mobile/util/Device.h"
 #include "platform/display/Stage.h"
@@ -116,7 +117,9 @@ TEST_F(ActionsHandlerTest, MoreGamesOpensThePopupOverTheGivenParent) {
     auto stage = platform::Stage::create();
     auto manager = std::make_shared<platform::PopupManager>();
     manager->setStage(stage);
-    platform::PopupManager::setCurrent(manager);
+    // The application's popup layer, found in its bean context.
+    context->registerInstance(manager);
+    PopupBeans::setContext(context);
     std::shared_ptr<platform::DisplayObject> opened;
     PopupRegistry::registerPopup("MoreGamesPopup", [&](const std::any&) {
         opened = std::make_shared<platform::DisplayObjectContainer>();
@@ -128,7 +131,7 @@ TEST_F(ActionsHandlerTest, MoreGamesOpensThePopupOverTheGivenParent) {
     ASSERT_TRUE(opened);
     EXPECT_TRUE(manager->isOpen(opened.get()));
     EXPECT_EQ(manager->parentOf(opened.get()), screen);
-    platform::PopupManager::setCurrent(nullptr);
+    PopupBeans::setContext(nullptr);
 }
 
 TEST_F(ActionsHandlerTest, RewardsCarryTheInstallDateOnAndroidOnly) {

@@ -61,7 +61,7 @@ public:
         gameData = context->get<FakeGameData>();
         gameData->setCurrentLevel(level);
         powerups = context->get<PowerupData>();
-        PopupBeans::setContext(context);
+        usePopupContext();
         sounds += context->bus()->addHandler(LevelEvent::POWER_UPDATE,
                                              [this](platform::Event&) { log.push_back("bus.power_update"); });
     }

@@ -113,7 +113,7 @@ TEST_F(AdsHandlerTest, ARewardedVideoPlaysWhenOneIsReadyElseTheNoticeOpens) {
         video->supported = c.supported;
         video->available = c.available;
         video->playArguments.clear();
-        AdsHandler::displayIncentivizedVungleAd(video.get());
+        AdsHandler::displayIncentivizedVungleAd(video.get(), popups());
         turn();
         EXPECT_EQ(video->playArguments, c.plays ? std::vector<bool>{false} : std::vector<bool>{});
         EXPECT_EQ(open<NoAdsPopup>().size(), c.plays ? 0u : 1u);

@@ -125,7 +125,7 @@ public:
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"levelList", std::move(catalogue)},
                         {"scaler", [] { return std::make_shared<FakeScaler>(); }}});
-        PopupBeans::setContext(context);
+        usePopupContext();
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
         navigator->setBeanContext(context);

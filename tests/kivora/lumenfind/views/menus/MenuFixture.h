@@ -113,7 +113,7 @@ public:
                         {"soundPlayer", [] { return std::make_shared<MuteRecorder>(); }}});
         gameData = context->get<MenuGameData>();
         soundPlayer = context->get<MuteRecorder>();
-        PopupBeans::setContext(context);
+        usePopupContext();
 
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
