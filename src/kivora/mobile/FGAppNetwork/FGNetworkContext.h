@@ -24,6 +24,7 @@ struct FlurryStatsState;
 
 class FGNetworkContext {
 public:
+    // Process-wide on purpose: the library's facades (FGEvents, FGStats, FGApps...) are static.
     static FGNetworkContext& current();
     // Drops the whole library state (calls in flight are cancelled) and starts from nothing.
     static void reset();
