@@ -1,6 +1,7 @@
 #pragma once
-// Base of the screen and popup fixtures: the process-wide UI runtime (manual clock, held pictures,
-// fake text measurer, fresh layout and popup layers on a stage) set up and torn down in steps.
+// Base of the screen and popup fixtures: the UI runtime (manual clock, held pictures, fake text
+// measurer, fresh layout manager, and a popup layer on a stage that usePopupContext() puts in the
+// bean context as the application does) set up and torn down in steps.
 
 #include "kivora/lumenfind/popups/PopupBeans.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
