@@ -64,8 +64,9 @@ void BM_StatsLogRoundTripOnLoopback(benchmark::State& state) {
         std::this_thread::yield();
 
     platform::Clock::setCurrent(std::make_shared<platform::Clock>());
-    platform::HttpClient::setCurrent(std::make_shared<platform::CurlHttpClient>());
+    auto client = std::make_shared<platform::CurlHttpClient>();
     FGNetworkContext::reset();
+    FGNetworkContext::current().setHttpClient(client);
     FGNetworkContext::current().appSecret = BENCH_SECRET;
     auto& proxy = FGNetworkContext::current().proxy();
     proxy.setServerURL("http://127.0.0.1:" + std::to_string(port) + "/MobileNetwork/JsonRpcServlet");
@@ -81,13 +82,12 @@ void BM_StatsLogRoundTripOnLoopback(benchmark::State& state) {
         int before = answered;
         proxy.call("Stats.log", json::array({std::move(params)}));
         while (answered == before && proxy.pendingCount() > 0)
-            platform::HttpClient::current().pump();
+            client->pump();
         if (answered == before) state.SkipWithError("the call failed");
     }
 
     listener.reset();
     FGNetworkContext::reset();
-    platform::HttpClient::setCurrent(nullptr);
     server.stop();
     thread.join();
 }

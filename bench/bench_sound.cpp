@@ -50,7 +50,6 @@ struct Setup {
         platform::Log::setMinimumLevel(platform::LogLevel::Error);
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
         backend = std::make_shared<platform::NullAudioBackend>();
-        platform::AudioBackend::setCurrent(backend);
         click = std::make_shared<SoundClass>("click", writeWav(), true);
         player = std::make_shared<SoundPlayer>(backend);
         // The application's bus with a listener for each announcement, as the play screen has.
@@ -65,7 +64,6 @@ struct Setup {
     }
     ~Setup() {
         player.reset();
-        platform::AudioBackend::setCurrent(nullptr);
         platform::Clock::setCurrent(nullptr);
     }
     std::shared_ptr<platform::NullAudioBackend> backend;

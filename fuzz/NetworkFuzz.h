@@ -15,23 +15,21 @@ inline const char* const SERVER = "http://127.0.0.1:9/MobileNetwork/JsonRpcServl
 
 // A new process of the library whose server answers every call with reply.
 inline void startNetwork(const std::string& reply) {
-    platform::HttpClient::setCurrent(std::make_shared<EchoHttpClient>(reply));
-    platform::AnalyticsService::setCurrent(nullptr);
     kivora::mobile::FGNetworkContext::reset();
+    kivora::mobile::FGNetworkContext::current().setHttpClient(std::make_shared<EchoHttpClient>(reply));
     kivora::mobile::initFGNetwork(488, std::string(SECRET), std::nullopt, std::string(SERVER));
 }
 
 // The loop's HTTP and deferred steps, a few turns.
 inline void turns(int n) {
     for (int i = 0; i < n; ++i) {
-        platform::HttpClient::current().pump();
+        kivora::mobile::FGNetworkContext::current().httpClient()->pump();
         platform::Clock::current().runDeferred();
     }
 }
 
 inline void stopNetwork() {
     kivora::mobile::FGNetworkContext::reset();
-    platform::HttpClient::setCurrent(nullptr);
 }
 
 } // namespace fuzz

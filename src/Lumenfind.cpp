@@ -17,25 +17,31 @@
 #include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
+#include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
 #include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
 #include "kivora/mobile/events/StageEvent.h"
+#include "kivora/mobile/util/Device.h"
 #include "kivora/openfile/OpenFileStandIn.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
 #include "platform/display/ThreadedPictureLoader.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Assert.h"
 #include "platform/log/Log.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/resources/ResourceBundles.h"
 #include "platform/runtime/Application.h"
 #include "platform/system/LocalNotifications.h"
+#include "platform/system/UnsupportedAnalyticsService.h"
+#include "platform/system/UnsupportedVideoAdService.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/PopupManager.h"
@@ -108,6 +114,7 @@ Lumenfind::Lumenfind(Options options) : m_options(options) {
     settings.handToPlatform();
     platform::Application::Config config;
     config.title = settings.descriptor.title;
+    config.descriptor = settings.descriptor;
     config.width = WIDTH;
     config.height = HEIGHT;
     config.background = SDL_Color{0, 0, 0, 255};
@@ -126,23 +133,40 @@ Lumenfind::~Lumenfind() {
     m_connections.clear();
     if (m_context) m_context->tearDownAll();
     PopupRegistry::clear();
-    platform::PopupManager::setCurrent(nullptr);
-    platform::Application::setCurrent(nullptr);
+    ExternalDataLoader::setHttpClient(nullptr);
+    ExternalDataLoader::setRuntimeFacts(nullptr);
+    kivora::mobile::Device::setRuntimeFacts(nullptr);
 }
 
 void Lumenfind::wire() {
-    platform::Application::setCurrent(m_application);
     m_context->registerInstance(m_application);
+    // The device facts the application reads when it starts: beans take them from the context, the
+    // static facades are handed them here.
+    const auto& facts = m_application->runtimeFacts();
+    m_context->registerInstance<platform::RuntimeFacts>(facts);
+    kivora::mobile::FGNetworkContext::current().setRuntimeFacts(facts);
+    ExternalDataLoader::setRuntimeFacts(facts);
+    kivora::mobile::Device::setRuntimeFacts(facts);
     m_context->registerInstance(m_navigator);
     m_context->registerInstance(m_stage);
     RuntimeInjector::setContext(m_context);
+    // The outside services the game reaches by type; a test registers its fakes in their place
+    // before begin().
+    m_context->registerInstance<platform::HttpClient>(std::make_shared<platform::CurlHttpClient>());
+    m_context->registerInstance<platform::VideoAdService>(
+        std::make_shared<platform::UnsupportedVideoAdService>());
+    m_context->registerInstance<platform::AnalyticsService>(
+        std::make_shared<platform::UnsupportedAnalyticsService>());
+    // Silent until "initialize" opens the sound device of a windowed run.
+    m_context->registerInstance<platform::AudioBackend>(std::make_shared<platform::NullAudioBackend>());
 
     // The display: the navigator fills the stage; the popup layer lies over it.
     m_navigator->setSize(WIDTH, HEIGHT);
     m_stage->addChild(m_navigator);
     auto popups = std::make_shared<platform::PopupManager>();
-    platform::PopupManager::setCurrent(popups);
     popups->setStage(m_stage);
+    m_context->registerInstance(popups);
+    Alert::setPopupLayer(popups);
     m_navigator->setBeanContext(m_context);
     ScreenTable::registerAll(*m_navigator);
 
@@ -181,8 +205,11 @@ void Lumenfind::wire() {
 
     auto& hooks = m_application->hooks();
     hooks.onSdlEvent = [this](SDL_Event& e) { m_stage->handleSdlEvent(e, m_application->renderer()); };
-    hooks.pumpAudio = [] {
-        if (auto backend = platform::AudioBackend::current()) backend->pump();
+    hooks.pumpHttp = [this] {
+        if (auto http = m_context->get<platform::HttpClient>()) http->pump();
+    };
+    hooks.pumpAudio = [this] {
+        if (auto backend = m_context->get<platform::AudioBackend>()) backend->pump();
     };
     hooks.layout = [this] { m_stage->layout(); };
     hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
@@ -195,7 +222,8 @@ void Lumenfind::wire() {
     };
     hooks.endTurn = [this] {
         m_stage->endTurn();
-        if (m_options.quitAfterSeconds > 0 && platform::Clock::current().now() >= m_options.quitAfterSeconds * 1000)
+        if (m_options.quitAfterSeconds > 0 &&
+            platform::Clock::current().now() >= m_options.quitAfterSeconds * 1000)
             m_application->quit();
     };
     hooks.beforeShutdown = [this] {
@@ -203,7 +231,7 @@ void Lumenfind::wire() {
         m_renderer.reset();
         platform::PictureLoader::setCurrent(nullptr);
         platform::Texture::dropDecodedAhead();
-        platform::AudioBackend::setCurrent(nullptr);
+        SoundMap::setBackend(nullptr);
     };
 }
 
@@ -260,9 +288,11 @@ void Lumenfind::turn(std::int64_t elapsedMs) {
 }
 
 void Lumenfind::onInitialize() {
-    // The sound device first: the sound player takes the process-wide backend when it is built.
+    // The sound device first: the sound player is injected with it and streams open on it.
     if (!m_options.headless)
-        if (auto mixer = platform::MixerAudioBackend::open()) platform::AudioBackend::setCurrent(mixer);
+        if (auto mixer = platform::MixerAudioBackend::open())
+            m_context->registerInstance<platform::AudioBackend>(std::move(mixer));
+    SoundMap::setBackend(m_context->get<platform::AudioBackend>());
     m_context->build(Beans::definitions());
     m_context->setUp(shared_from_this());
     m_navigator->pushView(FIRST_VIEW);
@@ -313,6 +343,7 @@ void Lumenfind::onApplicationComplete() {
         soundPlayer->setMute("narration", !gameData->music());
     }
     startNetworkServices();
+    ExternalDataLoader::setHttpClient(m_context->get<platform::HttpClient>());
     ExternalDataLoader::loadExternalData();
     if (platform::LocalNotifications::isSupported()) {
         notificationManager = std::make_unique<platform::LocalNotifications>();
@@ -330,9 +361,15 @@ void Lumenfind::installationTracker() {
 }
 
 void Lumenfind::startNetworkServices() {
+    auto& network = kivora::mobile::FGNetworkContext::current();
+    network.setHttpClient(m_context->get<platform::HttpClient>());
+    network.setAnalytics(m_context->get<platform::AnalyticsService>());
+    network.setApplication(m_application);
     // Activity on the stage keeps the usage-statistics session alive.
-    kivora::mobile::FGNetworkContext::current().setStage(m_stage);
-    AdsHandler::init();
+    network.setStage(m_stage);
+    auto video = m_context->get<platform::VideoAdService>();
+    if (!video) video = std::make_shared<platform::UnsupportedVideoAdService>();
+    AdsHandler::init(*video);
 }
 
 void Lumenfind::createNotification(const std::array<NotificationTemplate, 3>& templates, int days,

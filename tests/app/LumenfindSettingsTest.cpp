@@ -128,7 +128,7 @@ class GameDescribesItselfTest : public kivora::lumenfind::test::HeadlessGameTest
 TEST_F(GameDescribesItselfTest, TheRunningGameHasHandedItsNamesToThePlatform) {
     platform::describeApplication({});
     launch(0);
-    const auto& descriptor = platform::RuntimeFacts::current().descriptor();
+    const auto& descriptor = game->context()->get<platform::RuntimeFacts>()->descriptor();
     EXPECT_EQ(descriptor.id, LUMENFIND_APP_ID);
     EXPECT_EQ(descriptor.version, LUMENFIND_VERSION);
     EXPECT_EQ(descriptor.title, "Lumenfind");

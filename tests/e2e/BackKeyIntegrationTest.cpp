@@ -53,7 +53,7 @@ public:
         turns(20);
     }
     std::string active() const { return game->navigator()->activeViewClass(); }
-    std::size_t popupsOpen() const { return platform::PopupManager::current().popups().size(); }
+    std::size_t popupsOpen() const { return popupLayer().popups().size(); }
 };
 
 TEST_F(BackKeyTest, OnEveryScreenAndPopup) {

@@ -113,8 +113,8 @@ TEST_F(EveryScreenTest, EveryScreenDrawsAndHasAWayOut) {
             EXPECT_TRUE(shown(*exit) && inWindow(*exit));
         else
             EXPECT_GT(buttonsIn(*view), 0);
-        for (const auto& p : platform::PopupManager::current().popups())
-            platform::PopupManager::current().removePopup(p.get());
+        for (const auto& p : popupLayer().popups())
+            popupLayer().removePopup(p.get());
         game->navigator()->popAll();
         game->navigator()->pushView("MainMenuView");
         turns(30);
@@ -131,7 +131,7 @@ TEST_F(EveryScreenTest, EveryPopupDrawsAndCanBeClosed) {
         auto popup = PopupRegistry::open(popupClass);
         ASSERT_TRUE(popup);
         turns(60);
-        auto& layer = platform::PopupManager::current();
+        auto& layer = popupLayer();
         ASSERT_TRUE(layer.isOpen(popup.get()));
         EXPECT_TRUE(inWindow(*popup));
         EXPECT_GT(buttonsIn(*popup), 0) << "no button to press";

@@ -48,7 +48,7 @@ protected:
     }
     template <typename T> int open() const {
         int n = 0;
-        for (const auto& p : platform::PopupManager::current().popups())
+        for (const auto& p : popupLayer().popups())
             n += std::dynamic_pointer_cast<T>(p) ? 1 : 0;
         return n;
     }
@@ -64,10 +64,10 @@ TEST_F(GamePopupsTest, TheLevelNeverRunsUnderTheOfferAfterTheNoVideoNoticeCloses
     // The offer, as the side panel opens it; its video button finds no video on this machine.
     PopupRegistry::open("PayOrWatchPopup");
     turns(30);
-    auto offer = platform::PopupManager::current().popups().back();
+    auto offer = popupLayer().popups().back();
     tapOn(offer, PayOrWatchPopup::VUNGLE_POWER);
     ASSERT_EQ(open<NoAdsPopup>(), 1);
-    auto notice = platform::PopupManager::current().popups().back();
+    auto notice = popupLayer().popups().back();
     tapOn(notice, NoAdsPopup::CLOSEBTN);
     ASSERT_EQ(open<NoAdsPopup>(), 0);
     ASSERT_EQ(open<PayOrWatchPopup>(), 1);

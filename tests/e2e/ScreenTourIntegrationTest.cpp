@@ -89,7 +89,7 @@ protected:
     // A popup alone: the screen beneath is checked on its own shot.
     void shootPopup(const std::string& name, const std::string& expectedClass) {
         shoot(name, expectedClass);
-        const auto popups = platform::PopupManager::current().popups();
+        const auto popups = popupLayer().popups();
         ASSERT_FALSE(popups.empty()) << name;
         const auto faults = platform::test::checkLayout(*popups.back());
         EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
@@ -105,8 +105,8 @@ protected:
         }
     }
     void closePopups() {
-        for (const auto& p : platform::PopupManager::current().popups())
-            platform::PopupManager::current().removePopup(p.get());
+        for (const auto& p : popupLayer().popups())
+            popupLayer().removePopup(p.get());
         turns(20);
     }
     void completeWithThreeStars() {
@@ -125,7 +125,6 @@ protected:
         game->context()->bus()->dispatch(e);
         turns(2);
     }
-
 };
 
 TEST_F(ScreenTourTest, EveryScreenDrawsSomething) {
@@ -202,7 +201,7 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     send(ViewEvent::POP_VIEW);
     // A server that has not answered yet.
     auto http = std::make_shared<platform::test::FakeHttpClient>();
-    platform::HttpClient::setCurrent(http);
+    kivora::mobile::FGNetworkContext::current().setHttpClient(http);
     kivora::mobile::FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
     reward();
     auto rewards = std::dynamic_pointer_cast<kivora::mobile::IncentivesView>(game->navigator()->activeView());
@@ -266,7 +265,6 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     promo.promoNum = 1;
     send(ViewEvent::PROMO_END_VIEW, promo);
     shootAndCheck("checked-promo-end", "PromoEndView");
-    platform::HttpClient::setCurrent(nullptr);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/inject/BeanContext.h"
 #include "platform/store/LocalStore.h"
 #include "platform/timing/Clock.h"
+#include "platform/ui/PopupManager.h"
 #include "support/ScopedPrivateStorage.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,8 @@ protected:
         for (int i = 0; i < 200 && !(level() && level()->active()); ++i)
             turns(1);
     }
+    // The application's popup layer, as its bean context holds it.
+    platform::PopupManager& popupLayer() const { return *game->context()->get<platform::PopupManager>(); }
     std::shared_ptr<Level> level() const {
         return std::dynamic_pointer_cast<Level>(game->gameData->currentLevel());
     }

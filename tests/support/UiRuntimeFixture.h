@@ -1,9 +1,11 @@
 #pragma once
-// Base of the screen and popup fixtures: the process-wide UI runtime (manual clock, held pictures,
-// fake text measurer, fresh layout and popup layers on a stage) set up and torn down in steps.
+// Base of the screen and popup fixtures: the UI runtime (manual clock, held pictures, fake text
+// measurer, fresh layout manager, and a popup layer on a stage that usePopupContext() puts in the
+// bean context as the application does) set up and torn down in steps.
 
 #include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/utils/Alert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
@@ -42,16 +44,24 @@ public:
         platform::PictureLoader::setCurrent(loader);
         platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
         platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
+        popupLayer = std::make_shared<platform::PopupManager>();
         stage = platform::Stage::create(width, height);
         layoutPass = platform::LayoutManager::current().attach(*stage);
-        platform::PopupManager::current().setStage(stage);
+        popupLayer->setStage(stage);
+        Alert::setPopupLayer(popupLayer);
+    }
+    // The context popups and their openers take their beans from, holding the popup layer as the
+    // application's does.
+    void usePopupContext() {
+        context->registerInstance(popupLayer);
+        RuntimeInjector::setContext(context);
     }
     // The stage and its layers go while the bean context is still alive.
     void stopDisplay() {
         RuntimeInjector::setContext(nullptr);
         layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
+        Alert::setPopupLayer(nullptr);
+        popupLayer.reset();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();
         platform::LayoutManager::setCurrent(nullptr);
@@ -79,11 +89,12 @@ public:
         stage->layout();
         stage->endTurn();
     }
-    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
+    platform::PopupManager& popups() const { return *popupLayer; }
 
     std::shared_ptr<platform::Clock> clock;
     std::shared_ptr<platform::test::HeldPictureLoader> loader;
     std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<platform::PopupManager> popupLayer;
     platform::Connection layoutPass;
     std::shared_ptr<platform::BeanContext> context;
 };

@@ -1,6 +1,5 @@
 #include "platform/audio/AudioBackend.h"
 
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -10,11 +9,6 @@
 namespace platform {
 
 namespace {
-std::shared_ptr<AudioBackend>& currentSlot() {
-    static std::shared_ptr<AudioBackend> backend = std::make_shared<NullAudioBackend>();
-    return backend;
-}
-
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -54,14 +48,6 @@ void AudioBackend::notifyEnd(const ChannelPlay& play) {
             Log::error("audio", "end listener failed");
         }
     }
-}
-
-std::shared_ptr<AudioBackend> AudioBackend::current() {
-    return currentSlot();
-}
-
-void AudioBackend::setCurrent(std::shared_ptr<AudioBackend> backend) {
-    currentSlot() = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
 }
 
 bool AudioBackend::isWebAddress(const std::string& source) {

@@ -66,10 +66,6 @@ public:
     // Listeners of end notices: called from pump() only, on the loop thread.
     [[nodiscard]] Connection onEnd(EndListener listener);
 
-    // The process-wide backend (a silent one until the runtime or a test installs another).
-    static std::shared_ptr<AudioBackend> current();
-    static void setCurrent(std::shared_ptr<AudioBackend> backend);
-
     // Streams are taken only from http:// and https:// addresses without control characters.
     static bool isWebAddress(const std::string& source);
 

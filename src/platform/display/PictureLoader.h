@@ -30,6 +30,8 @@ public:
     static void prefetchAssets(const std::vector<std::string>& assetPaths);
 
     // The process-wide loader (a DeferredPictureLoader until one is installed; nothing restores it).
+    // Process-wide on purpose: bitmaps and sheets anywhere in the display tree, bean or not, load
+    // through it.
     static PictureLoader& current();
     static void setCurrent(std::shared_ptr<PictureLoader> loader);
 };

@@ -29,7 +29,8 @@ public:
         return nullptr;
     }
 
-    // The process-wide measurer (the SDL_ttf font library unless one is installed).
+    // The process-wide measurer (the SDL_ttf font library unless one is installed). Process-wide on
+    // purpose: every label of the display tree, bean or not, measures through it.
     static TextMeasurer& current();
     static std::shared_ptr<TextMeasurer> currentShared();
     static void setCurrent(std::shared_ptr<TextMeasurer> measurer);

@@ -1,17 +1,10 @@
 #include "platform/net/HttpClient.h"
 
-#include "platform/net/CurlHttpClient.h"
-
 #include <cctype>
 
 namespace platform {
 
 namespace {
-std::shared_ptr<HttpClient>& instance() {
-    static std::shared_ptr<HttpClient> client;
-    return client;
-}
-
 bool startsWithNoCase(const std::string& text, const char* prefix) {
     std::size_t i = 0;
     for (; prefix[i] != '\0'; ++i) {
@@ -21,16 +14,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 } // namespace
-
-HttpClient& HttpClient::current() {
-    auto& client = instance();
-    if (!client) client = std::make_shared<CurlHttpClient>();
-    return *client;
-}
-
-void HttpClient::setCurrent(std::shared_ptr<HttpClient> client) {
-    instance() = std::move(client);
-}
 
 bool HttpClient::isAllowedUrl(const std::string& url) {
     std::size_t rest = 0;

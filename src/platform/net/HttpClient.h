@@ -47,10 +47,6 @@ public:
     virtual void pump() = 0;
     virtual std::size_t activeCount() const = 0;
 
-    // The process-wide client (the runtime installs the curl one; tests may install their own).
-    static HttpClient& current();
-    static void setCurrent(std::shared_ptr<HttpClient> client);
-
     static bool isAllowedUrl(const std::string& url);
 };
 

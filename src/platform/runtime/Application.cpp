@@ -2,7 +2,6 @@
 
 #include "platform/display/PictureLoader.h"
 #include "platform/log/Log.h"
-#include "platform/net/HttpClient.h"
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/store/LocalStore.h"
 
@@ -17,11 +16,6 @@ constexpr const char* TAG = "runtime";
 constexpr Uint64 FRAMES_PER_SECOND = 60;
 // A longer gap (a debugger stop, a suspended process) is not replayed frame by frame.
 constexpr TimeMs MAX_TURN_MS = 1000;
-
-std::weak_ptr<Application>& currentSlot() {
-    static std::weak_ptr<Application> app;
-    return app;
-}
 
 template <typename F> void guarded(const char* step, F&& fn) {
     try {
@@ -40,18 +34,12 @@ TimeMs systemWallMs() {
 }
 } // namespace
 
-Application::Application(Config config) : m_config(std::move(config)) {}
+Application::Application(Config config) : m_config(std::move(config)) {
+    m_facts->setDescriptor(m_config.descriptor);
+}
 
 Application::~Application() {
     shutdown();
-}
-
-std::shared_ptr<Application> Application::current() {
-    return currentSlot().lock();
-}
-
-void Application::setCurrent(const std::shared_ptr<Application>& application) {
-    currentSlot() = application;
 }
 
 bool Application::start() {
@@ -101,9 +89,8 @@ bool Application::start() {
         Log::info(TAG, std::string("video ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
                            (m_vsync ? " with vsync" : ""));
 
-    auto& facts = RuntimeFacts::current();
-    facts.probe();
-    facts.setApplicationSize(m_config.width, m_config.height);
+    m_facts->probe();
+    m_facts->setApplicationSize(m_config.width, m_config.height);
     return true;
 }
 
@@ -189,12 +176,7 @@ bool Application::turn(TimeMs elapsedMs) {
 
     guarded("clock", [&] { Clock::current().advance(elapsedMs); });
 
-    guarded("http", [&] {
-        if (m_hooks.pumpHttp)
-            m_hooks.pumpHttp();
-        else
-            HttpClient::current().pump();
-    });
+    if (m_hooks.pumpHttp) guarded("http", m_hooks.pumpHttp);
     guarded("pictures", [] { PictureLoader::current().pump(); });
     if (m_hooks.pumpAudio) guarded("audio", m_hooks.pumpAudio);
     guarded("deferred", [&] { Clock::current().runDeferred(); });

@@ -4,6 +4,7 @@
 // device back key as a cancelable "backKey" event.
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/runtime/RuntimeFacts.h"
 #include "platform/timing/Clock.h"
 
 #include <SDL.h>
@@ -26,8 +27,9 @@ public:
     static constexpr const char* BACK_KEY = "backKey";
 
     struct Config {
-        std::string title; // the application's name (ApplicationDescriptor::title)
-        int width = 1024; // the declared application size, scaled into the real window
+        std::string title;                // the application's name (ApplicationDescriptor::title)
+        ApplicationDescriptor descriptor; // who the application is, for its runtime facts
+        int width = 1024;                 // the declared application size, scaled into the real window
         int height = 600;
         SDL_Color background{0, 0, 0, 255};
         // run() drives a clock that follows real time; tests keep their manual one.
@@ -37,7 +39,7 @@ public:
     // The parts other facilities plug into each loop turn; any of them may be empty.
     struct Hooks {
         std::function<void(SDL_Event&)> onSdlEvent; // input for the display tree
-        std::function<void()> pumpHttp;             // empty: HttpClient::current().pump()
+        std::function<void()> pumpHttp;             // the HTTP client's pump
         std::function<void()> pumpAudio;            // sound-end notices
         std::function<void()> layout;               // commit, measure, update
         std::function<void(SDL_Renderer*)> render;  // clears and draws in application coordinates
@@ -50,10 +52,6 @@ public:
     explicit Application(Config config);
     Application() : Application(Config{}) {}
     ~Application() override;
-
-    // The application being run, if any.
-    static std::shared_ptr<Application> current();
-    static void setCurrent(const std::shared_ptr<Application>& application);
 
     // Sets up SDL, the window and the renderer and reads the runtime facts. On failure logs one
     // clear line and answers false (no display, for instance).
@@ -86,6 +84,9 @@ public:
     // application goes to the background. Answers true when a listener took it.
     bool backKey();
 
+    // The facts of the device, read when the application starts; others are given this set.
+    const std::shared_ptr<RuntimeFacts>& runtimeFacts() const { return m_facts; }
+
     Hooks& hooks() { return m_hooks; }
     const Config& config() const { return m_config; }
     SDL_Window* window() const { return m_window; }
@@ -100,6 +101,7 @@ private:
 
     Config m_config;
     Hooks m_hooks;
+    std::shared_ptr<RuntimeFacts> m_facts = std::make_shared<RuntimeFacts>();
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_ownsSdl = false;

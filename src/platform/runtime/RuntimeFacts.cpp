@@ -17,27 +17,9 @@
 
 namespace platform {
 
-namespace {
-std::unique_ptr<RuntimeFacts>& instance() {
-    static std::unique_ptr<RuntimeFacts> facts;
-    return facts;
-}
-} // namespace
-
-RuntimeFacts& RuntimeFacts::current() {
-    auto& facts = instance();
-    if (!facts) facts = std::make_unique<RuntimeFacts>();
-    return *facts;
-}
-
-void RuntimeFacts::resetCurrent() {
-    instance() = std::make_unique<RuntimeFacts>();
-}
-
 RuntimeFacts::RuntimeFacts() : m_os(hostOperatingSystem()) {}
 
 void describeApplication(const ApplicationDescriptor& descriptor) {
-    RuntimeFacts::current().setDescriptor(descriptor);
     Files::setPreferencesFolder(descriptor.preferencesOrganisation, descriptor.preferencesApplication);
     CurlHttpClient::setDefaultUserAgent(descriptor.userAgent);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the game may ask of the device it runs on: application and screen size, dpi, language,
-// operating-system text and the application descriptor. One process-wide set; tests change it freely.
-// The platform knows no application of its own: the application describes itself at start-up.
+// operating-system text and the application descriptor. The application owns one set (described by
+// its config, probed when it starts) and hands it to whoever asks; tests make their own. The platform
+// knows no application of its own.
 
 #include <string>
 #include <utility>
@@ -28,11 +29,7 @@ public:
     static constexpr double DEFAULT_DPI = 160.0;
     static constexpr const char* DEFAULT_LANGUAGE = "en";
 
-    // The process-wide facts; starts with the fallbacks and this machine's operating-system text.
-    static RuntimeFacts& current();
-    // Puts every fact back to its start value (tests).
-    static void resetCurrent();
-
+    // The fallbacks and this machine's operating-system text.
     RuntimeFacts();
 
     // Reads screen size, dpi and language from SDL (video must be set up); keeps the fallbacks for
@@ -61,7 +58,7 @@ public:
     const std::string& operatingSystem() const { return m_os; }
     void setOperatingSystem(std::string text) { m_os = std::move(text); }
 
-    // Empty until the application describes itself (describeApplication).
+    // Empty unless the application describes itself (Application::Config::descriptor).
     const ApplicationDescriptor& descriptor() const { return m_descriptor; }
     void setDescriptor(ApplicationDescriptor descriptor) { m_descriptor = std::move(descriptor); }
 
@@ -79,9 +76,9 @@ private:
     ApplicationDescriptor m_descriptor;
 };
 
-// Hands the application's names to the platform: the descriptor of the current facts, the
-// preferences folder of the private storage and the user agent of HTTP clients made afterwards.
-// The window title goes with Application::Config.
+// Hands the application's names to the process-wide parts of the platform: the preferences folder
+// of the private storage and the user agent of HTTP clients made afterwards. The descriptor of the
+// application's facts and its window title go with Application::Config.
 void describeApplication(const ApplicationDescriptor& descriptor);
 
 } // namespace platform

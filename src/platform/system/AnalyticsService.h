@@ -1,6 +1,7 @@
 #pragma once
 // The analytics service as the game calls it: supported test, session-continue time, session start
-// with a key, named events with parameters. The desktop has the unsupported stand-in.
+// with a key, named events with parameters. The application registers one in the bean context (the
+// desktop's unsupported stand-in) and hands it to the network library.
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +19,6 @@ public:
     virtual void startSession(const std::string& key) = 0;
     virtual void logEvent(const std::string& name,
                           const nlohmann::json& params = nlohmann::json::object()) = 0;
-
-    static AnalyticsService& current();
-    static std::shared_ptr<AnalyticsService> currentShared();
-    // Null puts the desktop stand-in back.
-    static void setCurrent(std::shared_ptr<AnalyticsService> service);
 };
 
 } // namespace platform

@@ -24,7 +24,9 @@ public:
     // A clock whose wall time follows the system's wall time at creation.
     static std::shared_ptr<Clock> createReal();
 
-    // The process-wide clock (a manual one until the runtime or a test installs another).
+    // The process-wide clock (a manual one until the runtime or a test installs another). It stays
+    // process-wide on purpose: it is the loop's one time source, and the display tree, effects and
+    // timers, most of them no beans, all run on it.
     static Clock& current();
     static std::shared_ptr<Clock> currentShared();
     static void setCurrent(std::shared_ptr<Clock> clock);

@@ -14,7 +14,8 @@ class UIComponent;
 
 class LayoutManager {
 public:
-    // The process-wide manager (tests may install a fresh one).
+    // The process-wide manager (tests may install a fresh one). Process-wide on purpose: every
+    // component of the display tree, bean or not, queues its passes here.
     static LayoutManager& current();
     static void setCurrent(std::shared_ptr<LayoutManager> manager);
 

@@ -9,21 +9,6 @@
 
 namespace platform {
 
-namespace {
-std::shared_ptr<PopupManager>& slot() {
-    static std::shared_ptr<PopupManager> manager = std::make_shared<PopupManager>();
-    return manager;
-}
-} // namespace
-
-PopupManager& PopupManager::current() {
-    return *slot();
-}
-
-void PopupManager::setCurrent(std::shared_ptr<PopupManager> manager) {
-    slot() = manager ? std::move(manager) : std::make_shared<PopupManager>();
-}
-
 void PopupManager::setStage(const std::shared_ptr<Stage>& stage) {
     if (m_layer) {
         if (auto p = m_layer->parent()) p->removeChild(m_layer);
@@ -93,6 +78,7 @@ void PopupManager::addPopup(const std::shared_ptr<DisplayObject>& popup,
         c->setActualSize(w, h);
     }
     m_entries.push_back(entry);
+    if (auto* member = dynamic_cast<PopupLayerMember*>(popup.get())) member->m_popupLayer = weak_from_this();
     host->addChild(popup);
 }
 

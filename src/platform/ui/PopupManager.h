@@ -2,6 +2,8 @@
 // The popup layer: panels opened over the whole application or over a given parent, modal (with a
 // dimming blocker that takes every tap) or not; removal deferred to the end of the current dispatch
 // (closing twice is safe); and the back key, sent through the tree so that popups can take it.
+// The application owns its layer and registers it in the bean context; a popup that closes itself
+// is told by the layer which layer holds it.
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
@@ -13,16 +15,27 @@
 
 namespace platform {
 
-class PopupManager {
+class PopupManager;
+
+// Base of a popup that closes itself or hears the back key: the layer that opens it tells it, before
+// it joins the display, which layer holds it.
+class PopupLayerMember {
+public:
+    virtual ~PopupLayerMember() = default;
+    // The layer the popup was opened on (none before that, or once that layer is gone).
+    std::shared_ptr<PopupManager> popupLayer() const { return m_popupLayer.lock(); }
+
+private:
+    friend class PopupManager;
+    std::weak_ptr<PopupManager> m_popupLayer;
+};
+
+class PopupManager : public std::enable_shared_from_this<PopupManager> {
 public:
     // Cancelable; a listener that takes the key prevents its default (going back or leaving the app).
     static constexpr const char* BACK_KEY = "backKey";
     static constexpr std::uint32_t MODAL_COLOR = 0x000000;
     static constexpr float MODAL_ALPHA = 0.5f;
-
-    // The process-wide layer (tests may install a fresh one).
-    static PopupManager& current();
-    static void setCurrent(std::shared_ptr<PopupManager> manager);
 
     void setStage(const std::shared_ptr<Stage>& stage);
     std::shared_ptr<Stage> stage() const { return m_stage.lock(); }
@@ -31,6 +44,7 @@ public:
 
     // Opens the popup at the parent's area (none: the whole application); a component without a
     // size of its own is given that area. Nothing happens without a stage, or for an open popup.
+    // The layer must be held by a shared pointer (a PopupLayerMember learns it).
     void addPopup(const std::shared_ptr<DisplayObject>& popup,
                   const std::shared_ptr<DisplayObject>& parent = nullptr, bool modal = false);
     template <typename T, typename... Args>

@@ -55,14 +55,4 @@ TEST(HttpClientTest, ARefusedUrlIsAnsweredOnTheNextPumpNotInsideTheCall) {
     EXPECT_EQ(client.activeCount(), 0u);
 }
 
-TEST(HttpClientTest, TheProcessWideClientCanBeReplaced) {
-    auto fake = std::make_shared<platform::test::FakeHttpClient>();
-    HttpClient::setCurrent(fake);
-    EXPECT_EQ(&HttpClient::current(), fake.get());
-    HttpClient::setCurrent(nullptr);
-    // Without one installed the curl client is made on first use.
-    EXPECT_NE(dynamic_cast<CurlHttpClient*>(&HttpClient::current()), nullptr);
-    HttpClient::setCurrent(nullptr);
-}
-
 } // namespace

@@ -51,7 +51,6 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::setCurrent(std::make_shared<Clock>());
-        RuntimeFacts::resetCurrent();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_dir = std::filesystem::path(::testing::TempDir()) / "lumenfind-runtime" / info->name();
         std::filesystem::remove_all(m_dir);
@@ -63,7 +62,6 @@ protected:
     void TearDown() override {
         LocalStore::closeAll();
         Clock::setCurrent(std::make_shared<Clock>());
-        RuntimeFacts::resetCurrent();
         std::filesystem::remove_all(m_dir);
     }
 
@@ -130,13 +128,14 @@ public:
     int pumps = 0;
 };
 
-TEST_F(ApplicationTest, WithoutAnHttpHookTheTurnPumpsTheProcessClient) {
+TEST_F(ApplicationTest, EachTurnPumpsTheClientItsHttpHookNamesAndGoesOnWithoutOne) {
     auto http = std::make_shared<CountingHttp>();
-    HttpClient::setCurrent(http);
+    app.hooks().pumpHttp = [http] { http->pump(); };
+    app.turn(16);
+    app.turn(16);
+    EXPECT_EQ(http->pumps, 2);
     app.hooks().pumpHttp = nullptr;
     app.turn(16);
-    app.turn(16);
-    HttpClient::setCurrent(nullptr);
     EXPECT_EQ(http->pumps, 2);
 }
 
@@ -255,8 +254,8 @@ TEST_F(ApplicationTest, StartsHeadlessWithTheApplicationScaledIntoTheWindow) {
     SDL_RenderGetLogicalSize(app.renderer(), &w, &h);
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 600);
-    EXPECT_EQ(RuntimeFacts::current().applicationWidth(), 1024);
-    EXPECT_EQ(RuntimeFacts::current().dpi(), 160.0);
+    EXPECT_EQ(app.runtimeFacts()->applicationWidth(), 1024);
+    EXPECT_EQ(app.runtimeFacts()->dpi(), 160.0);
 
     SDL_Renderer* seen = nullptr;
     app.hooks().render = [&](SDL_Renderer* r) { seen = r; };

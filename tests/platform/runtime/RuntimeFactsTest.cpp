@@ -18,16 +18,10 @@ using platform::test::TempDir;
 
 namespace {
 
-class RuntimeFactsTest : public ::testing::Test {
-protected:
-    void SetUp() override { RuntimeFacts::resetCurrent(); }
-    void TearDown() override { RuntimeFacts::resetCurrent(); }
-};
-
-TEST_F(RuntimeFactsTest, UnusableDpiFallsBackTo160) {
+TEST(RuntimeFactsTest, UnusableDpiFallsBackTo160) {
     const double cases[] = {0.0, -96.0, std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity()};
-    auto& facts = RuntimeFacts::current();
+    RuntimeFacts facts;
     for (double dpi : cases) {
         facts.setDpi(320);
         facts.setDpi(dpi);
@@ -37,8 +31,8 @@ TEST_F(RuntimeFactsTest, UnusableDpiFallsBackTo160) {
     EXPECT_EQ(facts.dpi(), 264.0);
 }
 
-TEST_F(RuntimeFactsTest, LanguageIsLowerCaseAndEnglishWhenUnknown) {
-    auto& facts = RuntimeFacts::current();
+TEST(RuntimeFactsTest, LanguageIsLowerCaseAndEnglishWhenUnknown) {
+    RuntimeFacts facts;
     EXPECT_EQ(facts.language(), "en");
     facts.setLanguage("DE");
     EXPECT_EQ(facts.language(), "de");
@@ -46,10 +40,10 @@ TEST_F(RuntimeFactsTest, LanguageIsLowerCaseAndEnglishWhenUnknown) {
     EXPECT_EQ(facts.language(), "en");
 }
 
-TEST_F(RuntimeFactsTest, ProbeUnderTheDummyDriverKeepsTheFallbacks) {
+TEST(RuntimeFactsTest, ProbeUnderTheDummyDriverKeepsTheFallbacks) {
     // The dummy driver reports no dpi, and C.UTF-8 no preferred locale.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    auto& facts = RuntimeFacts::current();
+    RuntimeFacts facts;
     facts.setDpi(300);
     facts.setLanguage("fr");
     facts.probe();
@@ -60,8 +54,8 @@ TEST_F(RuntimeFactsTest, ProbeUnderTheDummyDriverKeepsTheFallbacks) {
     EXPECT_GT(facts.screenHeight(), 0);
 }
 
-TEST_F(RuntimeFactsTest, StartsWithNoDescriptorAndThisMachinesSystem) {
-    const auto& facts = RuntimeFacts::current();
+TEST(RuntimeFactsTest, StartsWithNoDescriptorAndThisMachinesSystem) {
+    const RuntimeFacts facts;
     // The application describes itself; the platform has no name of its own.
     EXPECT_TRUE(facts.descriptor().id.empty());
     EXPECT_TRUE(facts.descriptor().version.empty());
@@ -71,17 +65,9 @@ TEST_F(RuntimeFactsTest, StartsWithNoDescriptorAndThisMachinesSystem) {
     EXPECT_EQ(facts.applicationHeight(), 600);
 }
 
-TEST_F(RuntimeFactsTest, ResetForgetsWhatATestChanged) {
-    RuntimeFacts::current().setOperatingSystem("IOS 16.0");
-    RuntimeFacts::current().setApplicationSize(800, 480);
-    RuntimeFacts::resetCurrent();
-    EXPECT_EQ(RuntimeFacts::current().operatingSystem(), RuntimeFacts::hostOperatingSystem());
-    EXPECT_EQ(RuntimeFacts::current().applicationWidth(), 1024);
-}
-
-// The names reach the parts that use them: the facts, SDL's pref path of the private storage and
+// The names reach the process-wide parts that use them: SDL's pref path of the private storage and
 // new HTTP clients.
-TEST_F(RuntimeFactsTest, DescribingTheApplicationHandsItsNamesToThePlatform) {
+TEST(RuntimeFactsTest, DescribingTheApplicationHandsItsNamesToThePlatform) {
     TempDir home;
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
@@ -95,9 +81,6 @@ TEST_F(RuntimeFactsTest, DescribingTheApplicationHandsItsNamesToThePlatform) {
     descriptor.preferencesApplication = "game";
     platform::describeApplication(descriptor);
 
-    EXPECT_EQ(RuntimeFacts::current().descriptor().id, "org.example.game");
-    EXPECT_EQ(RuntimeFacts::current().descriptor().version, "2.3.4");
-    EXPECT_EQ(RuntimeFacts::current().descriptor().title, "Game");
     EXPECT_EQ(platform::CurlHttpClient::defaultUserAgent(), "Game/2");
     const auto dir = platform::Files::privateDir();
     EXPECT_TRUE(std::filesystem::equivalent(dir, home / "maker" / "game")) << dir;

@@ -1,17 +1,16 @@
-#include "platform/system/AnalyticsService.h"
+#include "platform/system/UnsupportedAnalyticsService.h"
 
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-using platform::AnalyticsService;
 using platform::LogLevel;
 using platform::test::LogCapture;
 
 namespace {
 
 TEST(AnalyticsServiceTest, TheDesktopServiceIsUnsupportedAndOnlyWritesDebugLines) {
-    auto& service = AnalyticsService::current();
+    platform::UnsupportedAnalyticsService service;
     EXPECT_FALSE(service.isSupported());
     LogCapture log;
     service.setSessionContinueSeconds(600);

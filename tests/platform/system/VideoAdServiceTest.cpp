@@ -1,4 +1,4 @@
-#include "platform/system/VideoAdService.h"
+#include "platform/system/UnsupportedVideoAdService.h"
 
 #include "support/FakeVideoAdService.h"
 
@@ -11,13 +11,8 @@ using platform::VideoAdService;
 
 namespace {
 
-class VideoAdServiceTest : public ::testing::Test {
-protected:
-    void TearDown() override { VideoAdService::setCurrent(nullptr); }
-};
-
-TEST_F(VideoAdServiceTest, TheDesktopServiceIsUnsupportedAndNeverRewards) {
-    auto& service = VideoAdService::current();
+TEST(VideoAdServiceTest, TheDesktopServiceIsUnsupportedAndNeverRewards) {
+    platform::UnsupportedVideoAdService service;
     EXPECT_FALSE(service.isSupported());
     service.create({"com.kivora.lumenfind.android", "com.kivora.lumenfind.android"});
     EXPECT_FALSE(service.isAdAvailable());
@@ -27,10 +22,9 @@ TEST_F(VideoAdServiceTest, TheDesktopServiceIsUnsupportedAndNeverRewards) {
     EXPECT_FALSE(finished);
 }
 
-TEST_F(VideoAdServiceTest, AFakeSendsTheFinishedNoticeToTheListenersRegisteredThen) {
+TEST(VideoAdServiceTest, AFakeSendsTheFinishedNoticeToTheListenersRegisteredThen) {
     auto fake = std::make_shared<platform::test::FakeVideoAdService>();
-    VideoAdService::setCurrent(fake);
-    auto& service = VideoAdService::current();
+    VideoAdService& service = *fake;
     ASSERT_TRUE(service.isSupported());
     ASSERT_TRUE(service.playRewarded(false));
     EXPECT_EQ(fake->playArguments, std::vector<bool>{false});

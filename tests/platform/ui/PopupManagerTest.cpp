@@ -12,12 +12,12 @@ using platform::testing::UiFixture;
 namespace {
 
 // A panel that, while on the stage, takes the back key for itself and closes (as game popups do).
-class BackKeyPopup : public UIComponent {
+class BackKeyPopup : public UIComponent, public PopupLayerMember {
 public:
     BackKeyPopup(std::string name, std::vector<std::string>& log) : m_log(log) {
         setName(std::move(name));
         m_bag += addEventListener(ADDED_TO_STAGE, [this](Event&) {
-            m_backKey = PopupManager::current().onBackKey(
+            m_backKey = popupLayer()->onBackKey(
                 [this](Event& e) {
                     e.stopPropagation();
                     e.preventDefault();
@@ -30,7 +30,7 @@ public:
     }
     void close() {
         ++closes;
-        PopupManager::current().removePopup(this);
+        if (auto layer = popupLayer()) layer->removePopup(this);
     }
     int closes = 0;
 
@@ -56,7 +56,7 @@ protected:
         screen->addEventListener(MouseEvent::CLICK, [this](Event&) { log.push_back("screen.click"); })
             .release();
     }
-    PopupManager& popups() { return PopupManager::current(); }
+    PopupManager& popups() { return *popupLayer; }
     std::shared_ptr<DisplayObjectContainer> screen;
     std::vector<std::string> log;
 };
@@ -171,11 +171,27 @@ TEST_F(PopupManagerTest, OneBackKeyClosesEveryPopupThatTakesItAndSkipsTheDefault
 }
 
 TEST_F(PopupManagerTest, NothingOpensWithoutAStage) {
-    PopupManager::setCurrent(std::make_shared<PopupManager>());
+    auto layer = std::make_shared<PopupManager>();
     auto p = std::make_shared<UIComponent>();
-    popups().addPopup(p);
-    EXPECT_FALSE(popups().isOpen(p.get()));
-    EXPECT_FALSE(popups().dispatchBackKey());
+    layer->addPopup(p);
+    EXPECT_FALSE(layer->isOpen(p.get()));
+    EXPECT_FALSE(layer->dispatchBackKey());
+}
+
+TEST_F(PopupManagerTest, APopupThatClosesItselfLearnsItsLayerBeforeItJoinsTheDisplay) {
+    std::vector<std::string> seen;
+    auto popup = std::make_shared<BackKeyPopup>("a", seen);
+    EXPECT_EQ(popup->popupLayer(), nullptr);
+    popups().addPopup(popup);
+    EXPECT_EQ(popup->popupLayer(), popupLayer);
+    EXPECT_TRUE(popups().dispatchBackKey()) << "its back-key listener went to the layer that holds it";
+    turn();
+    EXPECT_FALSE(popups().isOpen(popup.get()));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.back"}));
+    // Once the layer is gone the popup closes quietly.
+    popupLayer.reset();
+    EXPECT_EQ(popup->popupLayer(), nullptr);
+    popup->close();
 }
 
 } // namespace

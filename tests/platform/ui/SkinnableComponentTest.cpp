@@ -105,8 +105,8 @@ TEST_F(SkinnableComponentTest, ADimmedModalPopupDrawsOverTheSceneAndItsContentOv
     popup->setWidth(200);
     popup->setHeight(100);
     popup->graphics().fillRect(0, 0, 200, 100, 0xFFFFFF);
-    PopupManager::current().addPopup(popup, nullptr, true);
-    PopupManager::current().centerPopup(popup.get());
+    popupLayer->addPopup(popup, nullptr, true);
+    popupLayer->centerPopup(popup.get());
     turn();
     RecordingRenderer renderer;
     stage->render(renderer);

@@ -20,14 +20,14 @@ protected:
         clock = std::make_shared<Clock>();
         Clock::setCurrent(clock);
         LayoutManager::setCurrent(std::make_shared<LayoutManager>());
-        PopupManager::setCurrent(std::make_shared<PopupManager>());
+        popupLayer = std::make_shared<PopupManager>();
         stage = Stage::create(1024, 600);
         layoutPass = LayoutManager::current().attach(*stage);
-        PopupManager::current().setStage(stage);
+        popupLayer->setStage(stage);
     }
     void TearDown() override {
         layoutPass.reset();
-        PopupManager::setCurrent(nullptr);
+        popupLayer.reset();
         stage.reset();
         DisplayObject::releaseRemovedObjects();
         LayoutManager::setCurrent(nullptr);
@@ -47,6 +47,7 @@ protected:
 
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Stage> stage;
+    std::shared_ptr<PopupManager> popupLayer;
     Connection layoutPass;
 };
 

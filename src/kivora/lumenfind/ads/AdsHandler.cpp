@@ -17,8 +17,7 @@ namespace kivora::lumenfind {
 namespace {
 constexpr const char* TAG = "ads";
 
-bool videoReady() {
-    auto& video = platform::VideoAdService::current();
+bool videoReady(const platform::VideoAdService& video) {
     return video.isSupported() && video.isAdAvailable();
 }
 } // namespace
@@ -31,12 +30,11 @@ std::string AdsHandler::appSecret() {
     return kivora::mobile::NetworkSettings::appSecret();
 }
 
-void AdsHandler::init() {
+void AdsHandler::init(platform::VideoAdService& video) {
     const std::string secret = appSecret();
     kivora::mobile::initFGNetwork(appId(),
                                   secret.empty() ? std::nullopt : std::optional<std::string>(secret));
 
-    auto& video = platform::VideoAdService::current();
     if (video.isSupported() && LMFGlobals::adsEnabled) {
         video.create({vungle_id, vungle_id});
         kivora::mobile::FGEvents::debug(VUNGLE_INITED);
@@ -45,16 +43,18 @@ void AdsHandler::init() {
     }
 }
 
-void AdsHandler::displayIncentivizedVungleAd() {
+void AdsHandler::displayIncentivizedVungleAd(platform::VideoAdService* video,
+                                             platform::PopupManager& popups) {
     // A video that reports itself ready but does not start leaves the player the notice too.
-    if (videoReady() && platform::VideoAdService::current().playRewarded(false)) return;
-    if (videoReady()) platform::Log::warning(TAG, "the rewarded video did not start");
-    platform::PopupManager::current().createPopup<NoAdsPopup>(nullptr, false);
+    const bool ready = video && videoReady(*video);
+    if (ready && video->playRewarded(false)) return;
+    if (ready) platform::Log::warning(TAG, "the rewarded video did not start");
+    popups.createPopup<NoAdsPopup>(nullptr, false);
 }
 
-bool AdsHandler::displayVungleAd() {
-    if (!videoReady()) return false;
-    return platform::VideoAdService::current().playRewarded(false);
+bool AdsHandler::displayVungleAd(platform::VideoAdService& video) {
+    if (!videoReady(video)) return false;
+    return video.playRewarded(false);
 }
 
 void AdsHandler::prepareFullPageAd(unsigned type, unsigned width, unsigned height) {

@@ -4,6 +4,11 @@
 
 #include <string>
 
+namespace platform {
+class PopupManager;
+class VideoAdService;
+} // namespace platform
+
 namespace kivora::lumenfind {
 
 class AdsHandler {
@@ -27,12 +32,12 @@ public:
     static std::string appSecret();
 
     // Once, when the application has completed: the network library, then the video-ad service.
-    static void init();
+    static void init(platform::VideoAdService& video);
     // Plays a rewarded video, or opens the no-video notice over the whole application; the caller's
-    // ad-finished handler grants the reward.
-    static void displayIncentivizedVungleAd();
+    // ad-finished handler grants the reward. Without a service there is never a video.
+    static void displayIncentivizedVungleAd(platform::VideoAdService* video, platform::PopupManager& popups);
     // The between-level video: true when one started; opens nothing otherwise.
-    static bool displayVungleAd();
+    static bool displayVungleAd(platform::VideoAdService& video);
     // At each level start: asks for one full-page ad of the given size (type is not used).
     static void prepareFullPageAd(unsigned type, unsigned width, unsigned height);
 };

@@ -1,6 +1,8 @@
 #include "kivora/lumenfind/beans/GameData.h"
 
 #include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "platform/inject/BeanContext.h"
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/store/LocalStore.h"
 
@@ -66,8 +68,15 @@ void GameData::setFx(bool on) {
     saveValue("fx", on);
 }
 
+void GameData::inject(platform::BeanContext& context) {
+    Bean::inject(context);
+    m_facts = context.get<platform::RuntimeFacts>();
+}
+
 const std::vector<unsigned>& GameData::version() const {
-    if (!m_version) m_version = parseVersion(platform::RuntimeFacts::current().descriptor().version);
+    if (!m_version)
+        m_version = parseVersion(m_facts ? m_facts->descriptor().version
+                                         : platform::RuntimeFacts().descriptor().version);
     return *m_version;
 }
 

@@ -6,13 +6,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace platform {
+class RuntimeFacts;
+}
 
 namespace kivora::lumenfind {
 
 class GameData : public IGameData, public platform::Bean {
 public:
+    // Takes the application's facts (the version comes from its descriptor).
+    void inject(platform::BeanContext& context) override;
     void postConstruct() override { load(); }
 
     // Reads "music" and "fx" from the local store (the player's progress is PlayerProgress's).
@@ -50,6 +57,7 @@ private:
     bool m_music = true;
     bool m_fx = true;
     mutable std::optional<std::vector<unsigned>> m_version;
+    std::shared_ptr<const platform::RuntimeFacts> m_facts;
 };
 
 } // namespace kivora::lumenfind

@@ -14,17 +14,18 @@
 namespace kivora::lumenfind {
 
 std::shared_ptr<ILevelScene>
-makeDisplayLevelScene(const std::shared_ptr<platform::DisplayObjectContainer>& area) {
+makeDisplayLevelScene(const std::shared_ptr<platform::DisplayObjectContainer>& area,
+                      const std::shared_ptr<const platform::RuntimeFacts>& facts) {
     if (!area) {
         platform::Log::warning("level", "no picture area given");
         return nullptr;
     }
-    return std::make_shared<DisplayLevelScene>(area);
+    return std::make_shared<DisplayLevelScene>(area, facts ? *facts : platform::RuntimeFacts());
 }
 
-DisplayLevelScene::DisplayLevelScene(std::shared_ptr<platform::DisplayObjectContainer> area)
+DisplayLevelScene::DisplayLevelScene(std::shared_ptr<platform::DisplayObjectContainer> area,
+                                     const platform::RuntimeFacts& facts)
     : m_area(std::move(area)) {
-    const auto& facts = platform::RuntimeFacts::current();
     m_maxWidth = m_area->hasExplicitWidth() ? m_area->width() : facts.applicationWidth();
     m_maxHeight = m_area->hasExplicitHeight() ? m_area->height() : facts.applicationHeight();
 }

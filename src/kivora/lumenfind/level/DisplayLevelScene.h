@@ -23,7 +23,8 @@ public:
     static constexpr std::uint32_t PENALTY_COLOR = 0xFF0000;
 
     // The area's explicit size bounds the background; without one, the application's size.
-    explicit DisplayLevelScene(std::shared_ptr<platform::DisplayObjectContainer> area);
+    DisplayLevelScene(std::shared_ptr<platform::DisplayObjectContainer> area,
+                      const platform::RuntimeFacts& facts);
 
     double maxWidth() const override { return m_maxWidth; }
     double maxHeight() const override { return m_maxHeight; }

@@ -8,7 +8,8 @@
 
 namespace platform {
 class DisplayObjectContainer;
-}
+class RuntimeFacts;
+} // namespace platform
 
 namespace kivora::lumenfind {
 
@@ -34,8 +35,10 @@ public:
     virtual void release() = 0;
 };
 
-// The scene over a display container (defined beside the display code).
+// The scene over a display container (defined beside the display code); the facts give the
+// application's size (none: the fallbacks).
 std::shared_ptr<ILevelScene>
-makeDisplayLevelScene(const std::shared_ptr<platform::DisplayObjectContainer>& area);
+makeDisplayLevelScene(const std::shared_ptr<platform::DisplayObjectContainer>& area,
+                      const std::shared_ptr<const platform::RuntimeFacts>& facts);
 
 } // namespace kivora::lumenfind

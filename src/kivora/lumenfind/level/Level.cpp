@@ -14,6 +14,7 @@
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Assert.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/RuntimeFacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,7 @@ void Level::inject(platform::BeanContext& context) {
     m_levelList = context.get<ILevelList>();
     m_powerupData = context.get<PowerupData>();
     m_progress = context.get<IPlayerProgress>();
+    m_facts = context.get<platform::RuntimeFacts>();
 }
 
 template <typename F> int Level::listen(platform::EventDispatcher& target, const std::string& type, F&& fn) {
@@ -90,7 +92,7 @@ void Level::removeAllListeners() {
 // ------------------------------------------------------------------ start
 
 void Level::init(const std::shared_ptr<platform::DisplayObjectContainer>& container) {
-    initWithScene(makeDisplayLevelScene(container));
+    initWithScene(makeDisplayLevelScene(container, m_facts));
 }
 
 void Level::initWithScene(std::shared_ptr<ILevelScene> scene) {

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class RuntimeFacts;
+}
+
 namespace kivora::lumenfind {
 
 class IGameData;
@@ -122,6 +126,7 @@ private:
     std::weak_ptr<ILevelList> m_levelList;
     std::shared_ptr<PowerupData> m_powerupData;
     std::shared_ptr<IPlayerProgress> m_progress;
+    std::shared_ptr<const platform::RuntimeFacts> m_facts;
 
     bool m_active = false;
     bool m_isPaused = false;

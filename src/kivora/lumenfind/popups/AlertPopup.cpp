@@ -28,8 +28,9 @@ AlertPopup::AlertPopup() : m_label(std::make_shared<platform::Label>(Alert::text
         if (auto s = std::dynamic_pointer_cast<platform::Bean>(skin())) RuntimeInjector::setUp(s);
         // The back key does not close the box, but nor may it take the screen away from under it:
         // only a tap answers "Tap to resume".
-        m_backKey = platform::PopupManager::current().onBackKey(
-            [](platform::Event& key) { key.preventDefault(); }, BACK_KEY_PRIORITY);
+        if (auto layer = popupLayer())
+            m_backKey =
+                layer->onBackKey([](platform::Event& key) { key.preventDefault(); }, BACK_KEY_PRIORITY);
     });
     m_listeners += addEventListener(REMOVED_FROM_STAGE, [this](platform::Event& e) {
         if (e.target() != this) return;
@@ -65,7 +66,7 @@ void AlertPopup::setText(const std::string& text) {
 void AlertPopup::close() {
     if (m_closed) return;
     m_closed = true;
-    platform::PopupManager::current().removePopup(this);
+    if (auto layer = popupLayer()) layer->removePopup(this);
     Alert::setPopupActive(false);
     // Copies: the callback may show a new alert, which replaces the stored ones.
     Alert::Callback callback = Alert::callback();

@@ -3,6 +3,7 @@
 // runs the alert's stored callback.
 
 #include "platform/inject/Bean.h"
+#include "platform/ui/PopupManager.h"
 #include "platform/ui/SkinnableComponent.h"
 
 #include <memory>
@@ -16,7 +17,9 @@ namespace kivora::lumenfind {
 
 class IScaler;
 
-class AlertPopup : public platform::SkinnableComponent, public platform::Bean {
+class AlertPopup : public platform::SkinnableComponent,
+                   public platform::Bean,
+                   public platform::PopupLayerMember {
 public:
     static constexpr const char* CONTENT_GROUP = "contentGroup";
     static constexpr float FONT_SIZE = 36;

@@ -43,7 +43,7 @@ ComingSoonPopup::~ComingSoonPopup() = default;
 void ComingSoonPopup::onMoreGames() {
     if (closed()) return;
     ActionData data;
-    data.parent = platform::PopupManager::current().parentOf(this);
+    if (auto layer = popupLayer()) data.parent = layer->parentOf(this);
     ActionEvent event(ActionEvent::GET_MORE_GAMES, data);
     dispatch(event);
     close();

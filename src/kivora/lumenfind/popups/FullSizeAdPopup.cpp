@@ -89,7 +89,7 @@ FullSizeAdPopup::FullSizeAdPopup()
     m_closeButton->setStyle("frameDown", std::string("dialogue_close_down"));
     addChild(m_closeButton);
     m_listeners += m_closeButton->addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) {
-        platform::PopupManager::current().removePopup(this);
+        if (auto layer = popupLayer()) layer->removePopup(this);
     });
     m_listeners += addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
         if (e.target() == this)

@@ -5,6 +5,7 @@
 #include "platform/events/Connection.h"
 #include "platform/inject/Bean.h"
 #include "platform/ui/Group.h"
+#include "platform/ui/PopupManager.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ namespace kivora::lumenfind {
 
 class IScaler;
 
-class FullSizeAdPopup : public platform::Group, public platform::Bean {
+class FullSizeAdPopup : public platform::Group, public platform::Bean, public platform::PopupLayerMember {
 public:
     static constexpr const char* FULL_AD_HOLDER = "full_adHolder";
     static constexpr const char* CONTEXT = "Level Complete";

@@ -161,7 +161,7 @@ void MoreGamesPopup::close() {
     if (m_closed) return;
     m_closed = true;
     stopAll();
-    platform::PopupManager::current().removePopup(this);
+    if (auto layer = popupLayer()) layer->removePopup(this);
 }
 
 } // namespace kivora::lumenfind

@@ -4,6 +4,7 @@
 
 #include "platform/events/Connection.h"
 #include "platform/inject/Bean.h"
+#include "platform/ui/PopupManager.h"
 #include "platform/ui/SkinnableComponent.h"
 
 #include <memory>
@@ -25,7 +26,9 @@ namespace kivora::lumenfind {
 class IScaler;
 class MoreGamesPopupSkin;
 
-class MoreGamesPopup : public platform::SkinnableComponent, public platform::Bean {
+class MoreGamesPopup : public platform::SkinnableComponent,
+                       public platform::Bean,
+                       public platform::PopupLayerMember {
 public:
     static constexpr unsigned ADS_COUNT = 6;
     static constexpr const char* CONTEXT = "More Games";

@@ -40,7 +40,7 @@ PayOrWatchPopup::PayOrWatchPopup() : m_infoTxt(std::make_shared<platform::Bitmap
 PayOrWatchPopup::~PayOrWatchPopup() = default;
 
 void PayOrWatchPopup::inject(platform::BeanContext& context) {
-    TwinScenePopup::inject(context);
+    VideoRewardPopup::inject(context);
     powerupData = context.get<PowerupData>();
 }
 

@@ -1,5 +1,7 @@
 #include "kivora/lumenfind/popups/PopupRegistry.h"
 
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 #include "platform/ui/PopupManager.h"
 
@@ -28,7 +30,14 @@ PopupRegistry::open(const std::string& popupClass, const std::shared_ptr<platfor
     }
     auto popup = it->second(data);
     if (!popup) return nullptr;
-    platform::PopupManager::current().addPopup(popup, parent, modal);
+    // The popup layer is the application's, found in its bean context.
+    auto context = RuntimeInjector::context();
+    auto layer = context ? context->get<platform::PopupManager>() : nullptr;
+    if (!layer) {
+        platform::Log::warning("popups", "no popup layer to open " + popupClass + " on");
+        return popup;
+    }
+    layer->addPopup(popup, parent, modal);
     return popup;
 }
 

@@ -114,7 +114,7 @@ void TwinScenePopup::close() {
     if (m_closed) return;
     m_closed = true;
     releaseLevel();
-    platform::PopupManager::current().removePopup(this);
+    if (auto layer = popupLayer()) layer->removePopup(this);
 }
 
 void TwinScenePopup::releaseLevel() {

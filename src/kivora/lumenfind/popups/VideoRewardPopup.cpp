@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/inject/BeanContext.h"
 #include "platform/system/VideoAdService.h"
 #include "platform/ui/Group.h"
 
@@ -40,6 +41,11 @@ std::shared_ptr<kivora::mobile::SpriteSheetButton> VideoRewardPopup::addSheetBut
     return button;
 }
 
+void VideoRewardPopup::inject(platform::BeanContext& context) {
+    TwinScenePopup::inject(context);
+    m_video = context.get<platform::VideoAdService>();
+}
+
 void VideoRewardPopup::postConstruct() {
     TwinScenePopup::postConstruct();
     for (auto& [button, frame] : m_sheetButtons)
@@ -62,7 +68,7 @@ void VideoRewardPopup::stopListening() {
 
 void VideoRewardPopup::watchVideo() {
     if (closed()) return;
-    auto service = platform::VideoAdService::currentShared();
+    auto service = m_video;
     if (service && service->isSupported() && !m_videoListener.connected()) {
         m_videoService = service;
         m_videoListener =
@@ -71,7 +77,7 @@ void VideoRewardPopup::watchVideo() {
                 videoFinished();
             });
     }
-    AdsHandler::displayIncentivizedVungleAd();
+    if (auto layer = popupLayer()) AdsHandler::displayIncentivizedVungleAd(service.get(), *layer);
 }
 
 } // namespace kivora::lumenfind

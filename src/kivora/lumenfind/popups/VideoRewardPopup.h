@@ -27,6 +27,8 @@ public:
     VideoRewardPopup();
     ~VideoRewardPopup() override;
 
+    // Takes the video-ad service from the context.
+    void inject(platform::BeanContext& context) override;
     void postConstruct() override;
     void close() override;
 
@@ -48,7 +50,8 @@ private:
     std::shared_ptr<platform::Group> m_panel;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_closebtn;
     std::vector<std::pair<std::shared_ptr<kivora::mobile::SpriteSheetButton>, std::string>> m_sheetButtons;
-    std::shared_ptr<platform::VideoAdService> m_videoService;
+    std::shared_ptr<platform::VideoAdService> m_video;        // injected
+    std::shared_ptr<platform::VideoAdService> m_videoService; // the one listened to
     platform::Connection m_videoListener;
     platform::ConnectionBag m_ownListeners;
 };

@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/sound/SoundMap.h"
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ResourceBundles.h"
 
@@ -34,6 +35,11 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+std::shared_ptr<platform::AudioBackend>& streamBackend() {
+    static std::shared_ptr<platform::AudioBackend> backend = std::make_shared<platform::NullAudioBackend>();
+    return backend;
 }
 
 double nextRandom() {
@@ -98,11 +104,15 @@ SoundRef SoundMap::stream(const std::string& text) {
         platform::Log::warning(TAG, "no sound named \"" + address + "\"");
         return std::monostate{};
     }
-    auto backend = platform::AudioBackend::current();
+    auto backend = streamBackend();
     auto sound = std::make_shared<Sound>(backend, backend->loadStream(address, buffer), true);
     sound->address = address;
     sound->bufferTime = buffer;
     return sound;
+}
+
+void SoundMap::setBackend(std::shared_ptr<platform::AudioBackend> backend) {
+    streamBackend() = backend ? std::move(backend) : std::make_shared<platform::NullAudioBackend>();
 }
 
 SoundRef SoundMap::getSound(const SoundValue& value) {

@@ -42,6 +42,8 @@ public:
     static void setFileLookup(FileLookup lookup);
     // The random source for picking from a list: a number in [0, 1); empty restores the default.
     static void setRandom(std::function<double()> random);
+    // The sound device that streams open on, handed over once by the application (none: a silent one).
+    static void setBackend(std::shared_ptr<platform::AudioBackend> backend);
 
 private:
     static std::shared_ptr<SoundClass> classFor(const std::string& bundle, const std::string& name);

@@ -1,15 +1,25 @@
 #include "kivora/lumenfind/sound/SoundPlayer.h"
 
 #include "kivora/lumenfind/events/SoundEvent.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/inject/BeanContext.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kivora::lumenfind {
 
-SoundPlayer::SoundPlayer() : SoundPlayer(platform::AudioBackend::current()) {}
+SoundPlayer::SoundPlayer() : SoundPlayer(std::make_shared<platform::NullAudioBackend>()) {}
 
 SoundPlayer::SoundPlayer(std::shared_ptr<platform::AudioBackend> backend) : m_backend(std::move(backend)) {
+    m_endConnection = m_backend->onEnd([this](const platform::ChannelPlay& play) { onChannelEnd(play); });
+}
+
+void SoundPlayer::inject(platform::BeanContext& context) {
+    Bean::inject(context);
+    auto backend = context.get<platform::AudioBackend>();
+    if (!backend || backend == m_backend) return;
+    m_backend = std::move(backend);
     m_endConnection = m_backend->onEnd([this](const platform::ChannelPlay& play) { onChannelEnd(play); });
 }
 

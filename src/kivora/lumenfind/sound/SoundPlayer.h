@@ -15,10 +15,13 @@ class SoundPlayer : public platform::Bean, public ISoundPlayer {
 public:
     static constexpr int MAX_SOUNDS = 16;
 
-    // On the process-wide audio backend.
+    // On a silent backend until injected with the context's audio backend.
     SoundPlayer();
     explicit SoundPlayer(std::shared_ptr<platform::AudioBackend> backend);
     ~SoundPlayer() override;
+
+    // Takes the context's audio backend, if it has one (before any sound is played).
+    void inject(platform::BeanContext& context) override;
 
     void play(const std::string& id, const SoundRef& snd, int loops) override;
     void stop(const std::string& pattern) override;

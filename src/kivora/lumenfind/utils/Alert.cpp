@@ -11,6 +11,15 @@ Alert::State& Alert::state() {
     return s;
 }
 
+std::weak_ptr<platform::PopupManager>& Alert::popupLayer() {
+    static std::weak_ptr<platform::PopupManager> layer;
+    return layer;
+}
+
+void Alert::setPopupLayer(const std::shared_ptr<platform::PopupManager>& layer) {
+    popupLayer() = layer;
+}
+
 void Alert::show(const std::string& text, Callback callback, Params callbackParams) {
     State& s = state();
     if (!s.popupActive) {
@@ -18,10 +27,10 @@ void Alert::show(const std::string& text, Callback callback, Params callbackPara
         s.popupActive = true;
         auto popup = std::make_shared<AlertPopup>();
         s.currentPopup = popup;
-        auto& layer = platform::PopupManager::current();
-        layer.addPopup(popup);
+        auto layer = popupLayer().lock();
+        if (layer) layer->addPopup(popup);
         // Without a stage nothing opens; a box that never opened must not block the next one.
-        if (!layer.isOpen(popup.get())) {
+        if (!layer || !layer->isOpen(popup.get())) {
             platform::Log::warning("Alert", "the alert box could not be opened");
             s.popupActive = false;
         }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class PopupManager;
+}
+
 namespace kivora::lumenfind {
 
 class AlertPopup;
@@ -17,6 +21,10 @@ public:
     using Params = std::vector<std::any>;
     // Called with the stored argument list when the box closes.
     using Callback = std::function<void(const Params&)>;
+
+    // The popup layer the box opens on, handed over once by the application (held weakly; reset()
+    // keeps it).
+    static void setPopupLayer(const std::shared_ptr<platform::PopupManager>& layer);
 
     // Opens a box with the text unless one is open; in every case stores the callback and its
     // arguments, replacing the ones stored before.
@@ -46,6 +54,7 @@ private:
         bool popupActive = false;
     };
     static State& state();
+    static std::weak_ptr<platform::PopupManager>& popupLayer();
 };
 
 } // namespace kivora::lumenfind

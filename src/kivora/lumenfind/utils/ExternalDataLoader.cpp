@@ -30,11 +30,21 @@ LoaderState& state() {
     return s;
 }
 
+// The application's client and facts, not part of the download's state: a reset keeps them.
+std::shared_ptr<platform::HttpClient>& client() {
+    static std::shared_ptr<platform::HttpClient> http;
+    return http;
+}
+std::shared_ptr<const platform::RuntimeFacts>& facts() {
+    static std::shared_ptr<const platform::RuntimeFacts> given;
+    return given;
+}
+
 void startRequest();
 
 void release() {
     auto& s = state();
-    if (s.loading && s.request) platform::HttpClient::current().cancel(s.request);
+    if (s.loading && s.request && client()) client()->cancel(s.request);
     s.request = 0;
     s.loading = false;
 }
@@ -62,9 +72,13 @@ void startRequest() {
     auto& s = state();
     const std::string address = ExternalDataLoader::fileAddress();
     if (address.empty()) return;
+    if (!client()) {
+        platform::Log::warning(TAG, "no HTTP client; the settings file is not fetched");
+        return;
+    }
     std::weak_ptr<int> generation = s.generation;
     s.loading = true;
-    s.request = platform::HttpClient::current().get(address, [generation](const platform::HttpResponse& r) {
+    s.request = client()->get(address, [generation](const platform::HttpResponse& r) {
         if (generation.expired()) return;
         onResponse(r);
     });
@@ -75,6 +89,17 @@ void startRequest() {
 platform::EventDispatcher& ExternalDataLoader::dispatcher() {
     static platform::EventDispatcher d;
     return d;
+}
+
+void ExternalDataLoader::setHttpClient(std::shared_ptr<platform::HttpClient> http) {
+    release();
+    client() = std::move(http);
+}
+
+void ExternalDataLoader::setRuntimeFacts(std::shared_ptr<const platform::RuntimeFacts> given) {
+    facts() = std::move(given);
+    state().gameName.reset();
+    state().fileAddress.reset();
 }
 
 void ExternalDataLoader::loadExternalData() {
@@ -112,7 +137,7 @@ std::string ExternalDataLoader::gameNameFor(const std::string& applicationId) {
 std::string ExternalDataLoader::gameName() {
     auto& s = state();
     if (!s.gameName) {
-        std::string id = platform::RuntimeFacts::current().descriptor().id;
+        std::string id = facts() ? facts()->descriptor().id : "";
         if (id.empty()) id = LUMENFIND_APP_ID;
         s.gameName = gameNameFor(id);
     }

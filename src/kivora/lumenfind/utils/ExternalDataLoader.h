@@ -5,8 +5,13 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/net/HttpClient.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace platform {
+class RuntimeFacts;
+}
 
 namespace kivora::lumenfind {
 
@@ -23,7 +28,12 @@ public:
     // Where "ext_data_loaded" is announced.
     static platform::EventDispatcher& dispatcher();
 
-    // Starts, or restarts, the download.
+    // The client the download goes through, handed over once by the application (kept by reset()).
+    static void setHttpClient(std::shared_ptr<platform::HttpClient> http);
+    // The facts whose application id names the file, handed over likewise (none: the build's id).
+    static void setRuntimeFacts(std::shared_ptr<const platform::RuntimeFacts> facts);
+
+    // Starts, or restarts, the download (nothing is fetched without a client).
     static void loadExternalData();
     // The tag's value, "" when unknown or while nothing is loaded.
     static std::string getDataByTag(const std::string& tag);

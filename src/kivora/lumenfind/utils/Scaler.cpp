@@ -1,5 +1,6 @@
 #include "kivora/lumenfind/utils/Scaler.h"
 
+#include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/RuntimeFacts.h"
 
@@ -9,16 +10,25 @@
 
 namespace kivora::lumenfind {
 
+Scaler::Scaler() : Scaler(std::make_shared<platform::RuntimeFacts>()) {}
+
+Scaler::Scaler(std::shared_ptr<const platform::RuntimeFacts> facts) : m_facts(std::move(facts)) {}
+
+void Scaler::inject(platform::BeanContext& context) {
+    Bean::inject(context);
+    if (auto facts = context.get<platform::RuntimeFacts>()) m_facts = std::move(facts);
+}
+
 double Scaler::width() const {
-    return platform::RuntimeFacts::current().applicationWidth();
+    return m_facts->applicationWidth();
 }
 
 double Scaler::height() const {
-    return platform::RuntimeFacts::current().applicationHeight();
+    return m_facts->applicationHeight();
 }
 
 double Scaler::applicationDPI() const {
-    return platform::RuntimeFacts::current().dpi();
+    return m_facts->dpi();
 }
 
 void Scaler::compute() {

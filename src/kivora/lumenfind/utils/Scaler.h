@@ -4,6 +4,12 @@
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "platform/inject/Bean.h"
 
+#include <memory>
+
+namespace platform {
+class RuntimeFacts;
+}
+
 namespace kivora::lumenfind {
 
 class Scaler : public IScaler, public platform::Bean {
@@ -14,6 +20,11 @@ public:
     static constexpr double DEFAULT_HEIGHT_WIDE = 1200;
     static constexpr double DEFAULT_DPI = 160;
 
+    // On the fallback facts until injected with the application's.
+    Scaler();
+    explicit Scaler(std::shared_ptr<const platform::RuntimeFacts> facts);
+
+    void inject(platform::BeanContext& context) override;
     void postConstruct() override { compute(); }
 
     // Reads the application's size and dpi now and announces the new ratios.
@@ -35,6 +46,7 @@ public:
     double applicationDPI() const override;
 
 private:
+    std::shared_ptr<const platform::RuntimeFacts> m_facts;
     double m_ratioX = 1;
     double m_ratioY = 1;
     double m_ratioMax = 1;

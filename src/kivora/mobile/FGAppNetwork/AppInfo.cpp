@@ -2,6 +2,7 @@
 
 #include "kivora/mobile/FGAppNetwork/AppsImpl.h"
 #include "kivora/mobile/FGAppNetwork/AppsInstance.h"
+#include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureEvent.h"
@@ -9,6 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/render/Texture.h"
 #include "platform/store/JsonNumber.h"
+#include "platform/timing/Clock.h"
 
 #include <algorithm>
 
@@ -38,7 +40,7 @@ AppInfo::AppInfo() {
 
 AppInfo::~AppInfo() {
     // A load that outlives its ad would deliver into freed memory.
-    if (m_state == LoadState::Loading) platform::HttpClient::current().cancel(m_request);
+    if (m_state == LoadState::Loading && m_http) m_http->cancel(m_request);
 }
 
 std::shared_ptr<AppInfo> AppInfo::fromJson(const nlohmann::json& record) {
@@ -83,13 +85,19 @@ void AppInfo::load(bool reportFailures) {
         if (response.tooLarge) platform::Log::warning(TAG, "an ad picture was stopped: " + response.error);
         failed();
     };
-    m_request = platform::HttpClient::current().get(
-        picture_url, std::move(done), platform::HttpClient::DEFAULT_TIMEOUT_MS, MAX_PICTURE_BYTES);
+    m_http = FGNetworkContext::current().httpClient();
+    if (!m_http) {
+        // Without a client the load fails like a lost connection, on a later turn.
+        platform::Clock::current().callLater([done] { done(platform::HttpResponse{}); });
+        return;
+    }
+    m_request = m_http->get(picture_url, std::move(done), platform::HttpClient::DEFAULT_TIMEOUT_MS,
+                            MAX_PICTURE_BYTES);
 }
 
 std::optional<std::string> AppInfo::cancelLoading() {
     if (m_state != LoadState::Loading) return std::nullopt;
-    platform::HttpClient::current().cancel(m_request);
+    if (m_http) m_http->cancel(m_request);
     m_request = 0;
     m_state = LoadState::NotLoaded;
     return std::nullopt;

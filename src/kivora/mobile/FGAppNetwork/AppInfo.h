@@ -7,6 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
+
+namespace platform {
+class HttpClient;
+}
 
 namespace kivora::mobile {
 
@@ -53,6 +58,7 @@ private:
     LoadState m_state = LoadState::NotLoaded;
     bool m_reportFailures = false;
     std::uint64_t m_request = 0;
+    std::shared_ptr<platform::HttpClient> m_http; // the client carrying m_request
     bool m_displayReported = false;
     platform::ConnectionBag m_listeners;
     platform::Connection m_stageListener;

@@ -48,7 +48,7 @@ DeviceInfoState& DeviceInfo::state() {
     DeviceInfoState& s = *FGNetworkContext::current().device;
     if (!s.read) {
         s.read = true;
-        const auto& facts = platform::RuntimeFacts::current();
+        const auto& facts = FGNetworkContext::current().runtimeFacts();
         s.xRes = facts.screenWidth();
         s.yRes = facts.screenHeight();
         s.dpi = static_cast<int>(std::lround(facts.dpi()));
@@ -99,7 +99,7 @@ void DeviceInfo::goToNookStore(const std::string& ean) {
 
 int DeviceInfo::os() {
     auto& s = *FGNetworkContext::current().device;
-    if (!s.os) s.os = osFor(platform::RuntimeFacts::current().operatingSystem());
+    if (!s.os) s.os = osFor(FGNetworkContext::current().runtimeFacts().operatingSystem());
     return *s.os;
 }
 
@@ -111,7 +111,7 @@ int DeviceInfo::osFor(const std::string& versionText) {
 }
 
 std::string DeviceInfo::app_version() {
-    return platform::RuntimeFacts::current().descriptor().version;
+    return FGNetworkContext::current().runtimeFacts().descriptor().version;
 }
 
 const std::string& DeviceInfo::deviceId() {

@@ -1,11 +1,18 @@
 #pragma once
-// All state of the network library for one process, behind its static facades (reset() for tests).
+// All state of the network library for one process, behind its static facades (reset() for tests),
+// and the services the application hands it once at start-up (tests hand over their fakes).
 
 #include "platform/events/EventDispatcher.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace platform {
+class AnalyticsService;
+class HttpClient;
+class RuntimeFacts;
+} // namespace platform
 
 namespace kivora::mobile {
 
@@ -17,6 +24,7 @@ struct FlurryStatsState;
 
 class FGNetworkContext {
 public:
+    // Process-wide on purpose: the library's facades (FGEvents, FGStats, FGApps...) are static.
     static FGNetworkContext& current();
     // Drops the whole library state (calls in flight are cancelled) and starts from nothing.
     static void reset();
@@ -43,9 +51,33 @@ public:
     void setStage(const std::shared_ptr<platform::EventDispatcher>& stage);
     std::shared_ptr<platform::EventDispatcher> stage() const { return m_stage.lock(); }
 
+    // The application whose "activate" and "deactivate" notices the statistics follow (held weakly).
+    void setApplication(const std::shared_ptr<platform::EventDispatcher>& application);
+    std::shared_ptr<platform::EventDispatcher> application() const { return m_application.lock(); }
+
+    // Every request of the library goes through this client; without one, calls fail on a later turn.
+    void setHttpClient(std::shared_ptr<platform::HttpClient> client);
+    const std::shared_ptr<platform::HttpClient>& httpClient() const { return m_http; }
+
+    // The device facts the library reports (screen, dpi, language, system, version); the fallbacks
+    // until the application hands over its own.
+    void setRuntimeFacts(std::shared_ptr<const platform::RuntimeFacts> facts);
+    const platform::RuntimeFacts& runtimeFacts() const { return *m_facts; }
+
+    // The analytics service the bridge starts; without one, analytics are not supported.
+    void setAnalytics(std::shared_ptr<platform::AnalyticsService> service) {
+        m_analytics = std::move(service);
+    }
+    const std::shared_ptr<platform::AnalyticsService>& analytics() const { return m_analytics; }
+
 private:
+    // Declared before the client so that it outlives the calls the client cancels.
+    std::shared_ptr<platform::HttpClient> m_http;
+    std::shared_ptr<platform::AnalyticsService> m_analytics;
+    std::shared_ptr<const platform::RuntimeFacts> m_facts;
     std::unique_ptr<JSONRpcProxyImpl> m_proxy;
     std::weak_ptr<platform::EventDispatcher> m_stage;
+    std::weak_ptr<platform::EventDispatcher> m_application;
 };
 
 } // namespace kivora::mobile

@@ -22,7 +22,7 @@ void FlurryStats::init(const std::optional<std::string>& analyticsKey) {
     if (s.key) return;
     s.key = analyticsKey;
     try {
-        auto service = platform::AnalyticsService::currentShared();
+        auto service = FGNetworkContext::current().analytics();
         if (service && service->isSupported()) {
             service->setSessionContinueSeconds(SESSION_CONTINUE_SECONDS);
             service->startSession(analyticsKey.value_or(""));

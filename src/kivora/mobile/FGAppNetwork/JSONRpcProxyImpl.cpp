@@ -83,7 +83,7 @@ JSONRpcProxyImpl::JSONRpcProxyImpl() = default;
 JSONRpcProxyImpl::~JSONRpcProxyImpl() {
     // Calls in flight must not call back into a client that is gone.
     for (auto& [key, loader] : m_loaders)
-        if (loader.request != 0) platform::HttpClient::current().cancel(loader.request);
+        if (loader.request != 0 && loader.client) loader.client->cancel(loader.request);
 }
 
 void JSONRpcProxyImpl::setServerURL(const std::string& url) {
@@ -112,7 +112,7 @@ std::optional<std::string> JSONRpcProxyImpl::call(const std::string& method, con
         makeRequestObject(method, params, id).dump(-1, ' ', false, json::error_handler_t::replace);
 
     LoaderKey key = m_nextKey++;
-    m_loaders[key] = Loader{method, id, userData, 0};
+    m_loaders[key] = Loader{method, id, userData, 0, nullptr};
     std::weak_ptr<int> alive = m_alive;
 
     if (!platform::HttpClient::isAllowedUrl(m_url)) {
@@ -122,13 +122,25 @@ std::optional<std::string> JSONRpcProxyImpl::call(const std::string& method, con
         });
         return id;
     }
-    auto request = platform::HttpClient::current().postJson(
+    if (!m_http) {
+        platform::Clock::current().callLater([this, alive, key] {
+            platform::HttpResponse none;
+            none.error = "no HTTP client";
+            if (!alive.expired()) onRequestIOError(key, none);
+        });
+        return id;
+    }
+    auto client = m_http;
+    auto request = client->postJson(
         m_url, body,
         [this, alive, key](const platform::HttpResponse& response) {
             if (!alive.expired()) onResponse(key, response);
         },
         m_timeoutMs, MAX_REPLY_BYTES);
-    if (auto it = m_loaders.find(key); it != m_loaders.end()) it->second.request = request;
+    if (auto it = m_loaders.find(key); it != m_loaders.end()) {
+        it->second.request = request;
+        it->second.client = std::move(client);
+    }
     return id;
 }
 

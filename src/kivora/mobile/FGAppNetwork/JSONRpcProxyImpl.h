@@ -29,6 +29,10 @@ public:
                                     bool notification = false,
                                     const nlohmann::json& userData = nullptr) override;
 
+    // The client that carries the calls (its owner hands it over); without one a call ends as
+    // "Connection error" on a later turn.
+    void setHttpClient(std::shared_ptr<platform::HttpClient> client) { m_http = std::move(client); }
+
     // Tests shorten the transport time-out.
     void setTimeoutMs(long ms) { m_timeoutMs = ms; }
     std::size_t pendingCount() const { return m_loaders.size(); }
@@ -42,6 +46,8 @@ private:
         std::optional<std::string> id;
         nlohmann::json userData;
         platform::HttpClient::RequestId request = 0;
+        // The client that carries the request, which alone can cancel it.
+        std::shared_ptr<platform::HttpClient> client;
     };
     using LoaderKey = std::uint64_t;
 
@@ -55,6 +61,7 @@ private:
     void dispatchInternalError(const Loader& loader, const std::string& message, const std::string& reason);
     void dispatchResult(const std::string& id, std::shared_ptr<const IJSONRpcResult> result);
 
+    std::shared_ptr<platform::HttpClient> m_http;
     std::string m_url;
     std::int32_t m_id = 0;
     long m_timeoutMs = RPC_TIMEOUT_MS;

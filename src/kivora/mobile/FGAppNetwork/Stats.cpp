@@ -80,7 +80,7 @@ Stats::Stats(IJSONRpcProxy& proxy) : m_proxy(proxy), m_persistTimer(PERSIST_IVL)
 Stats::~Stats() = default;
 
 void Stats::listenToApplication() {
-    auto application = platform::Application::current();
+    auto application = FGNetworkContext::current().application();
     if (!application) return;
     m_connections += application->addEventListener(platform::Application::ACTIVATE,
                                                    [this](platform::Event&) { onActivate(); });

@@ -11,6 +11,11 @@ std::optional<unsigned>& kept() {
     static std::optional<unsigned> code;
     return code;
 }
+
+std::shared_ptr<const platform::RuntimeFacts>& facts() {
+    static std::shared_ptr<const platform::RuntimeFacts> given;
+    return given;
+}
 } // namespace
 
 unsigned Device::osFor(const std::string& versionText) {
@@ -21,9 +26,15 @@ unsigned Device::osFor(const std::string& versionText) {
     return UNKNOWN;
 }
 
+void Device::setRuntimeFacts(std::shared_ptr<const platform::RuntimeFacts> given) {
+    facts() = std::move(given);
+    kept().reset();
+}
+
 unsigned Device::os() {
     auto& code = kept();
-    if (!code) code = osFor(platform::RuntimeFacts::current().operatingSystem());
+    if (!code)
+        code = osFor(facts() ? facts()->operatingSystem() : platform::RuntimeFacts::hostOperatingSystem());
     return *code;
 }
 

@@ -28,11 +28,10 @@ public:
     void SetUp() override {
         AdsFixture::SetUp();
         http = std::make_shared<platform::test::FakeHttpClient>();
-        platform::HttpClient::setCurrent(http);
+        kivora::mobile::FGNetworkContext::current().setHttpClient(http);
     }
     void TearDown() override {
         AdsFixture::TearDown();
-        platform::HttpClient::setCurrent(nullptr);
         unsetenv("LUMENFIND_APP_SECRET");
         unsetenv("LUMENFIND_NET_URL");
     }
@@ -78,7 +77,7 @@ public:
 TEST_F(AdsHandlerTest, InitStartsTheNetworkLibraryThenTheVideoServiceWhereItIsSupported) {
     setenv("LUMENFIND_APP_SECRET", "S3cretS3cretS3cretS3cretS3cret", 1);
     setenv("LUMENFIND_NET_URL", "http://maker.test", 1);
-    AdsHandler::init();
+    AdsHandler::init(*video);
     EXPECT_TRUE(kivora::mobile::BaseRemoteService::isStarted());
     EXPECT_EQ(kivora::mobile::BaseRemoteService::appId(), 488);
     EXPECT_EQ(calls("Stats.init").size(), 1u);
@@ -88,13 +87,12 @@ TEST_F(AdsHandlerTest, InitStartsTheNetworkLibraryThenTheVideoServiceWhereItIsSu
     kivora::mobile::FGNetworkContext::reset();
     auto unsupported = std::make_shared<platform::test::FakeVideoAdService>();
     unsupported->supported = false;
-    platform::VideoAdService::setCurrent(unsupported);
-    AdsHandler::init();
+    AdsHandler::init(*unsupported);
     EXPECT_EQ(unsupported->createCount, 0);
 }
 
 TEST_F(AdsHandlerTest, WithoutASecretTheLibraryStaysIdleAndTheGameGoesOn) {
-    AdsHandler::init();
+    AdsHandler::init(*video);
     EXPECT_FALSE(kivora::mobile::BaseRemoteService::isStarted());
     EXPECT_EQ(video->createCount, 1);
 }
@@ -115,7 +113,7 @@ TEST_F(AdsHandlerTest, ARewardedVideoPlaysWhenOneIsReadyElseTheNoticeOpens) {
         video->supported = c.supported;
         video->available = c.available;
         video->playArguments.clear();
-        AdsHandler::displayIncentivizedVungleAd();
+        AdsHandler::displayIncentivizedVungleAd(video.get(), popups());
         turn();
         EXPECT_EQ(video->playArguments, c.plays ? std::vector<bool>{false} : std::vector<bool>{});
         EXPECT_EQ(open<NoAdsPopup>().size(), c.plays ? 0u : 1u);
@@ -127,7 +125,7 @@ TEST_F(AdsHandlerTest, ARewardedVideoPlaysWhenOneIsReadyElseTheNoticeOpens) {
 
         // The between-level video answers whether it started and opens nothing.
         video->playArguments.clear();
-        EXPECT_EQ(AdsHandler::displayVungleAd(), c.plays);
+        EXPECT_EQ(AdsHandler::displayVungleAd(*video), c.plays);
         turn();
         EXPECT_TRUE(open<NoAdsPopup>().empty());
     }

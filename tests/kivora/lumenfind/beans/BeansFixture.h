@@ -22,7 +22,6 @@ protected:
         std::filesystem::create_directories(m_dir);
         platform::Files::setPrivateDir(m_dir);
         platform::LocalStore::closeAll();
-        platform::RuntimeFacts::resetCurrent();
         kivora::lumenfind::LMFGlobals::reset();
     }
     void TearDown() override {

@@ -1,6 +1,8 @@
 #include "kivora/lumenfind/beans/GameData.h"
 
 #include "BeansFixture.h"
+#include "platform/inject/BeanContext.h"
+#include "platform/runtime/RuntimeFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -109,15 +111,19 @@ TEST_F(GameDataTest, VersionSplitsTheDescriptorVersion) {
     for (const auto& c : cases)
         EXPECT_EQ(GameData::parseVersion(c.text), c.parts) << c.text;
 
-    platform::RuntimeFacts::current().setDescriptor({"app", "1.2.10"});
-    GameData data;
+    auto facts = std::make_shared<platform::RuntimeFacts>();
+    facts->setDescriptor({"app", "1.2.10"});
+    platform::BeanContext context;
+    context.registerInstance(facts);
+    context.build({{"gameData", [] { return std::make_shared<GameData>(); }}});
+    auto& data = *context.get<GameData>();
     const auto& version = data.version();
     std::string joined;
     for (std::size_t i = 0; i < version.size(); ++i)
         joined += (i ? "." : "") + std::to_string(version[i]);
     EXPECT_EQ(joined, "1.2.10");
     // Worked out once and kept.
-    platform::RuntimeFacts::current().setDescriptor({"app", "9.9"});
+    facts->setDescriptor({"app", "9.9"});
     EXPECT_EQ(data.version().size(), 3u);
 }
 

@@ -5,6 +5,7 @@
 #include "kivora/deviceid/DeviceIdLibrary.h"
 #include "kivora/lumenfind/events/ViewData.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/mobile/util/Device.h"
 #include "platform/display/Stage.h"
 #include "platform/inject/BeanContext.h"
@@ -39,8 +40,8 @@ protected:
         platform::Clock::setCurrent(clock);
         platform::UrlOpener::clearRecorded();
         RecordingDeviceContext::calls.clear();
-        platform::NativeExtensions::registerFactory("com.kivora.deviceid.DeviceIdContext",
-                                                    [] { return std::make_shared<RecordingDeviceContext>(); });
+        platform::NativeExtensions::registerFactory(
+            "com.kivora.deviceid.DeviceIdContext", [] { return std::make_shared<RecordingDeviceContext>(); });
         kivora::deviceid::DeviceIdLibrary::resetContext();
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
@@ -84,19 +85,59 @@ TEST_F(ActionsHandlerTest, StoreLinkTable) {
         std::vector<std::string> opened;
         std::vector<std::string> storeCalls;
     } cases[] = {
-        {"kindle", Device::ANDROID, ActionEvent::BUY_BOOK, {}, {"https://store.example/buy_book_url_kindle"}, {}},
+        {"kindle",
+         Device::ANDROID,
+         ActionEvent::BUY_BOOK,
+         {},
+         {"https://store.example/buy_book_url_kindle"},
+         {}},
         {"nook", Device::IOS, ActionEvent::BUY_BOOK, {}, {"https://store.example/buy_book_url_nook"}, {}},
         {"android", Device::IOS, ActionEvent::BUY_BOOK, {}, {"https://store.example/buy_book_url_ios"}, {}},
-        {"android", Device::ANDROID, ActionEvent::BUY_BOOK, {}, {"https://store.example/buy_book_url_android"}, {}},
-        {"android", Device::UNKNOWN, ActionEvent::BUY_BOOK, {}, {"https://store.example/buy_book_url_android"}, {}},
-        {"kindle", Device::IOS, ActionEvent::RATE_IT_NOW, {}, {"https://store.example/full_version_url_kindle"}, {}},
+        {"android",
+         Device::ANDROID,
+         ActionEvent::BUY_BOOK,
+         {},
+         {"https://store.example/buy_book_url_android"},
+         {}},
+        {"android",
+         Device::UNKNOWN,
+         ActionEvent::BUY_BOOK,
+         {},
+         {"https://store.example/buy_book_url_android"},
+         {}},
+        {"kindle",
+         Device::IOS,
+         ActionEvent::RATE_IT_NOW,
+         {},
+         {"https://store.example/full_version_url_kindle"},
+         {}},
         {"nook", Device::ANDROID, ActionEvent::RATE_IT_NOW, {}, {}, {"goToNookStore:9781234"}},
-        {"android", Device::IOS, ActionEvent::RATE_IT_NOW, {}, {"https://store.example/full_version_url_ios"}, {}},
-        {"android", Device::ANDROID, ActionEvent::RATE_IT_NOW, {}, {"https://store.example/full_version_url_android"}, {}},
+        {"android",
+         Device::IOS,
+         ActionEvent::RATE_IT_NOW,
+         {},
+         {"https://store.example/full_version_url_ios"},
+         {}},
+        {"android",
+         Device::ANDROID,
+         ActionEvent::RATE_IT_NOW,
+         {},
+         {"https://store.example/full_version_url_android"},
+         {}},
         // No store on this system: the more-games page, which needs a web-site setting (none here).
         {"android", Device::UNKNOWN, ActionEvent::RATE_IT_NOW, {}, {}, {}},
-        {"android", Device::IOS, ActionEvent::BUY_FULL_VERSION, 2, {"https://store.example/full_version_url_ios_promo_2"}, {}},
-        {"kindle", Device::IOS, ActionEvent::BUY_FULL_VERSION, 3, {"https://store.example/full_version_url_kindle_promo_3"}, {}},
+        {"android",
+         Device::IOS,
+         ActionEvent::BUY_FULL_VERSION,
+         2,
+         {"https://store.example/full_version_url_ios_promo_2"},
+         {}},
+        {"kindle",
+         Device::IOS,
+         ActionEvent::BUY_FULL_VERSION,
+         3,
+         {"https://store.example/full_version_url_kindle_promo_3"},
+         {}},
         // Only a product number reaches the device extension.
         {"nook", Device::IOS, ActionEvent::BUY_FULL_VERSION, 2, {}, {}},
     };
@@ -119,7 +160,9 @@ TEST_F(ActionsHandlerTest, MoreGamesOpensThePopupOverTheGivenParent) {
     auto stage = platform::Stage::create();
     auto manager = std::make_shared<platform::PopupManager>();
     manager->setStage(stage);
-    platform::PopupManager::setCurrent(manager);
+    // The application's popup layer, found in its bean context.
+    context->registerInstance(manager);
+    RuntimeInjector::setContext(context);
     std::shared_ptr<platform::DisplayObject> opened;
     PopupRegistry::registerPopup("MoreGamesPopup", [&](const std::any&) {
         opened = std::make_shared<platform::DisplayObjectContainer>();
@@ -131,7 +174,7 @@ TEST_F(ActionsHandlerTest, MoreGamesOpensThePopupOverTheGivenParent) {
     ASSERT_TRUE(opened);
     EXPECT_TRUE(manager->isOpen(opened.get()));
     EXPECT_EQ(manager->parentOf(opened.get()), screen);
-    platform::PopupManager::setCurrent(nullptr);
+    RuntimeInjector::setContext(nullptr);
 }
 
 TEST_F(ActionsHandlerTest, RewardsCarryTheInstallDateOnAndroidOnly) {
@@ -157,7 +200,8 @@ TEST_F(ActionsHandlerTest, RewardsCarryTheInstallDateOnAndroidOnly) {
 
 TEST_F(ActionsHandlerTest, FacebookOpensTheDefaultPage) {
     send(ActionEvent::OPEN_FB);
-    EXPECT_EQ(platform::UrlOpener::recorded(), std::vector<std::string>{ActionsHandler::DEFAULT_FACEBOOK_URL});
+    EXPECT_EQ(platform::UrlOpener::recorded(),
+              std::vector<std::string>{ActionsHandler::DEFAULT_FACEBOOK_URL});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/RuntimeFacts.h"
 #include "platform/timing/Clock.h"
 #include "support/HeldPictureLoader.h"
 #include "support/TempDir.h"
@@ -37,7 +38,10 @@ protected:
 };
 
 TEST_F(DisplayLevelSceneTest, BackgroundArrivesLaterAndSizesTheArea) {
-    auto scene = std::make_shared<DisplayLevelScene>(area);
+    // Without a size of its own the area is bounded by the application's.
+    platform::RuntimeFacts facts;
+    facts.setApplicationSize(1024, 600);
+    auto scene = std::make_shared<DisplayLevelScene>(area, facts);
     EXPECT_DOUBLE_EQ(scene->maxWidth(), 1024);
     EXPECT_DOUBLE_EQ(scene->maxHeight(), 600);
     std::optional<std::pair<double, double>> size;
@@ -58,7 +62,7 @@ TEST_F(DisplayLevelSceneTest, BackgroundArrivesLaterAndSizesTheArea) {
 }
 
 TEST_F(DisplayLevelSceneTest, ReleasedSceneHearsNoLateBackground) {
-    auto scene = std::make_shared<DisplayLevelScene>(area);
+    auto scene = std::make_shared<DisplayLevelScene>(area, platform::RuntimeFacts());
     int calls = 0;
     scene->loadBackground(
         "/assets/bg.jpg", [&](double, double) { ++calls; }, [&] { ++calls; });
@@ -68,7 +72,7 @@ TEST_F(DisplayLevelSceneTest, ReleasedSceneHearsNoLateBackground) {
 }
 
 TEST_F(DisplayLevelSceneTest, PenaltyLabelSitsBelowTheEffectsAndFadesAway) {
-    auto scene = std::make_shared<DisplayLevelScene>(area);
+    auto scene = std::make_shared<DisplayLevelScene>(area, platform::RuntimeFacts());
     area->addChild(std::make_shared<platform::Bitmap>());
     auto effect = std::make_shared<platform::DisplayObjectContainer>();
     effect->setName("effect_holder");

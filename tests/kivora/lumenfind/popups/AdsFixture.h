@@ -28,7 +28,6 @@ public:
         kivora::mobile::FGNetworkContext::reset();
         FullSizeAdPopup::reset();
         video = std::make_shared<platform::test::FakeVideoAdService>();
-        platform::VideoAdService::setCurrent(video);
 
         // A context that also holds the power-up counts.
         sounds.clear();
@@ -37,11 +36,12 @@ public:
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"powerupData", [] { return std::make_shared<PowerupData>(); }},
                         {"scaler", [] { return std::make_shared<FakeScaler>(); }}});
+        context->registerInstance<platform::VideoAdService>(video);
         scaler = context->get<FakeScaler>();
         gameData = context->get<FakeGameData>();
         gameData->setCurrentLevel(level);
         powerups = context->get<PowerupData>();
-        RuntimeInjector::setContext(context);
+        usePopupContext();
         sounds += context->bus()->addHandler(LevelEvent::POWER_UPDATE,
                                              [this](platform::Event&) { log.push_back("bus.power_update"); });
     }
@@ -51,7 +51,6 @@ public:
         scaler.reset();
         FullSizeAdPopup::reset();
         kivora::mobile::FGNetworkContext::reset();
-        platform::VideoAdService::setCurrent(nullptr);
         platform::LocalStore::closeAll();
         storage.reset();
     }

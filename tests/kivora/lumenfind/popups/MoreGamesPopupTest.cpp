@@ -30,17 +30,14 @@ public:
     void SetUp() override {
         AdsFixture::SetUp();
         http = std::make_shared<platform::test::FakeHttpClient>();
-        platform::HttpClient::setCurrent(http);
+        kivora::mobile::FGNetworkContext::current().setHttpClient(http);
         kivora::mobile::FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
         picture.assign(reinterpret_cast<const char*>(ONE_PIXEL_PNG), sizeof ONE_PIXEL_PNG);
         for (const char* type : {SoundEvent::EVENT_PLAY})
             sounds += context->bus()->handle<SoundEvent>(
                 type, [this](SoundEvent& e) { log.push_back("sound." + e.type() + ":" + e.id); });
     }
-    void TearDown() override {
-        AdsFixture::TearDown();
-        platform::HttpClient::setCurrent(nullptr);
-    }
+    void TearDown() override { AdsFixture::TearDown(); }
 
     std::optional<std::pair<platform::test::FakeHttpClient::Request, json>>
     lastCall(const std::string& method) {
@@ -109,6 +106,7 @@ TEST_F(MoreGamesPopupTest, AsksForSixTopPageAdsSizedToTheApplication) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);
         kivora::mobile::FGNetworkContext::reset();
+        kivora::mobile::FGNetworkContext::current().setHttpClient(http);
         kivora::mobile::FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
         scaler->w = c.w;
         scaler->h = c.h;

@@ -125,9 +125,10 @@ TEST_F(PayOrWatchPopupTest, EveryWayOfClosingStopsListeningSoOnlyALaterOfferIsRe
         std::function<void(PayOrWatchPopupTest&, PayOrWatchPopup&)> close;
     } cases[] = {
         {"close button", [](PayOrWatchPopupTest&, PayOrWatchPopup& p) { press(*p.closebtn()); }},
-        {"back key", [](PayOrWatchPopupTest&, PayOrWatchPopup&) { popups().dispatchBackKey(); }},
+        {"back key", [](PayOrWatchPopupTest& t, PayOrWatchPopup&) { t.popups().dispatchBackKey(); }},
         {"tap outside", [](PayOrWatchPopupTest& t, PayOrWatchPopup&) { t.tap(5, 5); }},
-        {"taken off the layer", [](PayOrWatchPopupTest&, PayOrWatchPopup& p) { popups().removePopup(&p); }},
+        {"taken off the layer",
+         [](PayOrWatchPopupTest& t, PayOrWatchPopup& p) { t.popups().removePopup(&p); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,7 @@ public:
         gameData = context->get<FakeGameData>();
         level = std::make_shared<RecordingLevel>(log);
         gameData->setCurrentLevel(level);
-        RuntimeInjector::setContext(context);
+        usePopupContext();
         for (const char* type : {SoundEvent::EVENT_PLAY, SoundEvent::EVENT_PAUSE, SoundEvent::EVENT_UNPAUSE})
             sounds += context->bus()->handle<SoundEvent>(
                 type, [this](SoundEvent& e) { log.push_back("sound." + e.type() + ":" + e.id); });

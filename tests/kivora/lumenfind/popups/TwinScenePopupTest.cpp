@@ -97,14 +97,15 @@ TEST_F(TwinScenePopupTest, EveryWayOfDismissingResumesTheLevelOnceAndRemovesTheP
     };
     const Case cases[] = {
         {"its own button", false, [](TwinScenePopupTest& t, TestPopup&) { t.tap(500, 360); }},
-        {"back key", false, [](TwinScenePopupTest&, TestPopup&) { EXPECT_TRUE(popups().dispatchBackKey()); }},
+        {"back key", false,
+         [](TwinScenePopupTest& t, TestPopup&) { EXPECT_TRUE(t.popups().dispatchBackKey()); }},
         {"tap on the dimmed area", false, [](TwinScenePopupTest& t, TestPopup&) { t.tap(50, 50); }},
         {"tap just right of the content", false, [](TwinScenePopupTest& t, TestPopup&) { t.tap(663, 300); }},
         {"tap on the skin with outsideClickClose", true,
          [](TwinScenePopupTest& t, TestPopup&) { t.tap(1000, 580); }},
         {"back key and a tap in one turn", false,
          [](TwinScenePopupTest& t, TestPopup&) {
-             popups().dispatchBackKey();
+             t.popups().dispatchBackKey();
              t.tap(50, 50);
          }},
         {"close called twice", false,
@@ -264,7 +265,7 @@ TEST_F(TwinScenePopupTest, WithoutARunningLevelThePopupLeavesLevelAndNarrationAl
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RuntimeInjector::setContext(context);
+        usePopupContext();
         gameData->setCurrentLevel(level);
         level->setActive(true);
         LMFGlobals::PoppingWord.clear();

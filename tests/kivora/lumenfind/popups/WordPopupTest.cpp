@@ -12,13 +12,12 @@ class WordPopupTest : public PanelFixture {
 protected:
     void SetUp() override {
         PanelFixture::SetUp();
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
-        platform::PopupManager::current().setStage(stage);
+        popupLayer->setStage(stage);
+        context->registerInstance(popupLayer);
         lf::ScreenTable::registerPopups();
     }
     void TearDown() override {
         popup.reset();
-        platform::PopupManager::setCurrent(nullptr);
         PanelFixture::TearDown();
     }
     void openWord(const std::string& word) {
@@ -27,6 +26,7 @@ protected:
         ASSERT_TRUE(popup);
         clock->advance(0);
     }
+    std::shared_ptr<platform::PopupManager> popupLayer = std::make_shared<platform::PopupManager>();
     bool shown() const { return popup && popup->stage() != nullptr; }
 
     std::shared_ptr<lf::WordPopup> popup;

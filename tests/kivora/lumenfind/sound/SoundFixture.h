@@ -29,7 +29,7 @@ protected:
         clock = std::make_shared<platform::Clock>();
         platform::Clock::setCurrent(clock);
         backend = std::make_shared<platform::NullAudioBackend>();
-        platform::AudioBackend::setCurrent(backend);
+        SoundMap::setBackend(backend);
         files[{"", "click"}] = platform::test::writeWav(dir / "sounds/click.wav", CLICK_MS, 1000);
         files[{"", "whoosh"}] = platform::test::writeWav(dir / "sounds/whoosh.wav", 200, 1000);
         files[{"", "theme"}] = platform::test::writeWav(dir / "sounds/theme.wav", THEME_MS, 1000);
@@ -42,6 +42,7 @@ protected:
             return it->second;
         });
         context = std::make_shared<platform::BeanContext>();
+        context->registerInstance<platform::AudioBackend>(backend);
         context->build({{"soundPlayer", [] { return std::make_shared<SoundPlayer>(); }}});
         player = context->get<SoundPlayer>();
         for (const char* type : {SoundEvent::EVENT_ADDED, SoundEvent::EVENT_REMOVED,
@@ -58,7 +59,7 @@ protected:
         context.reset();
         SoundMap::setFileLookup({});
         SoundMap::setRandom({});
-        platform::AudioBackend::setCurrent(nullptr);
+        SoundMap::setBackend(nullptr);
         platform::Clock::setCurrent(nullptr);
     }
 

@@ -21,12 +21,12 @@ protected:
     void SetUp() override {
         SettingsFixture::SetUp();
         client = std::make_shared<platform::CurlHttpClient>();
-        platform::HttpClient::setCurrent(client);
+        ExternalDataLoader::setHttpClient(client);
         setServer(server.url(""));
     }
     void TearDown() override {
         SettingsFixture::TearDown();
-        platform::HttpClient::setCurrent(nullptr);
+        ExternalDataLoader::setHttpClient(nullptr);
     }
     bool pumpUntil(const std::function<bool()>& done, int boundMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);

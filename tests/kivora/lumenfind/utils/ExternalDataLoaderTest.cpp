@@ -15,11 +15,11 @@ protected:
     void SetUp() override {
         SettingsFixture::SetUp();
         http = std::make_shared<FakeHttpClient>();
-        platform::HttpClient::setCurrent(http);
+        ExternalDataLoader::setHttpClient(http);
     }
     void TearDown() override {
         SettingsFixture::TearDown();
-        platform::HttpClient::setCurrent(nullptr);
+        ExternalDataLoader::setHttpClient(nullptr);
     }
     void loadText(const std::string& text) {
         setServer("https://web.example");

@@ -37,7 +37,6 @@ protected:
     void TearDown() override {
         if (context) context->tearDownAll();
         PopupRegistry::clear();
-        platform::RuntimeFacts::resetCurrent();
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
     }
 
@@ -45,8 +44,10 @@ protected:
     void launch(const std::string& version = "1.0.0") {
         if (context) context->tearDownAll();
         platform::LocalStore::closeAll();
-        platform::RuntimeFacts::current().setDescriptor({"air.com.kivora.Lumenfind.Lumenfind", version});
+        auto facts = std::make_shared<platform::RuntimeFacts>();
+        facts->setDescriptor({"air.com.kivora.Lumenfind.Lumenfind", version});
         context = std::make_shared<platform::BeanContext>();
+        context->registerInstance(facts);
         context->build({
             {"gameData", [] { return std::make_shared<GameData>(); }},
             {"rateApp", [] { return std::make_shared<RateAppController>(); }},

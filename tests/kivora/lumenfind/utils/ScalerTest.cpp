@@ -14,13 +14,12 @@ namespace {
 
 class ScalerTest : public ::testing::Test {
 protected:
-    void SetUp() override { RuntimeFacts::resetCurrent(); }
-    void TearDown() override { RuntimeFacts::resetCurrent(); }
-
-    static void setApp(int w, int h, double dpi) {
-        RuntimeFacts::current().setApplicationSize(w, h);
-        RuntimeFacts::current().setDpi(dpi);
+    void setApp(int w, int h, double dpi) {
+        facts->setApplicationSize(w, h);
+        facts->setDpi(dpi);
     }
+    // The application's facts, as the scaler is injected with them.
+    std::shared_ptr<RuntimeFacts> facts = std::make_shared<RuntimeFacts>();
 };
 
 struct RatioCase {
@@ -46,7 +45,7 @@ TEST_F(ScalerTest, ComputesRatiosFromApplicationSizeAndDpi) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " @" << c.dpi);
         setApp(c.width, c.height, c.dpi);
-        Scaler scaler;
+        Scaler scaler(facts);
         scaler.compute();
         EXPECT_DOUBLE_EQ(scaler.ratioX(), c.ratioX);
         EXPECT_DOUBLE_EQ(scaler.ratioY(), c.ratioY);
@@ -65,14 +64,14 @@ TEST_F(ScalerTest, ComputesRatiosFromApplicationSizeAndDpi) {
 
 TEST_F(ScalerTest, ReferenceApplicationIsAboutSevenInches) {
     setApp(1024, 600, 160);
-    Scaler scaler;
+    Scaler scaler(facts);
     scaler.compute();
     EXPECT_NEAR(scaler.diagonalInches(), 7.42, 0.01);
 }
 
 TEST_F(ScalerTest, BeforeComputingEveryRatioIsOneAndDiagonalZero) {
     setApp(2048, 1536, 320);
-    Scaler scaler;
+    Scaler scaler(facts);
     EXPECT_EQ(scaler.ratioX(), 1);
     EXPECT_EQ(scaler.ratioMinWide(), 1);
     EXPECT_EQ(scaler.maxSize(), 1);
@@ -82,7 +81,7 @@ TEST_F(ScalerTest, BeforeComputingEveryRatioIsOneAndDiagonalZero) {
 
 TEST_F(ScalerTest, AnnouncesOnceAndKeepsRatiosWhenTheApplicationResizes) {
     setApp(1024, 600, 160);
-    Scaler scaler;
+    Scaler scaler(facts);
     int notices = 0;
     auto c = scaler.addEventListener(IScaler::RATIO_CHANGE, [&](platform::Event&) { ++notices; });
     scaler.postConstruct();

@@ -14,17 +14,18 @@ class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         kivora::lumenfind::ExternalDataLoader::reset();
-        platform::RuntimeFacts::resetCurrent();
-        platform::RuntimeFacts::current().setDescriptor({"air.com.kivora.Lumenfind.duskHarbor", "1.0.0"});
+        facts->setDescriptor({"air.com.kivora.Lumenfind.duskHarbor", "1.0.0"});
+        kivora::lumenfind::ExternalDataLoader::setRuntimeFacts(facts);
     }
     void TearDown() override {
         kivora::lumenfind::ExternalDataLoader::reset();
         unsetenv(kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING);
-        platform::RuntimeFacts::resetCurrent();
+        kivora::lumenfind::ExternalDataLoader::setRuntimeFacts(nullptr);
     }
     static void setServer(const std::string& url) {
         setenv(kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING, url.c_str(), 1);
     }
 
+    std::shared_ptr<platform::RuntimeFacts> facts = std::make_shared<platform::RuntimeFacts>();
     platform::test::ScopedPrivateStorage storage;
 };

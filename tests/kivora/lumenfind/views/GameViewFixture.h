@@ -84,17 +84,18 @@ protected:
         platform::PictureLoader::setCurrent(loader);
         platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
         platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
+        popupLayer = std::make_shared<platform::PopupManager>();
         stage = platform::Stage::create(1024, 600);
         stage->setRenderer(std::make_shared<platform::RecordingRenderer>(1024, 600));
         layoutPass = platform::LayoutManager::current().attach(*stage);
-        platform::PopupManager::current().setStage(stage);
+        popupLayer->setStage(stage);
 
         context = std::make_shared<platform::BeanContext>();
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
         navigator->setBeanContext(context);
         context->registerInstance(navigator);
+        context->registerInstance(popupLayer);
         context->build({
             {"scaler", [] { return std::make_shared<Scaler>(); }},
             {"gameData", [] { return std::make_shared<GameData>(); }},
@@ -125,7 +126,7 @@ protected:
         platform::DisplayObject::releaseRemovedObjects();
         RuntimeInjector::setContext(nullptr);
         layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
+        popupLayer.reset();
         navigator.reset();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();
@@ -232,6 +233,7 @@ protected:
     std::shared_ptr<platform::Clock> clock;
     std::shared_ptr<BackgroundHoldingLoader> loader;
     std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<platform::PopupManager> popupLayer;
     platform::Connection layoutPass;
     std::shared_ptr<platform::BeanContext> context;
     std::shared_ptr<platform::ViewNavigator> navigator;

@@ -77,7 +77,7 @@ public:
         context->build({{"gameData", [] { return std::make_shared<FakeGameData>(); }},
                         {"levelList", std::move(catalogue)},
                         {"scaler", [] { return std::make_shared<FakeScaler>(); }}});
-        RuntimeInjector::setContext(context);
+        usePopupContext();
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
         navigator->setBeanContext(context);

@@ -87,7 +87,7 @@ public:
                         {"soundPlayer", [] { return std::make_shared<MuteRecorder>(); }}});
         gameData = context->get<FakeGameData>();
         soundPlayer = context->get<MuteRecorder>();
-        RuntimeInjector::setContext(context);
+        usePopupContext();
 
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);

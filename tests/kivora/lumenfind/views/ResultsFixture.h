@@ -94,7 +94,7 @@ public:
         context->registerInstance<IGameData>(gameData);
         context->registerInstance<ILevelList>(levelList);
         context->registerInstance<IRateAppController>(rateApp);
-        RuntimeInjector::setContext(context);
+        usePopupContext();
 
         navigator = std::make_shared<platform::ViewNavigator>();
         navigator->setTransitionsEnabled(false);
@@ -187,7 +187,7 @@ public:
     // The open popups of a class.
     template <typename T> std::vector<std::shared_ptr<T>> openPopups() const {
         std::vector<std::shared_ptr<T>> found;
-        for (const auto& p : platform::PopupManager::current().popups())
+        for (const auto& p : popups().popups())
             if (auto typed = std::dynamic_pointer_cast<T>(p)) found.push_back(typed);
         return found;
     }

@@ -127,7 +127,7 @@ TEST_F(AppInfoTest, AFailedPictureIsReportedOnlyWhenAskedAndLeavesTheAdUnloaded)
         SCOPED_TRACE(c.report);
         errors.clear();
         http = std::make_shared<platform::test::FakeHttpClient>();
-        platform::HttpClient::setCurrent(http);
+        FGNetworkContext::current().setHttpClient(http);
         app->load(c.report);
         answerPicture(false);
         EXPECT_EQ(errors, c.errors);
@@ -184,8 +184,9 @@ TEST_F(AppInfoTest, AnAdRecordToleratesMissingAndMistypedMembers) {
 }
 
 TEST_F(AppInfoTest, TheAdSizePacksHeightAboveWidthAndTakesTheScreenForZero) {
-    platform::RuntimeFacts::current().setScreenSize(1280, 800);
+    facts->setScreenSize(1280, 800);
     FGNetworkContext::reset();
+    handOverServices();
     EXPECT_EQ(AppsImpl::encodeSize(0, 0), 52430080u);
     EXPECT_EQ(AppsImpl::encodeSize(954, 79), (79u << 16) | 954u);
     EXPECT_EQ(AppsImpl::encodeSize(0x1'0005, 0x2'0003), (3u << 16) | 5u) << "each side is cut to 16 bits";

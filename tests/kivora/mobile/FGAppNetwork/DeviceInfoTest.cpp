@@ -94,12 +94,11 @@ TEST_F(DeviceInfoTest, TheOperatingSystemCodeComesFromTheRuntimeTextInIosQnxAndr
 }
 
 TEST_F(DeviceInfoTest, TheRecordDescribesTheDeviceAndTwoRecordsAreEqual) {
-    auto& facts = platform::RuntimeFacts::current();
-    facts.setScreenSize(1280, 800);
-    facts.setDpi(239.6);
-    facts.setLanguage("DE");
-    facts.setOperatingSystem("AND 13");
-    facts.setDescriptor({"air.com.kivora.Lumenfind.lumenfind", "2.1.0"});
+    facts->setScreenSize(1280, 800);
+    facts->setDpi(239.6);
+    facts->setLanguage("DE");
+    facts->setOperatingSystem("AND 13");
+    facts->setDescriptor({"air.com.kivora.Lumenfind.lumenfind", "2.1.0"});
 
     json record = DeviceInfo::getInfoObject();
     EXPECT_EQ(record["model"], nullptr);

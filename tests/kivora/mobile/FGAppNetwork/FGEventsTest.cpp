@@ -172,7 +172,7 @@ TEST_F(FGEventsTest, BeforeTheLibraryStartsNoRecordIsKeptAndNothingIsSent) {
 
 TEST_F(FGEventsTest, GoingToTheBackgroundLogsTheAnalyticsEventAndCountsAsActivity) {
     auto application = std::make_shared<platform::Application>();
-    platform::Application::setCurrent(application);
+    FGNetworkContext::current().setApplication(application);
     start();
     auto& stats = *FGNetworkContext::current().stats;
     platform::Clock::current().advance(601000);
@@ -184,7 +184,6 @@ TEST_F(FGEventsTest, GoingToTheBackgroundLogsTheAnalyticsEventAndCountsAsActivit
     ASSERT_EQ(analytics->events.size(), 2u);
     EXPECT_EQ(analytics->events[1].first, "Resume App");
     FGNetworkContext::reset();
-    platform::Application::setCurrent(nullptr);
 }
 
 TEST_F(FGEventsTest, APressOnTheStageCountsAsActivity) {

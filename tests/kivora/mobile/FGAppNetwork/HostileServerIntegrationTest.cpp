@@ -101,14 +101,11 @@ TEST_F(HostileServerTest, AStatisticsLogLostToAnEndlessReplyKeepsItsRecordsForTh
                 out.push_back(body["params"][0]);
         return out;
     };
-    ASSERT_TRUE(pumpUntil(
-        [&] { return hostile.finished() >= 1 && platform::HttpClient::current().activeCount() == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return hostile.finished() >= 1 && client->activeCount() == 0; }));
     FGStats::action("A");
-    ASSERT_TRUE(pumpUntil(
-        [&] { return hostile.finished() >= 2 && platform::HttpClient::current().activeCount() == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return hostile.finished() >= 2 && client->activeCount() == 0; }));
     FGStats::action("B");
-    ASSERT_TRUE(pumpUntil(
-        [&] { return hostile.finished() >= 3 && platform::HttpClient::current().activeCount() == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return hostile.finished() >= 3 && client->activeCount() == 0; }));
     auto sent = logs();
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_EQ(sent[1]["events"].size(), 2u) << sent[1].dump();

@@ -31,11 +31,9 @@ protected:
     void SetUp() override {
         m_storage = std::make_unique<platform::test::ScopedPrivateStorage>();
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
-        platform::HttpClient::setCurrent(std::make_shared<platform::CurlHttpClient>());
-        platform::RuntimeFacts::resetCurrent();
-        platform::RuntimeFacts::current().setOperatingSystem("AND 13");
-        platform::AnalyticsService::setCurrent(nullptr);
+        facts->setOperatingSystem("AND 13");
         FGNetworkContext::reset();
+        handOverServices();
         server = std::make_unique<FakeMakerServer>(TEST_SECRET);
     }
 
@@ -45,7 +43,6 @@ protected:
         for (const auto& p : server->problems())
             ADD_FAILURE() << "server: " << p;
         server.reset();
-        platform::HttpClient::setCurrent(nullptr);
         m_storage.reset();
     }
 
@@ -53,7 +50,14 @@ protected:
     void restart() {
         settle();
         FGNetworkContext::reset();
+        handOverServices();
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
+    }
+
+    // As the application does at start-up.
+    void handOverServices() {
+        FGNetworkContext::current().setHttpClient(client);
+        FGNetworkContext::current().setRuntimeFacts(facts);
     }
 
     void start() { initFGNetwork(488, TEST_SECRET, std::nullopt, server->url()); }
@@ -66,7 +70,7 @@ protected:
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            platform::HttpClient::current().pump();
+            client->pump();
             platform::Clock::current().runDeferred();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -79,12 +83,12 @@ protected:
         (void)(pumpUntil([&] {
                    std::size_t held = server ? static_cast<std::size_t>(server->heldCount()) : 0;
                    bool serverDone = !server || server->answered() + held == server->count();
-                   return serverDone && platform::HttpClient::current().activeCount() <= held &&
+                   return serverDone && client->activeCount() <= held &&
                           !platform::Clock::current().hasDeferred();
                }) ||
                (std::fprintf(stderr, "settle: answered %zu held %d count %zu active %zu deferred %d\n",
                              server ? server->answered() : 0, server ? server->heldCount() : 0,
-                             server ? server->count() : 0, platform::HttpClient::current().activeCount(),
+                             server ? server->count() : 0, client->activeCount(),
                              int(platform::Clock::current().hasDeferred())),
                 false));
     }
@@ -103,6 +107,8 @@ protected:
     }
     const std::filesystem::path& storagePath() const { return m_storage->path(); }
 
+    std::shared_ptr<platform::CurlHttpClient> client = std::make_shared<platform::CurlHttpClient>();
+    std::shared_ptr<platform::RuntimeFacts> facts = std::make_shared<platform::RuntimeFacts>();
     std::unique_ptr<FakeMakerServer> server;
 
 private:

@@ -54,21 +54,17 @@ protected:
         m_storage = std::make_unique<platform::test::ScopedPrivateStorage>();
         platform::Clock::setCurrent(std::make_shared<platform::Clock>());
         http = std::make_shared<platform::test::FakeHttpClient>();
-        platform::HttpClient::setCurrent(http);
-        platform::RuntimeFacts::resetCurrent();
         analytics = std::make_shared<RecordingAnalytics>();
-        platform::AnalyticsService::setCurrent(analytics);
         platform::NativeExtensions::clear();
         kivora::deviceid::DeviceIdLibrary::resetContext();
         FGNetworkContext::reset();
+        handOverServices();
     }
 
     void TearDown() override {
         FGNetworkContext::reset();
         platform::NativeExtensions::clear();
         kivora::deviceid::DeviceIdLibrary::resetContext();
-        platform::AnalyticsService::setCurrent(nullptr);
-        platform::HttpClient::setCurrent(nullptr);
         m_storage.reset();
     }
 
@@ -84,13 +80,21 @@ protected:
     // A new process over the same private storage.
     void restart() {
         FGNetworkContext::reset();
+        handOverServices();
         kivora::deviceid::DeviceIdLibrary::resetContext();
+    }
+    // As the application does at start-up.
+    void handOverServices() {
+        FGNetworkContext::current().setHttpClient(http);
+        FGNetworkContext::current().setAnalytics(analytics);
+        FGNetworkContext::current().setRuntimeFacts(facts);
     }
 
     const std::filesystem::path& storagePath() const { return m_storage->path(); }
 
     std::shared_ptr<platform::test::FakeHttpClient> http;
     std::shared_ptr<RecordingAnalytics> analytics;
+    std::shared_ptr<platform::RuntimeFacts> facts = std::make_shared<platform::RuntimeFacts>();
 
 private:
     std::unique_ptr<platform::test::ScopedPrivateStorage> m_storage;

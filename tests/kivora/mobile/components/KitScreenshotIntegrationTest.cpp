@@ -238,7 +238,7 @@ TEST_F(KitScreenshotTest, SheetFramesButtonsLabelsNineSliceAndModalPopup) {
     caption->setWidth(300);
     caption->setY(80);
     popup->addElement(caption);
-    auto& popups = platform::PopupManager::current();
+    auto& popups = *popupLayer;
     popups.addPopup(popup, scene, true);
     turn();
     popups.centerPopup(popup.get());

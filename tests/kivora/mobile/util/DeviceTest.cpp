@@ -29,23 +29,22 @@ TEST(DeviceTest, TellsSystemsApartFromTheRuntimeText) {
 }
 
 TEST(DeviceTest, ReadsTheRuntimeOnceAndKeepsTheAnswer) {
-    RuntimeFacts::resetCurrent();
-    Device::reset();
-    RuntimeFacts::current().setOperatingSystem("AND 13");
+    auto facts = std::make_shared<RuntimeFacts>();
+    facts->setOperatingSystem("AND 13");
+    Device::setRuntimeFacts(facts);
     EXPECT_EQ(Device::os(), Device::ANDROID);
-    RuntimeFacts::current().setOperatingSystem("IOS 16.0");
+    facts->setOperatingSystem("IOS 16.0");
     EXPECT_EQ(Device::os(), Device::ANDROID);
     Device::reset();
     EXPECT_EQ(Device::os(), Device::IOS);
-    Device::reset();
-    RuntimeFacts::resetCurrent();
+    Device::setRuntimeFacts(nullptr);
 }
 
 TEST(DeviceTest, ThisDesktopIsNeitherIosNorAndroid) {
-    RuntimeFacts::resetCurrent();
-    Device::reset();
-    EXPECT_EQ(Device::os(), Device::UNKNOWN) << RuntimeFacts::current().operatingSystem();
-    Device::reset();
+    Device::setRuntimeFacts(std::make_shared<RuntimeFacts>());
+    EXPECT_EQ(Device::os(), Device::UNKNOWN) << RuntimeFacts::hostOperatingSystem();
+    Device::setRuntimeFacts(nullptr);
+    EXPECT_EQ(Device::os(), Device::UNKNOWN) << "without facts, this machine's system";
 }
 
 } // namespace

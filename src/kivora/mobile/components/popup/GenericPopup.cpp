@@ -1,7 +1,5 @@
 #include "kivora/mobile/components/popup/GenericPopup.h"
 
-#include "platform/ui/PopupManager.h"
-
 #include <algorithm>
 
 namespace kivora::mobile {
@@ -10,8 +8,8 @@ GenericPopup::GenericPopup() {
     registerSkinPart(CONTENT_GROUP);
     m_stageListeners += addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
         if (e.target() != this) return;
-        m_backKey = platform::PopupManager::current().onBackKey(
-            [this](platform::Event& key) { onBackKey(key); }, BACK_KEY_PRIORITY);
+        if (auto layer = popupLayer())
+            m_backKey = layer->onBackKey([this](platform::Event& key) { onBackKey(key); }, BACK_KEY_PRIORITY);
     });
     m_stageListeners += addEventListener(REMOVED_FROM_STAGE, [this](platform::Event& e) {
         if (e.target() != this) return;
@@ -29,7 +27,7 @@ void GenericPopup::onBackKey(platform::Event& event) {
 }
 
 void GenericPopup::backKeyPressed() {
-    platform::PopupManager::current().removePopup(this);
+    if (auto layer = popupLayer()) layer->removePopup(this);
 }
 
 void GenericPopup::addElement(const std::shared_ptr<platform::DisplayObject>& element) {

@@ -3,6 +3,7 @@
 // and which takes the device back key for itself while it is on the display.
 
 #include "platform/events/Connection.h"
+#include "platform/ui/PopupManager.h"
 #include "platform/ui/SkinnableComponent.h"
 
 #include <memory>
@@ -10,7 +11,7 @@
 
 namespace kivora::mobile {
 
-class GenericPopup : public platform::SkinnableComponent {
+class GenericPopup : public platform::SkinnableComponent, public platform::PopupLayerMember {
 public:
     static constexpr const char* CONTENT_GROUP = "contentGroup";
     // Above the ordinary stage listeners, so the popup hears the key before the screens do.

@@ -1,5 +1,6 @@
 #include "kivora/mobile/incentives/skins/IncentivesViewSkin.h"
 
+#include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/incentives/components/Assets.h"
 #include "kivora/mobile/incentives/components/IncentivesActionBar.h"
 #include "kivora/mobile/incentives/skins/ImageButtonSkin.h"
@@ -54,7 +55,8 @@ void IncentivesViewSkin::createChildren() {
 }
 
 void IncentivesViewSkin::updateDisplayList(float width, float height) {
-    const auto& facts = platform::RuntimeFacts::current();
+    // The rewards screen belongs to the network library, which holds the application's facts.
+    const auto& facts = FGNetworkContext::current().runtimeFacts();
     const double appWidth = facts.applicationWidth() > 0 ? facts.applicationWidth() : width;
     const double appHeight = facts.applicationHeight() > 0 ? facts.applicationHeight() : height;
     m_scale = std::min(appWidth / DESIGN_WIDTH, appHeight / DESIGN_HEIGHT);

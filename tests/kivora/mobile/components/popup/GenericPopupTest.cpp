@@ -28,14 +28,13 @@ protected:
         clock = std::make_shared<platform::Clock>();
         platform::Clock::setCurrent(clock);
         platform::LayoutManager::setCurrent(std::make_shared<platform::LayoutManager>());
-        platform::PopupManager::setCurrent(std::make_shared<platform::PopupManager>());
         stage = platform::Stage::create(1024, 600);
         layoutPass = platform::LayoutManager::current().attach(*stage);
         popups().setStage(stage);
     }
     void TearDown() override {
         layoutPass.reset();
-        platform::PopupManager::setCurrent(nullptr);
+        popupLayer.reset();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();
         platform::LayoutManager::setCurrent(nullptr);
@@ -46,7 +45,8 @@ protected:
         stage->layout();
         stage->endTurn();
     }
-    static platform::PopupManager& popups() { return platform::PopupManager::current(); }
+    platform::PopupManager& popups() const { return *popupLayer; }
+    std::shared_ptr<platform::PopupManager> popupLayer = std::make_shared<platform::PopupManager>();
     std::shared_ptr<GenericPopup> make() {
         auto popup = std::make_shared<GenericPopup>();
         popup->setSkinFactory([] { return std::make_shared<SlotSkin>(); });

@@ -46,8 +46,8 @@ public:
         clock->setWallTimeMs(NOW);
         platform::Clock::setCurrent(clock);
         http = std::make_shared<platform::test::FakeHttpClient>();
-        platform::HttpClient::setCurrent(http);
         FGNetworkContext::reset();
+        FGNetworkContext::current().setHttpClient(http);
         FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
         IncentivesView::resetShared();
         platform::TextMeasurer::setCurrent(std::make_shared<platform::test::FakeTextMeasurer>());
@@ -71,7 +71,6 @@ public:
         platform::TextMeasurer::setCurrent(nullptr);
         FGNetworkContext::reset();
         IncentivesView::resetShared();
-        platform::HttpClient::setCurrent(nullptr);
         storage.reset();
         platform::Log::setSink({});
     }
@@ -86,6 +85,12 @@ public:
         clock->runDeferred();
         stage->layout();
         stage->endTurn();
+    }
+    // A fresh network library with the test's client, as the application hands it over.
+    void restartNetwork() {
+        FGNetworkContext::reset();
+        FGNetworkContext::current().setHttpClient(http);
+        FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
     }
     std::vector<std::pair<platform::test::FakeHttpClient::Request, json>> calls(const std::string& method) {
         std::vector<std::pair<platform::test::FakeHttpClient::Request, json>> out;
@@ -217,8 +222,7 @@ TEST_F(IncentivesViewTest, TheStatusAnswerChoosesTheState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FGNetworkContext::reset();
-        FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+        restartNetwork();
         auto view = show();
         if (c.failed)
             fail("Incentives.getRewardInfo");
@@ -306,8 +310,7 @@ TEST_F(IncentivesViewTest, EveryStateDrawsItsFrameItsPanelAndACloseButtonThatLea
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         // A fresh service each time: it keeps the status it was given.
-        FGNetworkContext::reset();
-        FGNetworkContext::current().proxy().setServerURL("http://maker.test/rpc");
+        restartNetwork();
         auto view = show();
         ASSERT_TRUE(view);
         c.reach(*this);
