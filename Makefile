@@ -53,9 +53,10 @@ run-sanitized:
 
 # The libFuzzer programs of fuzz/ (clang, ASan + UBSan with float-cast-overflow), each run for
 # FUZZ_SECONDS over seeds from the real assets; a fault stops with its input in $(BUILD)-fuzz/crashes.
+# Assertions stay on: outside input must never reach one.
 fuzz: deps
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DLUMENFIND_FUZZ=ON -DLUMENFIND_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	  -DCMAKE_CXX_COMPILER=clang++ -DLUMENFIND_FUZZ=ON -DLUMENFIND_TESTS=OFF -DLUMENFIND_ASSERTIONS=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=$(LSAN_SUPP) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  bash fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)

@@ -6,28 +6,28 @@
 #include "platform/files/Files.h"
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/store/LocalStore.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class BeansFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::path(::testing::TempDir()) / "lumenfind-beans" /
-                (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        platform::Files::setPrivateDir(m_dir);
+        // A fresh folder per test, so that suites running side by side never share one.
+        m_dir.emplace();
+        platform::Files::setPrivateDir(m_dir->path());
         platform::LocalStore::closeAll();
         kivora::lumenfind::LMFGlobals::reset();
     }
     void TearDown() override {
         platform::LocalStore::closeAll();
         kivora::lumenfind::LMFGlobals::reset();
-        std::filesystem::remove_all(m_dir);
+        platform::Files::setPrivateDir({});
+        m_dir.reset();
     }
 
     static std::shared_ptr<platform::LocalStore> store() {
@@ -56,5 +56,5 @@ protected:
     }
 
 private:
-    std::filesystem::path m_dir;
+    std::optional<platform::test::TempDir> m_dir;
 };
