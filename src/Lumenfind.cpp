@@ -206,10 +206,10 @@ void Lumenfind::wire() {
     auto& hooks = m_application->hooks();
     hooks.onSdlEvent = [this](SDL_Event& e) { m_stage->handleSdlEvent(e, m_application->renderer()); };
     hooks.pumpHttp = [this] {
-        if (auto http = m_context->get<platform::HttpClient>()) http->pump();
+        if (m_http) m_http->pump();
     };
     hooks.pumpAudio = [this] {
-        if (auto backend = m_context->get<platform::AudioBackend>()) backend->pump();
+        if (m_audio) m_audio->pump();
     };
     hooks.layout = [this] { m_stage->layout(); };
     hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
@@ -292,7 +292,9 @@ void Lumenfind::onInitialize() {
     if (!m_options.headless)
         if (auto mixer = platform::MixerAudioBackend::open())
             m_context->registerInstance<platform::AudioBackend>(std::move(mixer));
-    SoundMap::setBackend(m_context->get<platform::AudioBackend>());
+    m_http = m_context->get<platform::HttpClient>();
+    m_audio = m_context->get<platform::AudioBackend>();
+    SoundMap::setBackend(m_audio);
     m_context->build(Beans::definitions());
     m_context->setUp(shared_from_this());
     m_navigator->pushView(FIRST_VIEW);

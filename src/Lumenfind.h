@@ -13,6 +13,8 @@
 
 namespace platform {
 class Application;
+class AudioBackend;
+class HttpClient;
 class BeanContext;
 class LocalNotifications;
 class SdlRenderer;
@@ -113,5 +115,8 @@ private:
     std::shared_ptr<platform::Stage> m_stage;
     std::shared_ptr<platform::ViewNavigator> m_navigator;
     std::shared_ptr<platform::SdlRenderer> m_renderer;
+    // What the loop pumps each turn, taken from the context once the sound device is chosen.
+    std::shared_ptr<platform::HttpClient> m_http;
+    std::shared_ptr<platform::AudioBackend> m_audio;
     platform::ConnectionBag m_connections;
 };
