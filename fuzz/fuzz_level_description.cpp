@@ -4,11 +4,36 @@
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/level/LevelList.h"
+#include "kivora/lumenfind/level/data/ILevelData.h"
+#include "kivora/lumenfind/level/hiddenObject/HiddenObject.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/store/LocalStore.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace lf = kivora::lumenfind;
+
+namespace {
+
+// What the catalogue lets through can be played: a clock that runs and objects that can be tapped.
+bool playable(const lf::ILevelData& record) {
+    if (record.timeTotal() <= 0) return false;
+    const auto inReach = [](double v) { return std::isfinite(v) && std::abs(v) <= 16777216; };
+    for (const auto& object : record.objects()) {
+        const auto& r = object->rect();
+        if (!inReach(r.x) || !inReach(r.y) || !inReach(r.width) || !inReach(r.height) || r.width < 0 ||
+            r.height < 0)
+            return false;
+        if (auto hidden = std::dynamic_pointer_cast<lf::HiddenObject>(object))
+            for (double v : {hidden->previewX(), hidden->previewY()})
+                if (!std::isnan(v) && !inReach(v)) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshPrivateDir();
@@ -32,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list->initialize();
     for (int mode = 0; mode < list->totalModes(); ++mode)
         for (int id = 1; id <= 3; ++id)
-            (void)list->getLevelData(id, mode);
+            if (auto record = list->getLevelData(id, mode); record && !playable(*record)) std::abort();
     context->tearDownAll();
     lf::LevelList::reset();
     return 0;

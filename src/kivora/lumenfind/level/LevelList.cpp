@@ -31,21 +31,30 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(pos, from.size(), to);
 }
 
-std::optional<int> strictInt(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
+    return text;
+}
+
+std::optional<int> strictInt(std::string_view text) {
+    text = trimmed(text);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
 }
 
-double optionalReal(const pugi::xml_node& node, const char* name) {
-    auto attr = node.attribute(name);
-    if (!attr) return std::numeric_limits<double>::quiet_NaN();
-    return attr.as_double(std::numeric_limits<double>::quiet_NaN());
+// The whole text as one finite number: "nan", "inf" and numbers beyond a double give none.
+std::optional<double> strictFiniteReal(std::string_view text) {
+    text = trimmed(text);
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // Stored values come from an earlier run and may be damaged: convert leniently.
@@ -70,13 +79,99 @@ int storedInt(const nlohmann::json& v) {
     return 0;
 }
 
+// The display keeps positions in float, which holds every whole pixel only up to 2^24.
+constexpr double MAX_PIXELS = 16777216;
+// The clock counts milliseconds in an int.
+constexpr int MAX_SECONDS = std::numeric_limits<int>::max() / 1000;
+
+// An object's numbers, read and checked once for every mode that shares its element.
+struct ObjectDescription {
+    pugi::xml_node node;
+    ObjectRect rect;
+    // NaN: the rectangle's coordinate.
+    double previewX = std::numeric_limits<double>::quiet_NaN();
+    double previewY = std::numeric_limits<double>::quiet_NaN();
+};
+
+// A `regular` or `bonus` element with its time and the objects that can be played.
+struct ModeDescription {
+    pugi::xml_node node;
+    int seconds = 0;
+    std::vector<ObjectDescription> objects;
+};
+
 // One parsed and checked description, shared by the three modes' records.
 struct Description {
     int id = 0;
     pugi::xml_node root;
-    pugi::xml_node regular;
-    pugi::xml_node bonus;
+    ModeDescription regular;
+    ModeDescription bonus;
 };
+
+// Why a position (or a size) in background pixels cannot be used, or nothing.
+std::optional<std::string> readPixels(const pugi::xml_attribute& attr, bool isSize, double& out) {
+    const std::string shown = std::string(attr.name()) + "=\"" + attr.value() + "\"";
+    const auto value = strictFiniteReal(attr.value());
+    if (!value) return shown + " is not a finite number";
+    if (isSize && *value < 0) return shown + " is negative";
+    if (std::abs(*value) > MAX_PIXELS)
+        return shown + " is beyond " + std::to_string(static_cast<long>(MAX_PIXELS)) + " pixels";
+    out = *value;
+    return std::nullopt;
+}
+
+// Why an object's numbers cannot be played, or nothing: an object that can never be tapped, or one
+// out of all reach, would leave its level impossible to finish.
+std::optional<std::string> readObject(const pugi::xml_node& node, ObjectDescription& out) {
+    out.node = node;
+    const struct {
+        const char* name;
+        double* value;
+        bool isSize;
+        bool optional;
+    } fields[] = {{"x", &out.rect.x, false, false},        {"y", &out.rect.y, false, false},
+                  {"width", &out.rect.width, true, false}, {"height", &out.rect.height, true, false},
+                  {"px", &out.previewX, false, true},      {"py", &out.previewY, false, true}};
+    for (const auto& field : fields) {
+        const auto attr = node.attribute(field.name);
+        if (!attr) {
+            if (field.optional) continue;
+            return std::string(field.name) + " is missing";
+        }
+        if (auto why = readPixels(attr, field.isSize, *field.value)) return why;
+    }
+    return std::nullopt;
+}
+
+// Reads one mode's element; gives why the level cannot be played in it, or nothing.
+std::optional<std::string> readMode(const pugi::xml_node& element, const std::string& entry,
+                                    ModeDescription& out) {
+    const std::string name = "<" + std::string(element.name()) + ">";
+    out.node = element;
+    const auto time = element.attribute("time");
+    if (!time) return name + " has no time";
+    const auto seconds = strictInt(time.value());
+    if (!seconds || *seconds < 1 || *seconds > MAX_SECONDS)
+        return name + " time=\"" + time.value() + "\" is not a whole number of seconds from 1 to " +
+               std::to_string(MAX_SECONDS);
+    out.seconds = *seconds;
+    // Doubled times stay within what the clock counts.
+    if (LMFGlobals::doubleLevelTimes)
+        out.seconds = static_cast<int>(std::min(2LL * *seconds, static_cast<long long>(MAX_SECONDS)));
+
+    for (const auto& node : element.children("object")) {
+        const std::string oid = node.attribute("id").as_string("");
+        if (!LevelList::isValidObjectId(oid)) continue; // one line for all of them, in checkDescription
+        ObjectDescription object;
+        if (auto why = readObject(node, object)) {
+            platform::Log::warning("levels",
+                                   entry + ": " + name + " object \"" + oid + "\" left out: " + *why);
+            continue;
+        }
+        out.objects.push_back(object);
+    }
+    return std::nullopt;
+}
 
 std::optional<Description> checkDescription(const pugi::xml_document& doc,
                                             const pugi::xml_parse_result& parsed, const std::string& entry,
@@ -98,11 +193,9 @@ std::optional<Description> checkDescription(const pugi::xml_document& doc,
     };
     if (countChildren("regular") != 1 || countChildren("bonus") != 1)
         return fail("needs exactly one <regular> and one <bonus>");
-    d.regular = d.root.child("regular");
-    d.bonus = d.root.child("bonus");
 
     std::string badIds;
-    for (const auto& element : {d.regular, d.bonus})
+    for (const auto& element : {d.root.child("regular"), d.root.child("bonus")})
         for (const auto& object : element.children("object")) {
             std::string oid = object.attribute("id").as_string();
             if (!LevelList::isValidObjectId(oid)) badIds += (badIds.empty() ? "\"" : ", \"") + oid + "\"";
@@ -110,11 +203,13 @@ std::optional<Description> checkDescription(const pugi::xml_document& doc,
     if (!badIds.empty())
         platform::Log::warning(
             "levels", entry + ": object ids other than letters, digits and underscores left out: " + badIds);
+    if (auto why = readMode(d.root.child("regular"), entry, d.regular)) return fail(*why);
+    if (auto why = readMode(d.root.child("bonus"), entry, d.bonus)) return fail(*why);
     return d;
 }
 
 std::shared_ptr<LevelData> buildRecord(const Description& d, int mode, int levelsPerMode) {
-    const pugi::xml_node element = mode == LevelConstants::MODE_LETTER ? d.bonus : d.regular;
+    const ModeDescription& element = mode == LevelConstants::MODE_LETTER ? d.bonus : d.regular;
     const std::string folder = "/assets/levels/level_" + std::to_string(d.id) + "/";
 
     bool lockedImage = std::string(d.root.attribute("lockedImageMode").as_string("")) != "false";
@@ -127,41 +222,28 @@ std::shared_ptr<LevelData> buildRecord(const Description& d, int mode, int level
     if (std::string s = d.root.attribute("skinState").as_string(""); !s.empty()) skinState = s;
 
     std::optional<std::vector<std::string>> intro;
-    if (auto introNode = element.child("intro")) {
+    if (auto introNode = element.node.child("intro")) {
         std::vector<std::string> pages;
         for (const auto& page : introNode.children("n"))
             pages.emplace_back(page.text().as_string(""));
         if (!pages.empty()) intro = std::move(pages);
     }
     if (promo) lockedLetter = false;
-    // The clock counts milliseconds in an int: a longer time from a damaged description is capped.
-    constexpr long long MAX_SECONDS = std::numeric_limits<int>::max() / 1000;
-    long long seconds = std::max(element.attribute("time").as_llong(0), -MAX_SECONDS);
-    if (LMFGlobals::doubleLevelTimes && seconds <= MAX_SECONDS) seconds *= 2;
-    if (seconds > MAX_SECONDS) {
-        platform::Log::warning("levels", "level_" + std::to_string(d.id) + ": time longer than " +
-                                             std::to_string(MAX_SECONDS) + " seconds; capped");
-        seconds = MAX_SECONDS;
-    }
-    const int time = static_cast<int>(std::max(seconds, -MAX_SECONDS));
 
-    auto record =
-        std::make_shared<LevelData>(d.id, mode, element.attribute("displayName").as_string(""), background,
-                                    element.attribute("sound").as_string(""), time, std::move(intro),
-                                    lockedImage, lockedWord, lockedLetter, promo, std::move(skinState));
+    auto record = std::make_shared<LevelData>(d.id, mode, element.node.attribute("displayName").as_string(""),
+                                              background, element.node.attribute("sound").as_string(""),
+                                              element.seconds, std::move(intro), lockedImage, lockedWord,
+                                              lockedLetter, promo, std::move(skinState));
     if (promo) record->setPromoNum(d.id - levelsPerMode);
 
     HiddenObjectList objects;
-    for (const auto& node : element.children("object")) {
-        std::string oid = node.attribute("id").as_string("");
-        if (!LevelList::isValidObjectId(oid)) continue;
-        ObjectRect rect{node.attribute("x").as_double(), node.attribute("y").as_double(),
-                        node.attribute("width").as_double(), node.attribute("height").as_double()};
+    for (const auto& object : element.objects) {
+        const auto& node = object.node;
         objects.push_back(std::make_shared<HiddenObject>(
-            oid, mode, node.attribute("imageSrc").as_string(""), node.attribute("previewSrc").as_string(""),
-            LevelList::prepareLiteral(node.attribute("literal").as_string("")), rect,
-            node.attribute("childIndex").as_int(0), folder, optionalReal(node, "px"),
-            optionalReal(node, "py")));
+            node.attribute("id").as_string(""), mode, node.attribute("imageSrc").as_string(""),
+            node.attribute("previewSrc").as_string(""),
+            LevelList::prepareLiteral(node.attribute("literal").as_string("")), object.rect,
+            node.attribute("childIndex").as_int(0), folder, object.previewX, object.previewY));
     }
     record->setObjects(std::move(objects));
     return record;

@@ -3,12 +3,19 @@
 #include "kivora/lumenfind/constants/GlobalConstants.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/level/hiddenObject/HiddenObject.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "support/HeldPictureLoader.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace kivora::lumenfind;
 
 namespace {
+
+const std::string LETTERS =
+    R"(<object id="a_2" imageSrc="letters/a.png" literal="a" x="1" y="2" width="30" height="30" childIndex="1"/>
+    <object id="c_1" imageSrc="letters/c.png" literal="c" x="100" y="2" width="30" height="30" childIndex="2"/>)";
 
 // A small description in the catalogue's format.
 std::string description(int id,
@@ -27,11 +34,7 @@ std::string description(int id,
   </regular>
   <bonus displayName="Bonus )" +
            std::to_string(id) + R"(" sound="b" time="120">
-    )" +
-           (bonusObjects.empty()
-                ? R"(<object id="a_2" imageSrc="letters/a.png" literal="a" x="1" y="2" width="30" height="30" childIndex="1"/>
-    <object id="c_1" imageSrc="letters/c.png" literal="c" x="100" y="2" width="30" height="30" childIndex="2"/>)"
-                : bonusObjects) +
+    )" + (bonusObjects.empty() ? LETTERS : bonusObjects) +
            R"(
   </bonus>
 </level>)";
@@ -81,6 +84,8 @@ protected:
             return l.find(text) != std::string::npos;
         }));
     }
+
+    bool playsToTheEnd(const std::shared_ptr<ILevelData>& record);
 
     std::map<std::string, std::string> files;
     std::vector<std::string> logLines;
@@ -231,22 +236,172 @@ TEST_F(LevelListTest, StoredNumbersBeyondTheIntRangeCountAsNone) {
     }
 }
 
-TEST_F(LevelListTest, ATimeTooLongForTheClockIsCappedWithALogLine) {
-    // The clock counts milliseconds in an int.
-    const std::pair<const char*, int> cases[] = {{"3000000", 2147483000},
-                                                 {"99999999999999999999", 2147483000}};
-    for (const auto& [time, expected] : cases) {
+// The description's object shape with one attribute replaced, added, or (with null) dropped.
+std::string objectWith(const std::string& id, const char* name, const char* value) {
+    std::string xml =
+        "<object id=\"" + id +
+        R"(" imageSrc="images/b.png" literal="b" x="500" y="300" width="60" height="60" childIndex="3"/>)";
+    const std::string key = std::string(" ") + name + "=\"";
+    const auto at = xml.find(key);
+    if (at == std::string::npos) {
+        if (value) xml.insert(xml.size() - 2, key + value + "\" ");
+        return xml;
+    }
+    const auto end = xml.find('"', at + key.size()) + 1;
+    xml.replace(at, end - at, value ? key + value + "\"" : "");
+    return xml;
+}
+
+std::string regularObjectWith(const char* name, const char* value) {
+    return description(1, R"(lockedImageMode="false" lockedWordMode="false" lockedLetterMode="false")",
+                       objectWith("broken", name, value));
+}
+
+std::string letterWith(const char* name, const char* value) {
+    return description(1, R"(lockedImageMode="false" lockedWordMode="false" lockedLetterMode="false")", "",
+                       LETTERS + objectWith("b_3", name, value));
+}
+
+// The time of <regular> (240) or <bonus> (120) replaced, or dropped with null.
+std::string timeWith(const char* element, const char* value) {
+    std::string text = description(1);
+    const std::string old = std::strcmp(element, "regular") == 0 ? " time=\"240\"" : " time=\"120\"";
+    text.replace(text.find(old), old.size(), value ? std::string(" time=\"") + value + "\"" : "");
+    return text;
+}
+
+std::vector<std::string> idsOf(const std::shared_ptr<ILevelData>& record) {
+    std::vector<std::string> ids;
+    for (const auto& o : record->objects())
+        ids.push_back(o->id());
+    return ids;
+}
+
+// Plays a record through the real level in a display area, every picture arriving at once, tapping
+// each sought object; true when the level completes.
+bool LevelListTest::playsToTheEnd(const std::shared_ptr<ILevelData>& record) {
+    auto loader = std::make_shared<platform::test::HeldPictureLoader>();
+    platform::PictureLoader::setCurrent(loader);
+    auto level = std::make_shared<Level>(record);
+    gameData->setCurrentLevelData(record);
+    gameData->setCurrentLevel(level);
+    context->setUp(level);
+    bool completed = false;
+    auto onComplete =
+        level->addEventListener(LevelEvent::LEVEL_COMPLETE, [&](platform::Event&) { completed = true; });
+    auto area = std::make_shared<platform::DisplayObjectContainer>();
+    area->setSize(1000, 600);
+    level->init(area);
+    loader->releaseNextWithSize(1000, 600);
+    while (loader->pending())
+        loader->releaseNextWithSize(60, 60);
+    level->resume();
+    for (int round = 0; round < 10 && !completed; ++round) {
+        const auto& objects = record->objects();
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+            const auto& o = *it;
+            if (o->found() || o->tempInactive()) continue;
+            const auto& r = o->rect();
+            const double scale = level->backgroundScale();
+            level->checkHit((r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale);
+        }
+        clock->advance(1200);
+    }
+    level->destroy();
+    context->tearDown(level);
+    platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
+    return completed;
+}
+
+TEST_F(LevelListTest, ImpossibleNumbersLeaveTheObjectOrTheLevelOutWithOneLine) {
+    // A value that is not finite, a negative size or a number out of range would give an object
+    // that can never be tapped (or a clock that cannot run): the level could not be finished.
+    const struct {
+        const char* what;
+        std::string text;
+        const char* logged; // what the one line names
+        int losingMode;     // the mode whose record loses the object; -1: the level is left out
+    } cases[] = {
+        {"x not a number", regularObjectWith("x", "nan"), R"(x="nan")", LevelConstants::MODE_IMAGE},
+        {"x infinite", regularObjectWith("x", "-inf"), R"(x="-inf")", LevelConstants::MODE_IMAGE},
+        {"y beyond a double", regularObjectWith("y", "1e309"), R"(y="1e309")", LevelConstants::MODE_IMAGE},
+        {"height beyond the display", regularObjectWith("height", "99999999999999"),
+         R"(height="99999999999999")", LevelConstants::MODE_IMAGE},
+        {"width negative", regularObjectWith("width", "-5"), R"(width="-5")", LevelConstants::MODE_IMAGE},
+        {"x with text after it", regularObjectWith("x", "12px"), R"(x="12px")", LevelConstants::MODE_IMAGE},
+        {"height missing", regularObjectWith("height", nullptr), "height is missing",
+         LevelConstants::MODE_IMAGE},
+        {"preview x not a number", regularObjectWith("px", "nan"), R"(px="nan")", LevelConstants::MODE_IMAGE},
+        {"preview y beyond the display", regularObjectWith("py", "-2e7"), R"(py="-2e7")",
+         LevelConstants::MODE_IMAGE},
+        {"letter x beyond the display", letterWith("x", "-16777217"), R"(x="-16777217")",
+         LevelConstants::MODE_LETTER},
+        {"letter width negative", letterWith("width", "-0.5"), R"(width="-0.5")",
+         LevelConstants::MODE_LETTER},
+        {"time below the int range", timeWith("regular", "-2147483649"), R"(time="-2147483649")", -1},
+        {"time beyond the int range", timeWith("regular", "99999999999999999999"),
+         R"(time="99999999999999999999")", -1},
+        {"time beyond the clock", timeWith("regular", "3000000"), R"(time="3000000")", -1},
+        {"time of no seconds", timeWith("bonus", "0"), R"(time="0")", -1},
+        {"time negative", timeWith("bonus", "-5"), R"(time="-5")", -1},
+        {"time with a fraction", timeWith("regular", "240.5"), R"(time="240.5")", -1},
+        {"time missing", timeWith("bonus", nullptr), "has no time", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         LevelList::reset();
         logLines.clear();
-        std::string text = description(1);
-        text.replace(text.find("time=\"240\""), 10, std::string("time=\"") + time + "\"");
-        files["level_1"] = text;
+        files["level_1"] = c.text;
         auto list = catalogue();
         list->initialize();
-        EXPECT_EQ(list->getLevelData(1, 0)->timeTotal(), expected) << time;
-        EXPECT_EQ(list->getLevelData(1, 2)->timeTotal(), 120000) << time;
-        EXPECT_EQ(logsMentioning("time"), 2) << time; // one line for each of the two modes it serves
+        EXPECT_EQ(logLines.size(), 1u);
+        const std::string line = logLines.empty() ? "" : logLines.front();
+        EXPECT_NE(line.find("level_1:"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+        // The other levels load as they are.
+        for (int mode = 0; mode < 3; ++mode)
+            EXPECT_NE(list->getLevelData(2, mode), nullptr);
+        if (c.losingMode < 0) {
+            EXPECT_NE(line.find("level left out"), std::string::npos) << line;
+            for (int mode = 0; mode < 3; ++mode)
+                EXPECT_EQ(list->getLevelData(1, mode), nullptr) << mode;
+            continue;
+        }
+        const std::vector<std::string> regular{"vase", "mouse_trap2"}, letters{"a_2", "c_1"};
+        if (!list->getLevelData(1, 0) || !list->getLevelData(1, 1) || !list->getLevelData(1, 2)) {
+            ADD_FAILURE() << "the level was left out";
+            continue;
+        }
+        EXPECT_EQ(idsOf(list->getLevelData(1, LevelConstants::MODE_IMAGE)), regular);
+        EXPECT_EQ(idsOf(list->getLevelData(1, LevelConstants::MODE_WORD)), regular);
+        EXPECT_EQ(idsOf(list->getLevelData(1, LevelConstants::MODE_LETTER)), letters);
+        EXPECT_TRUE(playsToTheEnd(list->getLevelData(1, c.losingMode)));
     }
+}
+
+TEST_F(LevelListTest, NumbersAtTheEdgesOfTheirRangesAreKept) {
+    std::string text = description(
+        1, R"(lockedImageMode="false")",
+        R"(<object id="edge" imageSrc="e.png" literal="e" x="-16777216" y=" 16777216 " width="0" height="16777216"
+            px="-0.5" py="1e3" childIndex="3"/>)");
+    text.replace(text.find("time=\"240\""), 10, "time=\"2147483\"");
+    text.replace(text.find("time=\"120\""), 10, "time=\"1\"");
+    files["level_1"] = text;
+    auto list = catalogue();
+    list->initialize();
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    auto image = list->getLevelData(1, LevelConstants::MODE_IMAGE);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->timeTotal(), 2147483000);
+    EXPECT_EQ(list->getLevelData(1, LevelConstants::MODE_LETTER)->timeTotal(), 1000);
+    ASSERT_EQ(image->objects().size(), 3u);
+    auto edge = std::dynamic_pointer_cast<HiddenObject>(image->objects()[2]);
+    EXPECT_DOUBLE_EQ(edge->rect().x, -16777216);
+    EXPECT_DOUBLE_EQ(edge->rect().y, 16777216);
+    EXPECT_DOUBLE_EQ(edge->rect().width, 0);
+    EXPECT_DOUBLE_EQ(edge->rect().height, 16777216);
+    EXPECT_DOUBLE_EQ(edge->previewX(), -0.5);
+    EXPECT_DOUBLE_EQ(edge->previewY(), 1000);
 }
 
 TEST_F(LevelListTest, InitializeTwiceKeepsTheRecords) {

@@ -149,6 +149,87 @@ TEST_F(LevelSetTest, ObjectLocator) {
     }
 }
 
+TEST_F(LevelSetTest, TheLocatorPointsAgainAfterItsFirstUseEnded) {
+    // The side panel's order: the press opens the choice, the tap on a preview points at it.
+    auto record = makeRecord(8, LevelConstants::MODE_IMAGE);
+    auto level = start(record);
+    for (int object : {2, 3}) {
+        SCOPED_TRACE(object);
+        busEvents.clear();
+        level->usePowerUp(PowerupInfo::OBJECT_LOCATOR);
+        level->usePowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{"o" + std::to_string(object)});
+        EXPECT_EQ(level->locatedObjectId(), "o" + std::to_string(object));
+        EXPECT_EQ(fake(record, object)->hints, 1);
+        EXPECT_EQ(count(busEvents, LevelEvent::POWER_OBJECT_LOCATOR_CLICK), 1);
+        clock->advance(3000);
+        EXPECT_EQ(count(busEvents, LevelEvent::POWER_OBJECT_LOCATOR_END), 1);
+        EXPECT_EQ(level->locatedObjectId(), "");
+        EXPECT_TRUE(level->activePowerups().empty());
+    }
+}
+
+TEST_F(LevelSetTest, APowerupUsedTwiceInOneTurnRunsOnce) {
+    // Two taps in one turn reach the level before any end notice: the locator points (and so
+    // spends) once, and no power-up is listed twice.
+    auto record = makeRecord(8, LevelConstants::MODE_IMAGE);
+    auto level = start(record);
+    busEvents.clear();
+    level->usePowerUp(PowerupInfo::OBJECT_LOCATOR);
+    level->usePowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{"o2"});
+    level->usePowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{"o2"});
+    level->usePowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{"o3"});
+    EXPECT_EQ(count(busEvents, LevelEvent::POWER_OBJECT_LOCATOR_CLICK), 1);
+    EXPECT_EQ(level->locatedObjectId(), "o2");
+    EXPECT_EQ(fake(record, 3)->hints, 0);
+    level->usePowerUp(PowerupInfo::FREEZE_TIME);
+    level->usePowerUp(PowerupInfo::FREEZE_TIME);
+    EXPECT_EQ(level->activePowerups(), (std::vector<std::string>{"object_loc", "freeze_time"}));
+    clock->advance(3000);
+    EXPECT_EQ(count(busEvents, LevelEvent::POWER_OBJECT_LOCATOR_END), 1);
+    ticks(7); // the freeze's tenth tick
+    EXPECT_EQ(count(busEvents, LevelEvent::POWER_FREEZE_END), 1);
+    EXPECT_TRUE(level->activePowerups().empty());
+}
+
+TEST_F(LevelSetTest, NoPowerupStartsOnceThePlayHasEnded) {
+    // The play screen destroys the level only when it hears the end; a press may come first.
+    const struct {
+        const char* id;
+        std::optional<PowerupParams> params;
+    } powerups[] = {{PowerupInfo::FREEZE_TIME, std::nullopt},
+                    {PowerupInfo::INSTANT_HINT, std::nullopt},
+                    {PowerupInfo::OBJECT_LOCATOR, std::nullopt},
+                    {PowerupInfo::OBJECT_LOCATOR, PowerupParams{"o1"}}};
+    for (const bool completed : {true, false}) {
+        for (const auto& p : powerups) {
+            SCOPED_TRACE(std::string(completed ? "completed, " : "failed, ") + p.id);
+            // Two objects: a completed play finds the first; a failed one leaves both to hint at.
+            auto record = makeRecord(2, LevelConstants::MODE_LETTER, 5);
+            auto level = start(record);
+            levelEvents.clear();
+            if (completed) {
+                level->checkHit(10, 10);
+                level->checkHit(110, 10);
+                clock->advance(1200);
+            } else {
+                ticks(6);
+            }
+            ASSERT_EQ(levelEvents, std::vector<std::string>{completed ? LevelEvent::LEVEL_COMPLETE
+                                                                      : LevelEvent::LEVEL_FAILED});
+            ASSERT_TRUE(level->active());
+            busEvents.clear();
+            level->usePowerUp(p.id, p.params);
+            clock->advance(3000);
+            EXPECT_TRUE(busEvents.empty()) << busEvents.front();
+            EXPECT_TRUE(level->activePowerups().empty());
+            EXPECT_EQ(level->freezePowerTime(), 0);
+            EXPECT_EQ(fake(record, 0)->hints + fake(record, 1)->hints, 0);
+            level->destroy();
+            context->tearDown(level);
+        }
+    }
+}
+
 TEST_F(LevelSetTest, PowerupsNeedTheBus) {
     auto record = makeRecord(3, LevelConstants::MODE_LETTER);
     auto level = start(record, false);

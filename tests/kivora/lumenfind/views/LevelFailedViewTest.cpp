@@ -87,6 +87,8 @@ TEST_F(LevelFailedViewTest, SkipStartsTheNextOpenStoryLevelWithoutStarsOrOpensTh
              l.getLevelData(6, m)->setLockedImageMode(true);
          },
          6},
+        {"image: the last story level is still a candidate", LevelConstants::MODE_IMAGE, 14, nothing, 15},
+        {"word: the last story level is still a candidate", LevelConstants::MODE_WORD, 14, nothing, 15},
         {"image: the last story level", LevelConstants::MODE_IMAGE, 15, nothing, 0},
         {"word: the last story level", LevelConstants::MODE_WORD, 15, nothing, 0},
         {"word: a promotional level", LevelConstants::MODE_WORD, 16, nothing, 0},
