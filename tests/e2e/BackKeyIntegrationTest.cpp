@@ -1,10 +1,12 @@
-// The device back key (Escape on the desktop) on every screen and popup of the whole game, and what
-// follows: popups and the alert take it first, the navigator pops a stacked screen, and the last
-// screen leaves the key to the device.
+// The device back key (Escape on the desktop) on every screen and popup of the whole game (every row
+// of the screen table), and what follows: popups and the alert take it first, the navigator pops a stacked
+// screen, and the last screen leaves the key to the device.
 
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/mobile/components/popup/GenericPopup.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/ViewNavigator.h"
@@ -14,6 +16,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,16 +32,9 @@ public:
     using HeadlessGameTest::send;
     using HeadlessGameTest::turns;
 
-    // Escape, as the desktop player presses it.
+    // Escape, and the turns that follow it.
     bool back() {
-        bool taken = false;
-        auto listener = game->application()->addEventListener(
-            platform::Application::BACK_KEY, [&](platform::Event& e) { taken = e.isDefaultPrevented(); },
-            platform::ListenerOptions::withPriority(-1000));
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        game->application()->handleSdlEvent(key);
+        const bool taken = escape();
         turns(30);
         return taken;
     }
@@ -58,15 +54,23 @@ public:
 
 TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void(BackKeyTest&)> reach;
         bool taken;
-        const char* after; // the screen shown afterwards
+        std::string after; // the screen shown afterwards
         std::function<void(BackKeyTest&)> check;
     };
     auto none = [](BackKeyTest&) {};
     auto push = [](const char* type) { return [type](BackKeyTest& t) { t.send(type); }; };
-    const Case cases[] = {
+    ViewData result;
+    result.scoreRecord = ScoreRecord{};
+    ViewData promo;
+    promo.state = "state_play_full";
+    promo.promoNum = 1;
+    auto replace = [](const char* type, std::optional<ViewData> data = std::nullopt) {
+        return [type, data](BackKeyTest& t) { t.send(type, data); };
+    };
+    std::vector<Case> cases = {
         {"main menu", none, false, "MainMenuView", none},
         {"settings", push(ViewEvent::SETTINGS_VIEW), true, "MainMenuView", none},
         {"credits", push(ViewEvent::CREDITS_VIEW), true, "MainMenuView", none},
@@ -88,6 +92,11 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
              t.send(ViewEvent::LEVEL_SELECT_VIEW, select);
          },
          false, "LevelSelectView", none},
+        // The result screens replace the play: the only screen, so the key goes to the device.
+        {"level complete", replace(ViewEvent::LEVEL_COMPLETE_VIEW, result), false, "LevelCompleteView", none},
+        {"level failed", replace(ViewEvent::LEVEL_FAILED_VIEW), false, "LevelFailedView", none},
+        {"promotion end", replace(ViewEvent::PROMO_END_VIEW, promo), false, "PromoEndView", none},
+        {"congratulations", replace(ViewEvent::CONGRATS_VIEW), false, "CongratulationsView", none},
         {"play screen", [](BackKeyTest& t) { t.startLevelOne(); }, false, "GameView",
          [](BackKeyTest& t) { EXPECT_TRUE(t.level()->active()); }},
         {"pause: resumes as its resume button",
@@ -149,15 +158,57 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
              EXPECT_TRUE(t.level()->isPaused());
          }},
     };
+    // Every popup of the table over a stacked screen: a popup of the kit's kind takes the key and
+    // closes, the screen beneath stays; any other stays open and lets the key go on to the screens.
+    for (const auto& row : ScreenTable::popups()) {
+        const std::string popupClass = row.popupClass;
+        const bool takesKey = dynamic_cast<kivora::mobile::GenericPopup*>(row.make({}).get()) != nullptr;
+        cases.push_back({popupClass + " over the settings screen",
+                         [popupClass](BackKeyTest& t) {
+                             t.send(ViewEvent::SETTINGS_VIEW);
+                             t.turns(20);
+                             ASSERT_TRUE(PopupRegistry::open(popupClass));
+                             t.turns(20);
+                             EXPECT_EQ(t.popupsOpen(), 1u);
+                         },
+                         true, takesKey ? "SettingsView" : "MainMenuView",
+                         [takesKey](BackKeyTest& t) { EXPECT_EQ(t.popupsOpen(), takesKey ? 0u : 1u); }});
+    }
+    std::set<std::string> inFront;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Alert::reset();
         relaunch();
         c.reach(*this);
+        inFront.insert(active());
         EXPECT_EQ(back(), c.taken);
         EXPECT_EQ(active(), c.after);
         c.check(*this);
     }
+    // A screen added to the table gets its case here.
+    for (const auto& row : ScreenTable::screens())
+        EXPECT_TRUE(inFront.count(row.viewClass)) << "no case presses the key on " << row.viewClass;
+}
+
+// A press while a screen change is still queued is spent on that change, never on a second pop.
+TEST_F(BackKeyTest, APressWhileAChangeIsQueuedIsSpentOnIt) {
+    launch();
+    send(ViewEvent::SETTINGS_VIEW);
+    turns(20);
+    send(ViewEvent::CREDITS_VIEW);
+    turns(20);
+    ASSERT_EQ(active(), "CreditsView");
+    // The credits' back button, then Escape in the same turn, before the navigator has moved.
+    auto backButton = game->navigator()->activeView()->skin()->part("backButton");
+    ASSERT_TRUE(backButton);
+    const auto box = backButton->getBounds(nullptr);
+    const platform::Point centre{box.x + box.width / 2, box.y + box.height / 2};
+    game->stage()->pointerDown(centre);
+    game->stage()->pointerUp(centre);
+    ASSERT_TRUE(game->navigator()->hasPendingChanges());
+    EXPECT_TRUE(escape());
+    turns(30);
+    EXPECT_EQ(game->navigator()->stackClasses(), (std::vector<std::string>{"MainMenuView", "SettingsView"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/runtime/Application.h"
@@ -15,6 +16,7 @@
 
 #include "support/HeadlessGameTest.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,10 +67,7 @@ TEST_F(EveryScreenTest, EveryScreenDrawsAndHasAWayOut) {
     launch();
     const int menuDraws = drawCalls();
     EXPECT_GT(menuDraws, 0);
-    struct Case {
-        const char* viewClass;
-        std::optional<ViewData> data;
-    };
+    // What a screen needs as its data to be shown; every other screen is shown without any.
     ViewData select;
     select.mode = 0;
     ViewData play;
@@ -81,27 +80,20 @@ TEST_F(EveryScreenTest, EveryScreenDrawsAndHasAWayOut) {
     ViewData promo;
     promo.state = "state_play_full";
     promo.promoNum = 1;
-    const Case cases[] = {
-        {"SettingsView", {}},
-        {"CreditsView", {}},
-        {"HelpView", {}},
-        {"BookView", {}},
-        {"IncentivesView", {}},
-        {"ModeSelectView", {}},
+    const std::map<std::string, ViewData> dataOf{
         {"LevelSelectView", select},
         {"GameView", play},
-        {"PauseView", {}},
         {"LevelCompleteView", result},
-        {"LevelFailedView", {}},
         {"PromoEndView", promo},
-        {"CongratulationsView", {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.viewClass);
-        ASSERT_TRUE(game->navigator()->hasViewClass(c.viewClass));
-        game->navigator()->pushView(c.viewClass, c.data ? std::any(*c.data) : std::any());
+    for (const auto& row : ScreenTable::screens()) {
+        const std::string viewClass = row.viewClass;
+        SCOPED_TRACE(viewClass);
+        ASSERT_TRUE(game->navigator()->hasViewClass(viewClass));
+        const auto data = dataOf.find(viewClass);
+        game->navigator()->pushView(viewClass, data != dataOf.end() ? std::any(data->second) : std::any());
         turns(120);
-        ASSERT_EQ(game->navigator()->activeViewClass(), c.viewClass);
+        ASSERT_EQ(game->navigator()->activeViewClass(), viewClass);
         auto view = game->navigator()->activeView();
         EXPECT_GT(view->numChildren(), 0);
         EXPECT_GE(drawCalls(), 3) << "a background, and something on it";
@@ -123,9 +115,8 @@ TEST_F(EveryScreenTest, EveryScreenDrawsAndHasAWayOut) {
 
 TEST_F(EveryScreenTest, EveryPopupDrawsAndCanBeClosed) {
     launch();
-    for (const char* popupClass :
-         {"TooHardPopup", "RatePopup", "PayOrWatchPopup", "NoAdsPopup", "HintForWatchPopup", "PrevLevelPopup",
-          "ComingSoonPopup", "MoreGamesPopup", "WordPopup"}) {
+    for (const auto& row : ScreenTable::popups()) {
+        const std::string popupClass = row.popupClass;
         SCOPED_TRACE(popupClass);
         ASSERT_TRUE(PopupRegistry::has(popupClass));
         auto popup = PopupRegistry::open(popupClass);
@@ -140,7 +131,7 @@ TEST_F(EveryScreenTest, EveryPopupDrawsAndCanBeClosed) {
             turns(30);
             EXPECT_FALSE(layer.isOpen(popup.get()));
         } else {
-            EXPECT_EQ(std::string(popupClass), "MoreGamesPopup");
+            EXPECT_EQ(popupClass, "MoreGamesPopup");
             auto button = firstButton(*popup);
             ASSERT_TRUE(button);
             const auto box = button->getBounds(nullptr);

@@ -25,11 +25,14 @@
 #include "kivora/lumenfind/level/hiddenObject/HiddenObjectEffects.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 #include "kivora/lumenfind/popups/AlertPopup.h"
+#include "kivora/lumenfind/popups/MoreGamesPopup.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/views/GameView.h"
+#include "kivora/lumenfind/views/skins/GameViewSkin.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "kivora/mobile/components/spriteSheet/BaseSpriteSheet.h"
@@ -41,6 +44,7 @@
 #include "support/HeadlessGameTest.h"
 #include "support/HeldPictureLoader.h"
 #include "support/LayoutCheck.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -565,6 +569,86 @@ TEST_F(PlayScreenTest, PauseDuringTheLoadHoldsTheClockAndPressesSpendNothing) {
     resume();
     wait(2100);
     EXPECT_LT(level()->timeCurrent(), atPause);
+}
+
+// The more-games list opened from the pause screen ignores the back key; the key then waits for the
+// list to close, so the level never runs beneath it.
+TEST_F(PlayScreenTest, TheBackKeyWaitsWhileTheMoreGamesListCoversThePauseScreen) {
+    launch();
+    ASSERT_TRUE(play(1, LevelConstants::MODE_IMAGE));
+    pause();
+    const int atPause = level()->timeCurrent();
+    tapOn(findShown(game->stage(), "more_games_button"));
+    turns(10);
+    auto& layer = popupLayer();
+    ASSERT_EQ(layer.popups().size(), 1u);
+    auto list = std::dynamic_pointer_cast<MoreGamesPopup>(layer.popups().front());
+    ASSERT_TRUE(list);
+
+    EXPECT_TRUE(escape());
+    wait(5000);
+    EXPECT_TRUE(layer.isOpen(list.get()));
+    EXPECT_EQ(game->navigator()->activeViewClass(), "PauseView");
+    EXPECT_FALSE(level()->clockRunning());
+    EXPECT_EQ(level()->timeCurrent(), atPause);
+
+    // Closed by its own button, the list gives the key back to the pause screen, which resumes.
+    tapOn(list->popupSkin()->part(MoreGamesPopupSkin::CLOSE_BUTTON));
+    turns(5);
+    EXPECT_FALSE(layer.isOpen(list.get()));
+    EXPECT_TRUE(escape());
+    turns(10);
+    EXPECT_EQ(game->navigator()->activeViewClass(), "GameView");
+    wait(2100);
+    EXPECT_LT(level()->timeCurrent(), atPause);
+}
+
+// A play asked for while an earlier level is still active (left through the pause screen's back
+// button, or straight over the running play): the earlier level ends without a report, as the level
+// select would end it, and the new one plays to its end.
+TEST_F(PlayScreenTest, APlayAskedForOverAnActiveLevelEndsThatOneAndPlaysTheNewOne) {
+    struct Case {
+        const char* name;
+        bool throughTheMainMenu;
+        int next;
+    } cases[] = {
+        {"the same level, after the main menu", true, 1},
+        {"another level, after the main menu", true, 2},
+        {"another level, over the running play", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        ASSERT_TRUE(play(1, LevelConstants::MODE_IMAGE));
+        auto left = level();
+        if (c.throughTheMainMenu) {
+            pause();
+            tapOn(findShown(game->stage(), "backButton"));
+            turns(10);
+            ASSERT_EQ(game->navigator()->activeViewClass(), "MainMenuView");
+            ASSERT_TRUE(left->active());
+        }
+        platform::test::LogCapture capture;
+        auto record = open(c.next, LevelConstants::MODE_IMAGE);
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(waitForReady());
+        EXPECT_NE(level(), left);
+        EXPECT_FALSE(left->active());
+        EXPECT_FALSE(left->clockRunning());
+        auto loading = view()->skin()->part(GameViewSkin::LOADING_GROUP);
+        ASSERT_TRUE(loading);
+        EXPECT_FALSE(loading->visible());
+        EXPECT_FALSE(capture.contains("level end: "));
+        closeIntro();
+        const int start = level()->timeCurrent();
+        wait(2100);
+        EXPECT_LT(level()->timeCurrent(), start);
+        playToCompletion(record);
+        int ends = 0;
+        for (const auto& line : capture.lines())
+            ends += line.message.rfind("level end: ", 0) == 0;
+        EXPECT_EQ(ends, 1) << "only the new play reports its end";
+    }
 }
 
 // ------------------------------------------------------------------ layout

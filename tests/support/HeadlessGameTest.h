@@ -14,11 +14,13 @@
 #include "platform/display/Stage.h"
 #include "platform/files/Files.h"
 #include "platform/inject/BeanContext.h"
+#include "platform/runtime/Application.h"
 #include "platform/store/LocalStore.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/PopupManager.h"
 #include "support/ScopedPrivateStorage.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,6 +82,19 @@ protected:
         game->stage()->pointerDown(p);
         game->stage()->pointerUp(p);
         turns(1);
+    }
+    // Escape, as the desktop player presses it, heard at once; answers whether the game took the
+    // key (else the device's default would apply).
+    bool escape() {
+        bool taken = false;
+        auto listener = game->application()->addEventListener(
+            platform::Application::BACK_KEY, [&](platform::Event& e) { taken = e.isDefaultPrevented(); },
+            platform::ListenerOptions::withPriority(-1000));
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        game->application()->handleSdlEvent(key);
+        return taken;
     }
     // Plays a level as the level select starts it, and waits until it has begun.
     void startLevel(int id = 1, int mode = 0) {

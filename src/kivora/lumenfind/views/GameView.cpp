@@ -230,13 +230,23 @@ std::shared_ptr<ILevel> GameView::currentLevel() const {
 
 bool GameView::levelRunning() const {
     auto level = currentLevel();
-    if (!level) return false;
-    if (level->active()) return true;
+    // Only a level this screen made goes on here; one left behind by an earlier screen does not.
+    if (!level || level != m_level) return false;
     // Shown again before the level was ready: the level this screen made is still loading.
-    return level == m_level && m_levelInPlay;
+    return level->active() || m_levelInPlay;
+}
+
+void GameView::endLevelLeftBehind() {
+    auto left = gameData ? gameData->currentLevel() : nullptr;
+    if (!left || left == m_level) return;
+    // As the level select ends it: no level-end report. Before the new level is made, since the
+    // first destroy also clears the objects of its record, which the new play may share.
+    left->destroy();
+    if (auto bean = std::dynamic_pointer_cast<platform::Bean>(left)) RuntimeInjector::tearDown(bean);
 }
 
 bool GameView::startNewPlay() {
+    endLevelLeftBehind();
     auto level = std::make_shared<Level>(m_record);
     m_level = level;
     m_levelInPlay = true;

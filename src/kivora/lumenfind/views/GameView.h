@@ -125,6 +125,8 @@ private:
     bool startNewPlay();
     // The level of this play is still going: ready and active, or still loading in this screen.
     bool levelRunning() const;
+    // A level an earlier screen left running (the pause screen's way to the main menu) is ended.
+    void endLevelLeftBehind();
     std::shared_ptr<ILevel> currentLevel() const;
     void endPlay();
     int secondsLeft() const;

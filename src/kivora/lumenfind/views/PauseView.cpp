@@ -13,6 +13,7 @@
 #include "platform/inject/BeanContext.h"
 #include "platform/ui/Group.h"
 #include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/PopupManager.h"
 
 namespace kivora::lumenfind {
 
@@ -43,6 +44,13 @@ PauseView::~PauseView() = default;
 void PauseView::inject(platform::BeanContext& context) {
     BeanView::inject(context);
     gameData = context.get<IGameData>();
+    popupLayer = context.get<platform::PopupManager>();
+}
+
+bool PauseView::backKeyPressed() {
+    if (auto layer = popupLayer.lock(); layer && !layer->popups().empty()) return true;
+    onResumeClick();
+    return true;
 }
 
 void PauseView::onViewActivate() {

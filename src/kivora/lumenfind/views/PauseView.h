@@ -4,6 +4,10 @@
 
 #include "kivora/lumenfind/views/ResultView.h"
 
+namespace platform {
+class PopupManager;
+}
+
 namespace kivora::lumenfind {
 
 class IGameData;
@@ -20,13 +24,13 @@ public:
     void onSettingsClick();
     void onMoreGamesClick();
     // The back key resumes, as the resume button does: a plain pop would leave the level paused
-    // under a play screen with no way to resume it.
-    bool backKeyPressed() override {
-        onResumeClick();
-        return true;
-    }
+    // under a play screen with no way to resume it. While a popup that leaves the key alone (the
+    // more-games list) is open over the screen, the key is spent on nothing: resuming would run the
+    // clock beneath that popup once this screen is gone.
+    bool backKeyPressed() override;
 
     std::shared_ptr<IGameData> gameData;
+    std::weak_ptr<platform::PopupManager> popupLayer;
 
 protected:
     void onViewActivate() override;

@@ -1,19 +1,24 @@
 #include "kivora/lumenfind/handler/ViewHandler.h"
 
-#include "support/FakeLevel.h"
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/ViewNavigator.h"
+#include "support/FakeLevel.h"
 #include "support/ScopedPrivateStorage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 using namespace kivora::lumenfind;
-using platform::ViewNavigator;
 using kivora::lumenfind::test::FakeLevel;
+using platform::ViewNavigator;
 
 namespace {
 
@@ -24,11 +29,9 @@ protected:
         platform::Clock::setCurrent(clock);
         navigator = std::make_shared<ViewNavigator>();
         navigator->setTransitionsEnabled(false);
-        for (const char* name : {"MainMenuView", "ModeSelectView", "LevelSelectView", "GameView", "SettingsView",
-                                 "CreditsView", "LevelCompleteView", "HelpView", "LevelFailedView", "BookView",
-                                 "PauseView", "CongratulationsView", "PromoEndView"}) {
-            navigator->registerView(name, [] { return std::make_shared<platform::View>(); });
-        }
+        // Plain stand-ins for every screen of the table: the handler's moves are what is tested.
+        for (const auto& row : ScreenTable::screens())
+            navigator->registerView(row.viewClass, [] { return std::make_shared<platform::View>(); });
         context->registerInstance(navigator);
         navigator->setBeanContext(context);
         context->build({{"viewHandler", [] { return std::make_shared<ViewHandler>(); }},
@@ -84,10 +87,16 @@ TEST_F(ViewHandlerTest, OperationsTable) {
         {ViewEvent::POP_TO_FIRST, {"MainMenuView", "SettingsView", "CreditsView"}, {"MainMenuView"}},
         {ViewEvent::GAME_VIEW, {"LevelSelectView"}, {"MainMenuView"}}, // no record: the main menu
     };
+    // A request added to the table gets its case here.
+    for (const char* type : ScreenTable::viewEventTypes())
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [type](const Case& c) { return std::string(c.type) == type; }))
+            << "no case sends " << type;
     for (const auto& c : cases) {
         navigator->popAll();
         navigator->replaceView(c.before.front());
-        for (std::size_t i = 1; i < c.before.size(); ++i) navigator->pushView(c.before[i]);
+        for (std::size_t i = 1; i < c.before.size(); ++i)
+            navigator->pushView(c.before[i]);
         navigator->applyPendingNow();
         ASSERT_EQ(navigator->stackClasses(), c.before) << c.type;
         send(c.type);
@@ -101,8 +110,8 @@ TEST_F(ViewHandlerTest, GameViewSetsTheSkinStateBeforeTheScreenIsMade) {
         seen = LMFGlobals::gameViewSkin;
         return std::make_shared<platform::View>();
     });
-    auto record = std::make_shared<LevelData>(3, 0, "3", "", "3", 240, std::nullopt, false, false, false, false,
-                                              std::string("wide"));
+    auto record = std::make_shared<LevelData>(3, 0, "3", "", "3", 240, std::nullopt, false, false, false,
+                                              false, std::string("wide"));
     ViewData data;
     data.levelData = record;
     send(ViewEvent::GAME_VIEW, data);
@@ -118,7 +127,7 @@ TEST_F(ViewHandlerTest, LevelTeardownIsSafeOnAnAlreadyDestroyedLevel) {
     send(ViewEvent::LEVEL_COMPLETE_VIEW);
     send(ViewEvent::LEVEL_SELECT_VIEW);
     EXPECT_EQ(level->destroys, 2);
-    EXPECT_EQ(level->tearDowns, 1); // tear-down of a torn-down bean does nothing
+    EXPECT_EQ(level->tearDowns, 1);             // tear-down of a torn-down bean does nothing
     EXPECT_EQ(gameData->currentLevel(), level); // kept after the end
     EXPECT_EQ(navigator->stackClasses(), Stack{"LevelSelectView"});
 }
