@@ -7,6 +7,7 @@
 namespace kivora::lumenfind {
 
 AdContainer::AdContainer() {
+    setName(NAME);
     setVisible(false);
     setAlpha(0);
 }
@@ -22,7 +23,7 @@ AdContainer::~AdContainer() {
 }
 
 void AdContainer::fetchAd(bool fromMakerNetwork) {
-    (void)fromMakerNetwork;
+    m_requested = fromMakerNetwork;
     // This edition has no banners; an edition with them fills the slot here.
     if (!LMFGlobals::adsEnabled || !LMFGlobals::bannerEnabled) return;
 }

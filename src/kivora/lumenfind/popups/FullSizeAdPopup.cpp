@@ -7,6 +7,8 @@
 #include "kivora/mobile/FGAppNetwork/IAppInfo.h"
 #include "kivora/mobile/FGAppNetwork/events/FGAppListEvent.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
+#include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/ui/PopupManager.h"
@@ -81,9 +83,18 @@ void FullSizeAdPopup::onFGAppListEvent1(kivora::mobile::FGAppListEvent& event) {
 
 FullSizeAdPopup::FullSizeAdPopup()
     : m_holder(std::make_shared<platform::Group>()),
+      m_loading(std::make_shared<kivora::mobile::AnimatedSpriteSheet>()),
       m_closeButton(std::make_shared<kivora::mobile::SpriteSheetButton>()) {
     m_holder->setName(FULL_AD_HOLDER);
     addChild(m_holder);
+    m_loading->setName(LOADING_ANIMATION);
+    m_loading->setMouseEnabled(false);
+    m_loading->setAutoPlay(true);
+    m_loading->setData(std::make_shared<kivora::mobile::SpriteSheetData>(
+        kivora::mobile::EmbeddedAsset("clips", "LoadingAnimation_png"),
+        kivora::mobile::EmbeddedAsset("clips", "LoadingAnimation_xml")));
+    addChild(m_loading);
+    m_closeButton->setName(CLOSE_BUTTON);
     m_closeButton->setData(ButtonAssets::getSpriteSheetData());
     m_closeButton->setStyle("frameUp", std::string("dialogue_close_up"));
     m_closeButton->setStyle("frameDown", std::string("dialogue_close_down"));
@@ -108,12 +119,38 @@ void FullSizeAdPopup::postConstruct() {
     m_holder->addChild(comp());
     unsubscribeListHandler();
     adloaded = false;
+    watchPictures();
+}
+
+void FullSizeAdPopup::watchPictures() {
+    m_pictureListeners.clear();
+    // The list handler is off while the popup shows, so the entries are all there are.
+    for (const auto& child : comp()->children()) {
+        auto ad = std::dynamic_pointer_cast<kivora::mobile::IAppInfo>(child);
+        if (!ad) continue;
+        if (ad->isLoaded()) {
+            pictureIn();
+            return;
+        }
+        m_pictureListeners +=
+            ad->addEventListener(kivora::mobile::IAppInfo::LOADED, [this](platform::Event&) { pictureIn(); });
+    }
+}
+
+void FullSizeAdPopup::pictureIn() {
+    m_pictureListeners.clear();
+    m_loading->stop();
+    m_loading->setVisible(false);
 }
 
 void FullSizeAdPopup::updateDisplayList(float width, float height) {
     platform::Group::updateDisplayList(width, height);
     graphics().clear();
     graphics().fillRect(0, 0, width, height, 0x000000, 0.8f);
+    // An ad picture larger than the popup stays inside it.
+    setMask(platform::Mask::rectangle(0, 0, width, height));
+    m_loading->setPosition(std::floor((width - m_loading->width()) / 2),
+                           std::floor((height - m_loading->height()) / 2));
     const auto& holder = comp();
     m_holder->setPosition(std::floor((width - holder->width()) / 2),
                           std::floor((height - holder->height()) / 2));

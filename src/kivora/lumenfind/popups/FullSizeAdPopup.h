@@ -1,6 +1,7 @@
 #pragma once
 // The full-page ad popup and the prepared full-page ad it shows: the list handler takes the tall
-// entries of the ads lists into one holder kept for the run.
+// entries of the ads lists into one holder kept for the run. The popup clips what it holds and plays
+// a loading animation until the ad's picture is in.
 
 #include "platform/events/Connection.h"
 #include "platform/inject/Bean.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 namespace kivora::mobile {
+class AnimatedSpriteSheet;
 class FGAppListEvent;
 class SpriteSheetButton;
 } // namespace kivora::mobile
@@ -21,6 +23,8 @@ class IScaler;
 class FullSizeAdPopup : public platform::Group, public platform::Bean, public platform::PopupLayerMember {
 public:
     static constexpr const char* FULL_AD_HOLDER = "full_adHolder";
+    static constexpr const char* LOADING_ANIMATION = "loadingAnimation";
+    static constexpr const char* CLOSE_BUTTON = "closeButton";
     static constexpr const char* CONTEXT = "Level Complete";
     // Entries at most this high are no full-page ads.
     static constexpr int MIN_AD_HEIGHT = 250;
@@ -47,13 +51,21 @@ public:
 
     std::shared_ptr<IScaler> scaler;
 
+    // Shown and playing until a picture of the prepared ad is in.
+    const std::shared_ptr<kivora::mobile::AnimatedSpriteSheet>& loadingAnimation() const { return m_loading; }
+
 protected:
     void updateDisplayList(float width, float height) override;
 
 private:
+    void watchPictures();
+    void pictureIn();
+
     std::shared_ptr<platform::Group> m_holder;
+    std::shared_ptr<kivora::mobile::AnimatedSpriteSheet> m_loading;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_closeButton;
     platform::ConnectionBag m_listeners;
+    platform::ConnectionBag m_pictureListeners;
 };
 
 } // namespace kivora::lumenfind

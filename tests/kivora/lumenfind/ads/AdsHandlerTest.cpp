@@ -9,7 +9,11 @@
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
 #include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
 #include "kivora/mobile/FGAppNetwork/events/FGAppListEvent.h"
+#include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
+#include "platform/files/Files.h"
+#include "platform/resources/ResourceBundles.h"
 #include "support/FakeHttpClient.h"
+#include "support/OnePixelPng.h"
 
 #include <cstdlib>
 
@@ -63,6 +67,14 @@ public:
     static void announce(std::vector<std::shared_ptr<IAppInfo>> apps) {
         FGAppListEvent list(std::move(apps), 0, "", AdsHandler::myId);
         kivora::mobile::FGApps::dispatcher().dispatchEvent(list);
+    }
+    // Every ad picture asked for arrives, as a one-pixel picture.
+    void answerPictures() {
+        for (const auto& r : http->requests())
+            if (r.method == "GET")
+                http->respondOk(r.id, std::string(std::begin(platform::test::ONE_PIXEL_PNG),
+                                                  std::end(platform::test::ONE_PIXEL_PNG)));
+        http->pump();
     }
     int pictureRequests() const {
         int n = 0;
@@ -228,9 +240,11 @@ TEST_F(AdsHandlerTest, TheFullPageAdPopupShowsThePreparedAdAndItsCloseButtonClos
     auto holder = popup->getChildByName(FullSizeAdPopup::FULL_AD_HOLDER);
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->parent(), popup);
-    ASSERT_EQ(popup->numChildren(), 2);
-    auto close = popup->getChildAt(1);
+    ASSERT_EQ(popup->numChildren(), 3);
+    auto close = popup->getChildByName(FullSizeAdPopup::CLOSE_BUTTON);
+    ASSERT_TRUE(close);
     EXPECT_EQ(close->parent(), popup);
+    EXPECT_EQ(popup->getChildAt(popup->numChildren() - 1), close);
     popups().addPopup(popup);
     turn();
     EXPECT_EQ(FullSizeAdPopup::comp()->parent(), holder);
@@ -239,6 +253,53 @@ TEST_F(AdsHandlerTest, TheFullPageAdPopupShowsThePreparedAdAndItsCloseButtonClos
     press(*close);
     turn();
     EXPECT_FALSE(popups().isOpen(popup.get()));
+}
+
+TEST_F(AdsHandlerTest, TheFullPageAdPopupClipsAndPlaysItsLoadingAnimationUntilThePictureIsIn) {
+    // The popup's own clip, from the generated art.
+    platform::Files::setAssetsDir(LUMENFIND_GENERATED_ASSETS_DIR);
+    platform::ResourceBundles::reload();
+    AdsHandler::prepareFullPageAd(FullPageAdTypes::FPAT_FG_INTERNAL, 1024, 600);
+    auto big = ad("big", 1400, 900);
+    announce({big});
+    ASSERT_EQ(pictureRequests(), 1); // held until the test answers it
+
+    auto popup = std::make_shared<FullSizeAdPopup>();
+    popups().addPopup(popup);
+    turn();
+    turn(500);
+    ASSERT_EQ(popup->width(), 1024);
+    ASSERT_EQ(popup->height(), 600);
+    // The picture is larger than the popup: the popup shows only what lies inside it.
+    EXPECT_EQ(popup->mask(), platform::Mask::rectangle(0, 0, 1024, 600));
+    EXPECT_LT(popup->getChildByName(FullSizeAdPopup::FULL_AD_HOLDER)->x(), 0);
+
+    const auto& loading = popup->loadingAnimation();
+    ASSERT_TRUE(loading->isOnStage());
+    EXPECT_TRUE(loading->visible());
+    EXPECT_TRUE(loading->playing());
+    ASSERT_GT(loading->width(), 0);
+    EXPECT_NEAR(loading->x() + loading->width() / 2, 512, 1);
+    EXPECT_NEAR(loading->y() + loading->height() / 2, 300, 1);
+
+    answerPictures();
+    turn();
+    ASSERT_TRUE(big->isLoaded());
+    EXPECT_TRUE(big->isOnStage());
+    EXPECT_FALSE(loading->visible());
+    EXPECT_FALSE(loading->playing());
+}
+
+TEST_F(AdsHandlerTest, TheFullPageAdPopupShowsNoLoadingAnimationForAPictureAlreadyIn) {
+    AdsHandler::prepareFullPageAd(FullPageAdTypes::FPAT_FG_INTERNAL, 1024, 600);
+    auto early = ad("early", 600, 400);
+    announce({early});
+    answerPictures();
+    ASSERT_TRUE(early->isLoaded());
+    auto popup = std::make_shared<FullSizeAdPopup>();
+    popups().addPopup(popup);
+    turn();
+    EXPECT_FALSE(popup->loadingAnimation()->visible());
 }
 
 TEST_F(AdsHandlerTest, TheBannerSlotStaysHiddenAndEmpty) {

@@ -1,15 +1,19 @@
 #include "kivora/lumenfind/views/skins/LevelCompleteViewSkin.h"
 
+#include "kivora/lumenfind/ads/AdContainer.h"
 #include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/skins/LevelSelectViewSkin.h"
 #include "platform/inject/BeanContext.h"
-#include "platform/ui/Group.h"
 
 namespace kivora::lumenfind {
 
-LevelCompleteViewSkin::LevelCompleteViewSkin() : m_adsContainer(std::make_shared<platform::Group>()) {
-    m_adsContainer->setName("ads_container");
+LevelCompleteViewSkin::LevelCompleteViewSkin() : m_adsContainer(std::make_shared<AdContainer>()) {
     addState("disabled");
     addState("normal");
+    // The level select's frames and these share one count, so the slots take turns between networks.
+    m_created = addEventListener(CREATION_COMPLETE, [this](platform::Event& e) {
+        if (e.target() == this) m_adsContainer->fetchAd(LevelSelectViewSkin::nextAdCounter() % 2 == 0);
+    });
 }
 
 LevelCompleteViewSkin::~LevelCompleteViewSkin() = default;

@@ -6,6 +6,7 @@
 
 namespace kivora::lumenfind {
 
+class AdContainer;
 class IScaler;
 
 class LevelCompleteViewSkin : public ResultFrameSkin {
@@ -19,13 +20,15 @@ public:
     void postConstruct() override;
 
     std::shared_ptr<IScaler> scaler;
+    const std::shared_ptr<AdContainer>& adsContainer() const { return m_adsContainer; }
 
 protected:
     void createChildren() override;
     void layoutContent(float width, float height) override;
 
 private:
-    std::shared_ptr<platform::Group> m_adsContainer;
+    std::shared_ptr<AdContainer> m_adsContainer;
+    platform::Connection m_created;
     float m_contentTop = CONTENT_TOP;
 };
 

@@ -1,5 +1,6 @@
 #include "kivora/lumenfind/views/skins/LevelSelectViewSkin.h"
 
+#include "kivora/lumenfind/ads/AdContainer.h"
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
@@ -30,7 +31,8 @@ LevelSelectViewSkin::LevelSelectViewSkin()
       m_pellSign(std::make_shared<kivora::mobile::AnimatedSpriteSheet>()),
       m_backButton(ButtonWiring::sheetButton("back", "backButton")),
       m_stars(std::make_shared<RegularStarsDisplayer>()), m_contentGroup(std::make_shared<platform::Group>()),
-      m_contentLayout(std::make_shared<platform::VerticalLayout>()) {
+      m_contentLayout(std::make_shared<platform::VerticalLayout>()),
+      m_adsContainer(std::make_shared<AdContainer>()) {
     m_background->setBundleSource(SkinAssets::DEFAULT_BACKGROUND.bundle(),
                                   SkinAssets::DEFAULT_BACKGROUND.key());
     m_background->setSmoothing(true);
@@ -49,6 +51,7 @@ LevelSelectViewSkin::LevelSelectViewSkin()
     setPart("backButton", m_backButton);
     setPart("bottomBar", m_bottomBar);
     setPart("pellSign", m_pellSign);
+    setPart(AdContainer::NAME, m_adsContainer);
     m_listeners += m_backButton->addEventListener(platform::Button::BUTTON_DOWN,
                                                   [this](platform::Event&) { playClickSound(); });
     m_listeners += m_backButton->addEventListener(platform::MouseEvent::CLICK,
@@ -86,8 +89,8 @@ unsigned LevelSelectViewSkin::nextAdCounter() {
 }
 
 void LevelSelectViewSkin::onCreated() {
-    // This edition shows no banner, so the slot has nothing to fetch; the count still runs.
-    nextAdCounter();
+    // Frames take turns between the maker's network and the banner network.
+    m_adsContainer->fetchAd(nextAdCounter() % 2 == 0);
 }
 
 float LevelSelectViewSkin::contentScale() const {
@@ -101,6 +104,7 @@ void LevelSelectViewSkin::createChildren() {
     addChild(m_bottomBar);
     addChild(m_pellSign);
     addChild(m_contentGroup);
+    addChild(m_adsContainer);
     addChild(m_backButton);
     addChild(m_stars);
 }
@@ -122,6 +126,9 @@ void LevelSelectViewSkin::updateDisplayList(float width, float height) {
     m_contentGroup->setScale(s);
     m_contentGroup->setPosition(0, CONTENT_TOP * s);
     m_contentGroup->setWidth(width / s);
+    // The banner slot spans the band above the content area.
+    m_adsContainer->setPosition(0, 0);
+    m_adsContainer->setActualSize(width, CONTENT_TOP * s);
 }
 
 void LevelSelectViewSkin::playClickSound() {

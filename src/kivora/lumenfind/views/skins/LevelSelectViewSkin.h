@@ -1,6 +1,6 @@
 #pragma once
-// The level select's frame: background, back button, total-stars counter, bottom bar, logo clip and
-// the content area that holds the strip and its pager.
+// The level select's frame: background, back button, total-stars counter, bottom bar, logo clip, the
+// content area that holds the strip and its pager, and the banner slot (empty in this edition).
 
 #include "platform/inject/Bean.h"
 #include "platform/ui/Skin.h"
@@ -20,6 +20,7 @@ class SpriteSheetButton;
 
 namespace kivora::lumenfind {
 
+class AdContainer;
 class IScaler;
 class RegularStarsDisplayer;
 
@@ -48,6 +49,7 @@ public:
     const std::shared_ptr<platform::Group>& contentGroup() const { return m_contentGroup; }
     const std::shared_ptr<platform::VerticalLayout>& contentLayout() const { return m_contentLayout; }
     const std::shared_ptr<kivora::mobile::SpriteSheetButton>& backButton() const { return m_backButton; }
+    const std::shared_ptr<AdContainer>& adsContainer() const { return m_adsContainer; }
 
     void playClickSound();
     void onBackClick();
@@ -70,6 +72,7 @@ private:
     std::shared_ptr<RegularStarsDisplayer> m_stars;
     std::shared_ptr<platform::Group> m_contentGroup;
     std::shared_ptr<platform::VerticalLayout> m_contentLayout;
+    std::shared_ptr<AdContainer> m_adsContainer;
     platform::ConnectionBag m_listeners;
 };
 

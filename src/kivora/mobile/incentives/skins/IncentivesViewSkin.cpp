@@ -8,6 +8,7 @@
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Group.h"
+#include "platform/ui/VScroller.h"
 #include "platform/ui/VerticalLayout.h"
 
 #include <algorithm>
@@ -26,10 +27,13 @@ void IncentivesViewSkin::createChildren() {
     m_background = Assets::getImage("BackgroundImage").instantiateBitmap();
     if (m_background) addChild(m_background);
 
-    m_scroller = std::make_shared<platform::Group>();
+    // The rectangle and the column scroll together; a column taller than the screen scrolls.
+    m_scroller = std::make_shared<platform::VScroller>();
+    auto scrolled = std::make_shared<platform::Group>();
+    m_scroller->setViewport(scrolled);
     m_backgroundRect = std::make_shared<platform::UIComponent>();
     m_backgroundRect->setMouseEnabled(false);
-    m_scroller->addChild(m_backgroundRect);
+    scrolled->addChild(m_backgroundRect);
     m_contentGroup = std::make_shared<platform::Group>();
     auto column = std::make_shared<platform::VerticalLayout>();
     column->setGap(10);
@@ -37,7 +41,7 @@ void IncentivesViewSkin::createChildren() {
     m_contentGroup->setLayout(column);
     // Explicit, so that the scroller's own pass keeps the column's width.
     m_contentGroup->setWidth(DESIGN_WIDTH);
-    m_scroller->addChild(m_contentGroup);
+    scrolled->addChild(m_contentGroup);
     addChild(m_scroller);
 
     m_actionBar = std::make_shared<IncentivesActionBar>();
@@ -59,8 +63,13 @@ void IncentivesViewSkin::updateDisplayList(float width, float height) {
     const auto& facts = FGNetworkContext::current().runtimeFacts();
     const double appWidth = facts.applicationWidth() > 0 ? facts.applicationWidth() : width;
     const double appHeight = facts.applicationHeight() > 0 ? facts.applicationHeight() : height;
-    m_scale = std::min(appWidth / DESIGN_WIDTH, appHeight / DESIGN_HEIGHT);
-    if (!(m_scale > 0)) m_scale = 1;
+    double scale = std::min(appWidth / DESIGN_WIDTH, appHeight / DESIGN_HEIGHT);
+    if (!(scale > 0)) scale = 1;
+    if (scale != m_scale) {
+        m_scale = scale;
+        platform::Event changed(SCALE_CHANGE);
+        dispatchEvent(changed);
+    }
     const float barScale = float(facts.dpi() > 0 ? facts.dpi() / DEFAULT_ACTION_BAR_DPI : 1.0);
 
     if (m_background) {

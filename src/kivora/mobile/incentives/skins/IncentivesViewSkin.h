@@ -1,7 +1,8 @@
 #pragma once
-// The rewards screen's frame: its background picture, action bar, close button, and the scroller
-// holding the content group on a background rectangle. The content is laid out for a 480 by 800
-// screen and scaled to fit the application; the action bar follows the screen's density.
+// The rewards screen's frame: its background picture, action bar, close button, and the vertical
+// scroller holding the content group on a background rectangle (content taller than the screen
+// scrolls). The content is laid out for a 480 by 800 screen and scaled to fit the application; the
+// action bar follows the screen's density.
 
 #include "platform/ui/Skin.h"
 
@@ -12,6 +13,7 @@ class Bitmap;
 class Button;
 class Group;
 class UIComponent;
+class VScroller;
 } // namespace platform
 
 namespace kivora::mobile::incentives {
@@ -31,11 +33,14 @@ public:
     IncentivesViewSkin();
     ~IncentivesViewSkin() override;
 
-    // The content's scale: the smaller of application width / 480 and height / 800.
+    static constexpr const char* SCALE_CHANGE = "scaleChange";
+
+    // The content's scale: the smaller of application width / 480 and height / 800; SCALE_CHANGE
+    // on the frame when a layout finds it changed.
     double scale() const { return m_scale; }
     const std::shared_ptr<IncentivesActionBar>& actionBar() const { return m_actionBar; }
     const std::shared_ptr<platform::Button>& closeButton() const { return m_closeButton; }
-    const std::shared_ptr<platform::Group>& scroller() const { return m_scroller; }
+    const std::shared_ptr<platform::VScroller>& scroller() const { return m_scroller; }
     const std::shared_ptr<platform::Group>& contentGroup() const { return m_contentGroup; }
     const std::shared_ptr<platform::UIComponent>& backgroundRect() const { return m_backgroundRect; }
 
@@ -50,7 +55,7 @@ private:
     std::shared_ptr<platform::Bitmap> m_background;
     std::shared_ptr<IncentivesActionBar> m_actionBar;
     std::shared_ptr<platform::Button> m_closeButton;
-    std::shared_ptr<platform::Group> m_scroller;
+    std::shared_ptr<platform::VScroller> m_scroller;
     std::shared_ptr<platform::Group> m_contentGroup;
     std::shared_ptr<platform::UIComponent> m_backgroundRect;
 };

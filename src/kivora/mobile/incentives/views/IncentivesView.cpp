@@ -167,6 +167,29 @@ std::shared_ptr<platform::Button> IncentivesView::closeButton() const {
     return skin() ? skin()->partAs<platform::Button>("closeButton") : nullptr;
 }
 
+void IncentivesView::attachSkin() {
+    platform::View::attachSkin();
+    if (auto frame = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(skin()))
+        m_frameScale = frame->addEventListener(incentives::IncentivesViewSkin::SCALE_CHANGE,
+                                               [this](platform::Event&) { updateSkinScale(); });
+    updateSkinScale();
+}
+
+void IncentivesView::detachSkin() {
+    m_frameScale.reset();
+    platform::View::detachSkin();
+    updateSkinScale();
+}
+
+void IncentivesView::updateSkinScale() {
+    auto frame = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(skin());
+    const double scale = frame ? frame->scale() : 1;
+    if (scale == m_skinScale) return;
+    m_skinScale = scale;
+    platform::Event changed(SKIN_SCALE_CHANGE);
+    dispatchEvent(changed);
+}
+
 std::shared_ptr<incentives::IncentivesPanel> IncentivesView::currentPanel() const {
     auto it = m_panels.find(m_viewState);
     return it == m_panels.end() ? nullptr : it->second;

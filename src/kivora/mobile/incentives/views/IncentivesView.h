@@ -39,6 +39,7 @@ public:
     static constexpr const char* REWARD_AVAILABLE = "rewardAvailable";
     static constexpr const char* REWARD_RECEIVED = "rewardReceived";
     static constexpr const char* ERROR_MESSAGE_CHANGE = "errorMessageChange";
+    static constexpr const char* SKIN_SCALE_CHANGE = "skinScaleChange";
     static constexpr platform::TimeMs ANDROID_DELAY = 900000;
     // The maker's mobile web page: a setting, with this path.
     static constexpr const char* WEB_URL_SETTING = "LUMENFIND_WEB_URL";
@@ -52,6 +53,8 @@ public:
     ~IncentivesView() override;
 
     const std::string& viewState() const { return m_viewState; }
+    // The frame's scale, or 1 while there is no frame; SKIN_SCALE_CHANGE when it changes.
+    double skinScale() const { return m_skinScale; }
     const std::string& errorMessage() const { return m_errorMessage; }
     void setErrorMessage(const std::string& message);
 
@@ -78,12 +81,15 @@ public:
     void handleClickFG();
 
 protected:
+    void attachSkin() override;
+    void detachSkin() override;
     void partAdded(const std::string& name,
                    const std::shared_ptr<platform::DisplayObject>& instance) override;
 
 private:
     void onActivated();
     void setViewState(const std::string& state);
+    void updateSkinScale();
     void handleIncentivesState(const FGIncentivesStatusEvent& event);
     void handleIncentivesResult(const FGIncentivesResultEvent& event);
     std::shared_ptr<incentives::IncentivesPanel> buildAvailablePanel();
@@ -92,6 +98,7 @@ private:
     InstallDateReader m_installDateOf;
     std::string m_viewState;
     std::string m_errorMessage;
+    double m_skinScale = 1;
     std::string m_infoTopText;
     std::shared_ptr<platform::Group> m_content;
     std::shared_ptr<platform::Label> m_message;
@@ -102,6 +109,7 @@ private:
     std::shared_ptr<TextEntry> m_passwordField;
     std::shared_ptr<platform::Button> m_getItemButton;
     platform::Connection m_closeClick;
+    platform::Connection m_frameScale;
     platform::Connection m_statusListener;
     platform::Connection m_resultListener;
     platform::ConnectionBag m_listeners;

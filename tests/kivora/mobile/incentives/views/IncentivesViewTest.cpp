@@ -22,7 +22,9 @@
 #include "kivora/mobile/incentives/skins/IncentivesViewSkin.h"
 #include "platform/display/Label.h"
 #include "platform/render/RecordingRenderer.h"
+#include "platform/runtime/RuntimeFacts.h"
 #include "platform/system/UrlOpener.h"
+#include "platform/ui/VScroller.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -407,6 +409,93 @@ TEST_F(IncentivesViewTest, AReplyAfterTheScreenClosedChangesNothing) {
     // The service kept the answer; the next visit shows it at once.
     auto again = show();
     EXPECT_EQ(again->viewState(), IncentivesView::REWARD_AVAILABLE);
+}
+
+TEST_F(IncentivesViewTest, TheSkinScaleIsTheFramesScaleAndOneWithoutAFrame) {
+    EXPECT_EQ(IncentivesView().skinScale(), 1);
+    const struct {
+        int width, height;
+        double scale;
+    } cases[] = {{480, 800, 1}, {960, 1600, 2}, {1024, 600, 0.75}};
+    int changes = 0;
+    navigator->registerView("IncentivesView", [&changes] {
+        auto view = std::make_shared<IncentivesView>();
+        view->addEventListener(IncentivesView::SKIN_SCALE_CHANGE, [&changes](platform::Event&) { ++changes; })
+            .release();
+        return view;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        auto facts = std::make_shared<platform::RuntimeFacts>();
+        facts->setApplicationSize(c.width, c.height);
+        FGNetworkContext::current().setRuntimeFacts(facts);
+        changes = 0;
+        auto view = show();
+        auto frame = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(view->skin());
+        ASSERT_TRUE(frame);
+        EXPECT_DOUBLE_EQ(frame->scale(), c.scale);
+        EXPECT_DOUBLE_EQ(view->skinScale(), c.scale);
+        EXPECT_EQ(changes, c.scale == 1 ? 0 : 1);
+        view->handleClose();
+        navigator->applyPendingNow();
+    }
+}
+
+TEST_F(IncentivesViewTest, ContentTallerThanTheWindowScrollsAndContentThatFitsStays) {
+    // The content at its design size in a window half as high as the design.
+    auto facts = std::make_shared<platform::RuntimeFacts>();
+    facts->setApplicationSize(480, 800);
+    FGNetworkContext::current().setRuntimeFacts(facts);
+    navigator->setSize(480, 400);
+    auto drag = [this](float fromY, float toY) {
+        stage->pointerDown({240, fromY}, 1, true);
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(10);
+            stage->pointerMove({240, fromY + (toY - fromY) * float(i) / 10}, 1, true);
+        }
+        stage->pointerUp({240, toY}, 1, true);
+        clock->advance(platform::Scroller::MAX_THROW_MS);
+        turn();
+    };
+
+    auto view = availableScreen();
+    ASSERT_EQ(view->viewState(), IncentivesView::REWARD_AVAILABLE);
+    auto frame = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(view->skin());
+    auto scroller = frame->scroller();
+    const float barBottom = scroller->y();
+    EXPECT_EQ(scroller->height(), 400 - barBottom);
+    EXPECT_EQ(scroller->mask(), platform::Mask::rectangle(0, 0, scroller->width(), scroller->height()));
+    ASSERT_GT(scroller->contentHeight(), scroller->visibleHeight());
+    const auto shownByScroller = [&](const platform::DisplayObject& o) {
+        const auto box = o.getBounds(nullptr);
+        const float top = scroller->localToGlobal({0, 0}).y;
+        return box.y >= top && box.y + box.height <= top + scroller->height();
+    };
+    // The claim button lies below the window until the content is dragged up.
+    EXPECT_FALSE(shownByScroller(*view->getItemButton()));
+    const float contentTop = frame->contentGroup()->getBounds(nullptr).y;
+    const float rectTop = frame->backgroundRect()->getBounds(nullptr).y;
+    drag(380, 100);
+    drag(380, 100);
+    const float moved = scroller->maxScrollPosition();
+    EXPECT_EQ(scroller->verticalScrollPosition(), moved);
+    EXPECT_NEAR(frame->contentGroup()->getBounds(nullptr).y, contentTop - moved, 0.5);
+    EXPECT_TRUE(shownByScroller(*view->getItemButton()));
+    // The rectangle behind the content moves with it.
+    EXPECT_NEAR(frame->backgroundRect()->getBounds(nullptr).y, rectTop - moved, 0.5);
+    // A tap on the scrolled button still claims (the entries are empty: the check answers).
+    tap(*view->getItemButton());
+    EXPECT_EQ(view->errorMessage(), "Enter Username.");
+
+    view->handleClose();
+    navigator->applyPendingNow();
+    restartNetwork();
+    auto loading = show();
+    ASSERT_EQ(loading->viewState(), IncentivesView::LOADING);
+    auto fits = std::dynamic_pointer_cast<incentives::IncentivesViewSkin>(loading->skin())->scroller();
+    EXPECT_LE(fits->contentHeight(), fits->visibleHeight());
+    drag(380, 100);
+    EXPECT_EQ(fits->verticalScrollPosition(), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/ui/HScroller.h"
+#include "platform/ui/Scroller.h"
 
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
@@ -14,7 +14,7 @@ constexpr TimeMs VELOCITY_WINDOW_MS = 100;
 constexpr double MIN_THROW_SPEED = 0.05; // pixels per ms
 } // namespace
 
-HScroller::HScroller() {
+Scroller::Scroller(ScrollDirection direction) : m_direction(direction) {
     m_listeners += addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) { onPress(e); });
     // A press that became a drag is no tap for the content.
     auto swallow = [this](Event& e) {
@@ -34,9 +34,9 @@ HScroller::HScroller() {
     });
 }
 
-HScroller::~HScroller() = default;
+Scroller::~Scroller() = default;
 
-void HScroller::setViewport(std::shared_ptr<Group> viewport) {
+void Scroller::setViewport(std::shared_ptr<Group> viewport) {
     if (viewport == m_viewport) return;
     if (m_viewport) removeChild(m_viewport);
     m_viewport = std::move(viewport);
@@ -46,23 +46,33 @@ void HScroller::setViewport(std::shared_ptr<Group> viewport) {
     invalidateDisplayList();
 }
 
-float HScroller::contentWidth() const {
+float Scroller::contentLength() const {
     if (!m_viewport) return 0;
-    return std::max(m_viewport->contentWidth(), m_viewport->preferredWidth()) * m_viewport->scaleX();
+    if (m_direction == ScrollDirection::Horizontal)
+        return std::max(m_viewport->contentWidth(), m_viewport->preferredWidth()) * m_viewport->scaleX();
+    return std::max(m_viewport->contentHeight(), m_viewport->preferredHeight()) * m_viewport->scaleY();
 }
 
-float HScroller::maxScrollPosition() const {
-    return std::max(0.0f, contentWidth() - width());
+float Scroller::maxScrollPosition() const {
+    return std::max(0.0f, contentLength() - visibleLength());
 }
 
-void HScroller::setHorizontalScrollPosition(float position) {
+void Scroller::setScrollPosition(float position) {
     position = std::clamp(position, 0.0f, maxScrollPosition());
     if (position == m_position) return;
     m_position = position;
-    if (m_viewport) m_viewport->setX(-m_position);
+    placeViewport();
 }
 
-void HScroller::measure() {
+void Scroller::placeViewport() {
+    if (!m_viewport) return;
+    if (m_direction == ScrollDirection::Horizontal)
+        m_viewport->setPosition(-m_position, 0);
+    else
+        m_viewport->setPosition(0, -m_position);
+}
+
+void Scroller::measure() {
     if (!m_viewport) {
         setMeasuredSize(0, 0);
         return;
@@ -71,7 +81,7 @@ void HScroller::measure() {
                     m_viewport->preferredHeight() * m_viewport->scaleY());
 }
 
-void HScroller::updateDisplayList(float width, float height) {
+void Scroller::updateDisplayList(float width, float height) {
     setMask(Mask::rectangle(0, 0, width, height));
     // A clear fill, so that a press between the content's children still starts a drag.
     graphics().clear();
@@ -79,20 +89,22 @@ void HScroller::updateDisplayList(float width, float height) {
     if (m_viewport) {
         m_viewport->setActualSize(width / std::max(0.0001f, m_viewport->scaleX()),
                                   height / std::max(0.0001f, m_viewport->scaleY()));
-        m_viewport->setY(0);
+        // Laid out first, so that its content size is the present one.
+        m_viewport->validateNow();
         // The content may have shrunk under the position.
         m_position = std::clamp(m_position, 0.0f, maxScrollPosition());
-        m_viewport->setX(-m_position);
+        placeViewport();
     }
 }
 
-float HScroller::localX(const Event& e) const {
+float Scroller::localAlong(const Event& e) const {
     auto* m = dynamic_cast<const MouseEvent*>(&e);
     if (!m) return 0;
-    return globalToLocal({m->stageX, m->stageY}).x;
+    const Point local = globalToLocal({m->stageX, m->stageY});
+    return m_direction == ScrollDirection::Horizontal ? local.x : local.y;
 }
 
-void HScroller::onPress(Event& e) {
+void Scroller::onPress(Event& e) {
     auto st = stage();
     if (!st || !enabled()) return;
     // A press during a throw catches the content where it is.
@@ -103,20 +115,20 @@ void HScroller::onPress(Event& e) {
     m_tracking = true;
     m_dragging = false;
     m_swallowClick = false;
-    m_pressX = localX(e);
+    m_pressAt = localAlong(e);
     m_pressPosition = m_position;
     m_samples.clear();
-    m_samples.push_back({Clock::current().now(), m_pressX});
+    m_samples.push_back({Clock::current().now(), m_pressAt});
     m_stageListeners.clear();
     m_stageListeners += st->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& ev) { onMove(ev); });
     m_stageListeners += st->addEventListener(MouseEvent::MOUSE_UP, [this](Event& ev) { onRelease(ev); });
 }
 
-void HScroller::onMove(Event& e) {
+void Scroller::onMove(Event& e) {
     if (!m_tracking) return;
-    float x = localX(e);
-    float dx = x - m_pressX;
-    if (!m_dragging && std::fabs(dx) > DRAG_THRESHOLD) {
+    float at = localAlong(e);
+    float delta = at - m_pressAt;
+    if (!m_dragging && std::fabs(delta) > DRAG_THRESHOLD) {
         m_dragging = true;
         if (!m_interacting) {
             m_interacting = true;
@@ -125,13 +137,13 @@ void HScroller::onMove(Event& e) {
         }
     }
     if (!m_dragging) return;
-    setHorizontalScrollPosition(m_pressPosition - dx);
+    setScrollPosition(m_pressPosition - delta);
     TimeMs now = Clock::current().now();
-    m_samples.push_back({now, x});
+    m_samples.push_back({now, at});
     std::erase_if(m_samples, [now](const Sample& s) { return now - s.t > VELOCITY_WINDOW_MS; });
 }
 
-void HScroller::onRelease(Event& e) {
+void Scroller::onRelease(Event& e) {
     if (!m_tracking) return;
     m_tracking = false;
     m_stageListeners.clear();
@@ -148,7 +160,7 @@ void HScroller::onRelease(Event& e) {
     if (m_samples.size() >= 2 && now - m_samples.back().t < VELOCITY_WINDOW_MS) {
         const auto& a = m_samples.front();
         const auto& b = m_samples.back();
-        if (b.t > a.t) speed = -(b.x - a.x) / double(b.t - a.t);
+        if (b.t > a.t) speed = -(b.at - a.at) / double(b.t - a.t);
     }
     float target = m_position;
     TimeMs duration = 0;
@@ -163,8 +175,8 @@ void HScroller::onRelease(Event& e) {
         return;
     }
     std::weak_ptr<DisplayObject> weak = weak_from_this();
-    m_throw = std::make_shared<Animate>([this](double v) { setHorizontalScrollPosition(float(v)); },
-                                        double(m_position), double(target));
+    m_throw = std::make_shared<Animate>([this](double v) { setScrollPosition(float(v)); }, double(m_position),
+                                        double(target));
     m_throw->setOwner(weak.lock());
     m_throw->setDuration(duration);
     m_throw->setEaser(Easing::power(EaseMode::Out, 2));
@@ -175,7 +187,7 @@ void HScroller::onRelease(Event& e) {
     m_throw->play();
 }
 
-void HScroller::endInteraction() {
+void Scroller::endInteraction() {
     if (!m_interacting) return;
     m_interacting = false;
     Event end(TOUCH_INTERACTION_END);
