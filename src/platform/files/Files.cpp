@@ -36,6 +36,7 @@ struct FilesState {
     fs::path basePath; // the executable's folder, asked once
     bool prefAsked = false;
     bool baseAsked = false;
+    fs::path unusablePrivateDir; // could not be made; said once, though every file in it asks again
 };
 
 FilesState& state() {
@@ -170,8 +171,14 @@ fs::path Files::privateDir() {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         fs::create_directories(dir, ec);
-        if (ec)
-            Log::error(TAG, "cannot create the private storage folder " + dir.string() + ": " + ec.message());
+        if (ec) {
+            std::lock_guard lock(s.mutex);
+            if (s.unusablePrivateDir != dir) {
+                s.unusablePrivateDir = dir;
+                Log::error(TAG,
+                           "cannot create the private storage folder " + dir.string() + ": " + ec.message());
+            }
+        }
     }
     return dir;
 }
@@ -261,12 +268,6 @@ std::optional<fs::path> Files::assetPath(const std::string& path) {
     }
     if (!resolved) Log::warning(TAG, "refused an asset path outside the assets folder: " + printable(path));
     return resolved;
-}
-
-std::optional<std::string> Files::readPrivate(const std::string& name) {
-    auto path = privatePath(name);
-    if (!path) return std::nullopt;
-    return readFile(*path);
 }
 
 bool Files::writePrivate(const std::string& name, const std::string& content) {

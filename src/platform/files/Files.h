@@ -36,11 +36,12 @@ public:
     static std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& root,
                                                               const std::string& relative);
 
-    static std::optional<std::string> readPrivate(const std::string& name);
+    // Private files are read through PrivateFile, each with its cap.
+
     // Crash-safe: temporary file, fsync, rename over the old one, fsync of the folder.
     static bool writePrivate(const std::string& name, const std::string& content);
 
-    // The whole file as bytes; nothing when it is missing or unreadable.
+    // The whole file as bytes, however large (assets); nothing when it is missing or unreadable.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
     // Writes "<path>.tmp", fsyncs it and renames it over path, then fsyncs the folder. With keepBackup
     // the previous file stays as "<path>.bak". At every moment path holds the old or the new content.

@@ -6,6 +6,7 @@
 #include "platform/store/LocalStore.h"
 
 #include <chrono>
+#include <csignal>
 #include <exception>
 
 namespace platform {
@@ -36,6 +37,9 @@ TimeMs systemWallMs() {
 
 Application::Application(Config config) : m_config(std::move(config)) {
     m_facts->setDescriptor(m_config.descriptor);
+    // A write past the file-size limit would end the process; ignored, the write fails with EFBIG
+    // and the store keeps its old file.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 Application::~Application() {

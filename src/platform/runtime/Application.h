@@ -49,6 +49,7 @@ public:
         std::function<void()> beforeShutdown; // let go of textures and devices before SDL goes
     };
 
+    // Also makes a write past the process's file-size limit fail instead of ending the process.
     explicit Application(Config config);
     Application() : Application(Config{}) {}
     ~Application() override;

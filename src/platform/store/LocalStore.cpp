@@ -4,6 +4,8 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -37,22 +39,22 @@ std::vector<unsigned long> corruptCopies(const fs::path& path) {
 }
 
 // Keeps a broken file beside the store as "<file>.corrupt-<n>", n one above the latest copy, and
-// removes all but the latest few copies so that repeated breakage cannot fill the storage.
-void moveAside(const fs::path& path) {
+// removes all but the latest few copies so that repeated breakage cannot fill the storage. Answers
+// where it was kept, or nothing (why in error).
+std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
     std::vector<unsigned long> copies = corruptCopies(path);
     const unsigned long next = copies.empty() ? 1 : copies.back() + 1;
     const fs::path target(path.string() + ".corrupt-" + std::to_string(next));
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
-        Log::error(TAG, "cannot move the broken file " + path.string() + " aside: " + ec.message());
-        return;
+        error = ec.message();
+        return std::nullopt;
     }
-    Log::warning(TAG, "kept the broken file as " + target.string());
     copies.push_back(next);
-    if (copies.size() <= LocalStore::KEPT_CORRUPT_COPIES) return;
     for (std::size_t i = 0; i + LocalStore::KEPT_CORRUPT_COPIES < copies.size(); ++i)
         fs::remove(fs::path(path.string() + ".corrupt-" + std::to_string(copies[i])), ec);
+    return target;
 }
 
 } // namespace
@@ -88,43 +90,97 @@ bool LocalStore::isValidName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
-LocalStore::LocalStore(std::string name) : m_name(std::move(name)) {}
+LocalStore::LocalStore(std::string name, Reader reader)
+    : m_name(std::move(name)), m_reader(std::move(reader)) {}
 
 std::optional<fs::path> LocalStore::filePath() const {
     if (!isValidName(m_name)) return std::nullopt;
     return Files::privatePath(m_name + ".json");
 }
 
-std::optional<nlohmann::json> LocalStore::readCandidate(const fs::path& path) const {
-    auto text = Files::readFile(path);
-    if (!text) return std::nullopt;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) return parsed;
-    Log::warning(TAG, "the file of store \"" + m_name + "\" (" + path.filename().string() +
-                          ") is not a JSON object; ignoring it");
-    moveAside(path);
-    return std::nullopt;
+struct LocalStore::Candidate {
+    enum class Kind { Read, Missing, Broken };
+    Kind kind = Kind::Missing;
+    nlohmann::json data;   // Read
+    std::string report;    // Broken: what was wrong and where the file went
+    bool setAside = false; // Broken: it no longer stands in its place
+};
+
+LocalStore::Candidate LocalStore::readCandidate(const fs::path& path) const {
+    Candidate candidate;
+    JsonRead read;
+    try {
+        read = m_reader(path, PrivateFile::STORE_CAP);
+    } catch (const std::bad_alloc&) {
+        read.status = JsonRead::Status::Failed;
+        read.problem = "cannot be read in the memory left";
+    } catch (const std::exception& e) {
+        read.status = JsonRead::Status::Failed;
+        read.problem = std::string("cannot be read: ") + e.what();
+    }
+    if (read.ok() && !read.value.is_object()) {
+        read.status = JsonRead::Status::Failed;
+        read.problem = "holds no JSON object";
+    }
+    switch (read.status) {
+    case JsonRead::Status::Read:
+        candidate.kind = Candidate::Kind::Read;
+        candidate.data = std::move(read.value);
+        return candidate;
+    case JsonRead::Status::Missing:
+        return candidate;
+    case JsonRead::Status::Failed:
+        break;
+    }
+    candidate.kind = Candidate::Kind::Broken;
+    std::string error;
+    const auto kept = moveAside(path, error);
+    candidate.setAside = kept.has_value();
+    candidate.report =
+        path.filename().string() + " " + read.problem +
+        (kept ? " (kept as " + kept->filename().string() + ")" : " (cannot be moved aside: " + error + ")");
+    return candidate;
 }
 
 void LocalStore::load() const {
     if (m_loaded) return;
-    m_loaded = true;
-    m_data = nlohmann::json::object();
     const auto path = filePath();
-    if (!path) return;
-    // A leftover temporary file is an interrupted flush: the main file or its backup still holds
-    // the last complete content, so the temporary one is never read.
-    if (auto main = readCandidate(*path)) {
-        m_data = std::move(*main);
+    if (!path) {
+        m_loaded = true;
         return;
     }
-    const fs::path backup = Files::backupPathFor(*path);
-    if (auto previous = readCandidate(backup)) {
-        Log::warning(TAG, "store \"" + m_name + "\" restored from its backup");
-        m_data = std::move(*previous);
-        // The main file is missing or was set aside: the next flush writes it again.
-        m_dirty = true;
+    // A leftover temporary file is an interrupted flush: the main file or its backup still holds
+    // the last complete content, so the temporary one is never read.
+    Candidate main = readCandidate(*path);
+    if (main.kind == Candidate::Kind::Read) {
+        m_data = std::move(main.data);
+        m_loaded = true;
+        return;
     }
+    Candidate backup = readCandidate(Files::backupPathFor(*path));
+
+    // One line tells what was wrong with both files and what the store holds now.
+    std::vector<std::string> parts;
+    if (main.kind == Candidate::Kind::Broken) parts.push_back(main.report);
+    if (backup.kind == Candidate::Kind::Broken) parts.push_back(backup.report);
+    if (backup.kind == Candidate::Kind::Read) {
+        if (main.kind == Candidate::Kind::Missing) parts.push_back(path->filename().string() + " is missing");
+        parts.emplace_back("restored from its backup");
+    } else if (!parts.empty()) {
+        parts.emplace_back("the store starts empty");
+    }
+    if (!parts.empty()) {
+        std::string line = "store \"" + m_name + "\": ";
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            line += (i > 0 ? "; " : "") + parts[i];
+        Log::warning(TAG, line);
+    }
+
+    m_data = backup.kind == Candidate::Kind::Read ? std::move(backup.data) : nlohmann::json::object();
+    // The main file is missing or was set aside: the next flush writes it again.
+    m_dirty = backup.kind == Candidate::Kind::Read;
+    m_mainUnread = main.kind == Candidate::Kind::Broken && !main.setAside;
+    m_loaded = true;
 }
 
 nlohmann::json* LocalStore::data() {
@@ -164,11 +220,13 @@ bool LocalStore::flush() {
     if (!path) return false;
     // Values are written as they are; invalid UTF-8 in a text is replaced rather than failing.
     const std::string text = m_data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!Files::writeFileAtomic(*path, text, true)) {
+    // A backup is only ever made of a file this store read or wrote itself.
+    if (!Files::writeFileAtomic(*path, text, !m_mainUnread)) {
         Log::error(TAG, "could not flush store \"" + m_name + "\"");
         return false;
     }
     m_dirty = false;
+    m_mainUnread = false;
     return true;
 }
 

@@ -2,9 +2,12 @@
 // Named local key-value stores holding typed values (Boolean, number, text, nested object) as JSON.
 // One file per store in the private storage; flush is crash-safe and keeps the previous file as .bak.
 
+#include "platform/files/PrivateFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,7 +29,10 @@ public:
     // How many broken files of one store are kept beside it (the latest ones).
     static constexpr std::size_t KEPT_CORRUPT_COPIES = 3;
 
-    explicit LocalStore(std::string name);
+    // How a store reads one of its files (at most the cap); tests put a failing reader in its place.
+    using Reader = std::function<JsonRead(const std::filesystem::path&, std::size_t cap)>;
+
+    explicit LocalStore(std::string name, Reader reader = PrivateFile::readJson);
 
     const std::string& name() const { return m_name; }
     // The data object, or null when the store gives no data (storage unavailable). Changes made
@@ -36,7 +42,8 @@ public:
     const nlohmann::json* get(const std::string& key) const;
     void set(const std::string& key, nlohmann::json value);
     void remove(const std::string& key);
-    // Writes the data; false when it could not be written.
+    // Writes the data; false when it could not be written (the files stay as they were and the
+    // changes stay unflushed).
     bool flush();
     // Tests: what was set but not yet flushed.
     bool dirty() const { return m_dirty; }
@@ -46,14 +53,22 @@ public:
     std::optional<std::filesystem::path> filePath() const;
 
 private:
+    struct Candidate;
+
+    // Reads the main file, else the backup. Only a store that read through to the end counts as
+    // loaded: when something throws on the way, the next use tries again and nothing is written.
     void load() const;
-    // Reads one candidate file: its object, or nothing (a broken file is moved aside).
-    std::optional<nlohmann::json> readCandidate(const std::filesystem::path& path) const;
+    // Reads one file; a broken one (unreadable, too large, too deep, not an object) is moved aside.
+    Candidate readCandidate(const std::filesystem::path& path) const;
 
     std::string m_name;
+    Reader m_reader;
     mutable nlohmann::json m_data = nlohmann::json::object();
     mutable bool m_loaded = false;
     mutable bool m_dirty = false;
+    // A broken main file that could not be moved aside: the next flush replaces it, but never makes
+    // it the backup.
+    mutable bool m_mainUnread = false;
     bool m_unavailable = false;
 };
 

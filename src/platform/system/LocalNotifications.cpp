@@ -1,6 +1,7 @@
 #include "platform/system/LocalNotifications.h"
 
 #include "platform/files/Files.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -10,15 +11,15 @@ constexpr const char* TAG = "LocalNotifications";
 }
 
 // The file is read and written around every change, so that it is the one record of what is due.
-nlohmann::json LocalNotifications::readAll() {
-    auto text = Files::readPrivate(FILE_NAME);
-    if (!text) return nlohmann::json::object();
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::warning(TAG, std::string(FILE_NAME) + " is not a JSON object; no reminders are scheduled");
-        return nlohmann::json::object();
-    }
-    return parsed;
+nlohmann::json LocalNotifications::readAll() const {
+    auto read = PrivateFile::readPrivateJson(FILE_NAME, PrivateFile::RECORDS_CAP);
+    if (read.status == JsonRead::Status::Missing) return nlohmann::json::object();
+    if (read.ok() && read.value.is_object()) return std::move(read.value);
+    if (!m_reportedBrokenFile)
+        Log::warning(TAG, std::string(FILE_NAME) + " " + (read.ok() ? "is not a JSON object" : read.problem) +
+                              "; no reminders are scheduled");
+    m_reportedBrokenFile = true;
+    return nlohmann::json::object();
 }
 
 void LocalNotifications::writeAll(const nlohmann::json& all) {

@@ -24,8 +24,11 @@ public:
     std::vector<std::string> codes() const;
 
 private:
-    static nlohmann::json readAll();
+    // The reminders in the file; a broken file reads as none and is reported once per manager.
+    nlohmann::json readAll() const;
     static void writeAll(const nlohmann::json& all);
+
+    mutable bool m_reportedBrokenFile = false;
 };
 
 } // namespace platform

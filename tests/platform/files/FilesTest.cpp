@@ -1,5 +1,6 @@
 #include "platform/files/Files.h"
 
+#include "platform/files/PrivateFile.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -98,11 +99,25 @@ TEST_F(FilesTest, FoldersComeFromTheApplicationsSettingsWhenNotSetByTheTest) {
     EXPECT_EQ(Files::assetsDir().filename(), "assets");
 }
 
+TEST_F(FilesTest, AStorageFolderThatCannotBeMadeIsReportedOnce) {
+    writeText(outside / "data", "a file where the folder should be");
+    Files::setPrivateDir(outside / "data");
+    LogCapture log;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(platform::PrivateFile::readPrivate("lmfLocal.json", 1024).status,
+                  platform::FileRead::Status::Missing);
+        EXPECT_FALSE(Files::writePrivate("lmfLocal.json", "{}"));
+    }
+    std::size_t reports = 0;
+    for (const auto& line : log.lines())
+        if (line.message.find("cannot create the private storage folder") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1u);
+}
+
 TEST_F(FilesTest, PrivateFilesRoundTripBytes) {
     const std::string bytes("caf\xe9\0end", 8); // single-byte text with a NUL inside
     ASSERT_TRUE(Files::writePrivate("fgappstats.fgs", bytes));
-    EXPECT_EQ(Files::readPrivate("fgappstats.fgs"), bytes);
-    EXPECT_FALSE(Files::readPrivate("missing.txt"));
+    EXPECT_EQ(Files::readFile(storage / "fgappstats.fgs"), bytes);
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {

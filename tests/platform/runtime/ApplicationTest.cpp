@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -201,6 +204,28 @@ TEST_F(ApplicationTest, DeactivationAndQuitFlushTheStores) {
     EXPECT_EQ(*reread->get("music"), false);
     EXPECT_EQ(*reread->get("fromHandler"), 1);
     EXPECT_EQ(*reread->get("fx"), true);
+}
+
+// In a child process, as a fresh one starts: the file-size limit is process-wide. Exits 0 when the
+// store's flush on going to the background failed and the process lives on.
+[[noreturn]] void backgroundOverFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    Application fresh(testConfig());
+    const rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    auto store = LocalStore::open("lmfLocal");
+    store->set("pad", std::string(4096, 'x'));
+    fresh.deactivate();
+    std::exit(store->dirty() ? 0 : 1);
+}
+
+TEST_F(ApplicationTest, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
+    auto store = LocalStore::open("lmfLocal");
+    store->set("1", "old");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EXIT(backgroundOverFileSizeLimit(), ::testing::ExitedWithCode(0), "");
+    LocalStore::closeAll();
+    EXPECT_EQ(*LocalStore::open("lmfLocal")->data(), nlohmann::json({{"1", "old"}}));
 }
 
 TEST_F(ApplicationTest, QuitEventEndsTheLoop) {

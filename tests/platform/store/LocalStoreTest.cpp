@@ -7,12 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
+#include <ostream>
 #include <vector>
+
+#include <sys/resource.h>
 
 using nlohmann::json;
 using platform::Files;
+using platform::JsonRead;
 using platform::LocalStore;
+using platform::PrivateFile;
 using platform::test::LogCapture;
 using platform::test::ScopedPrivateStorage;
 namespace fs = std::filesystem;
@@ -145,6 +154,113 @@ TEST_F(LocalStoreTest, BrokenFilesWithoutAUsableBackupGiveAnEmptyStoreAndAreAllK
     reopened();
     EXPECT_EQ(Files::readFile(storage / "lmfLocal.json.corrupt-1"), "[1,2,3]");
     EXPECT_EQ(Files::readFile(storage / "lmfLocal.json.corrupt-2"), "garbage");
+}
+
+// The ways a store file can fail to be read besides bad content. Each leaves the player's progress in
+// the backup, which is restored, and is never made the backup itself.
+struct Unread {
+    const char* name;
+    std::function<void(const fs::path& main)> make;
+    LocalStore::Reader reader; // empty: the store's own
+};
+
+void PrintTo(const Unread& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnreadStoreTest : public LocalStoreTest, public ::testing::WithParamInterface<Unread> {};
+
+TEST_P(UnreadStoreTest, IsSetAsideAndTheBackupRestoredAndNeverBecomesTheBackup) {
+    const auto& c = GetParam();
+    const std::string progress = R"({"powerupData":{"freezeAmount":4},"2":{"lockedImageMode":false}})";
+    writeText(backupFile(), progress);
+    c.make(mainFile());
+
+    LogCapture log;
+    auto store = c.reader ? std::make_shared<LocalStore>("lmfLocal", c.reader) : LocalStore::open("lmfLocal");
+    ASSERT_NE(store->get("powerupData"), nullptr) << "the store was taken for empty";
+    EXPECT_EQ(*store->data(), json::parse(progress));
+    EXPECT_EQ(log.problemCount(), 1u);
+    EXPECT_TRUE(log.contains("restored from its backup"));
+    EXPECT_TRUE(fs::exists(storage / "lmfLocal.json.corrupt-1")) << "the unread file is kept";
+
+    // Two saves later the backup holds the first save, never the unread file.
+    store->set("fx", false);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(json::parse(*Files::readFile(backupFile())), json::parse(progress));
+    store->set("music", false);
+    ASSERT_TRUE(store->flush());
+    const json backup = json::parse(*Files::readFile(backupFile()));
+    EXPECT_EQ(backup["powerupData"]["freezeAmount"], 4);
+    EXPECT_EQ(backup["fx"], false);
+    EXPECT_EQ(reopened()["2"]["lockedImageMode"], false);
+}
+
+std::string padded(const std::string& filler) {
+    return R"({"powerupData":{"freezeAmount":9},"pad":")" + filler + "\"}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnreadStoreTest,
+    ::testing::Values(
+        Unread{"OutOfMemory",
+               [](const fs::path& p) { writeText(p, R"({"powerupData":{"freezeAmount":9}})"); },
+               [](const fs::path& p, std::size_t cap) -> JsonRead {
+                   if (p.extension() == ".json") throw std::bad_alloc();
+                   return PrivateFile::readJson(p, cap);
+               }},
+        Unread{"AFolderInItsPlace", [](const fs::path& p) { fs::create_directories(p / "inside"); }, {}},
+        Unread{"OverItsCap",
+               [](const fs::path& p) { writeText(p, padded(std::string(PrivateFile::STORE_CAP, 'x'))); },
+               {}},
+        Unread{"TooDeep",
+               [](const fs::path& p) {
+                   // The limit of arrays inside the store object: one level too deep.
+                   const auto depth = static_cast<std::size_t>(PrivateFile::MAX_DEPTH);
+                   writeText(p, R"({"powerupData":{"freezeAmount":9},"deep":)" + std::string(depth, '[') +
+                                    std::string(depth, ']') + "}");
+               },
+               {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In a child process: the limit is process-wide. Exits 0 when the flush failed as it should.
+[[noreturn]] void flushOverFileSizeLimit(LocalStore& store) {
+    std::signal(SIGXFSZ, SIG_IGN); // as the application has it
+    const rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    LogCapture log;
+    store.set("pad", std::string(4096, 'x'));
+    const bool flushed = store.flush();
+    std::exit(!flushed && store.dirty() && log.problemCount() >= 1 ? 0 : 1);
+}
+
+TEST_F(LocalStoreTest, AFlushThatCannotWriteKeepsTheFilesAndTheChanges) {
+    auto store = LocalStore::open("lmfLocal");
+    store->set("1", json{{"lockedImageMode", false}});
+    ASSERT_TRUE(store->flush());
+    store->set("2", json{{"lockedImageMode", false}});
+    ASSERT_TRUE(store->flush());
+    const auto mainBefore = Files::readFile(mainFile());
+    const auto backupBefore = Files::readFile(backupFile());
+
+    // A file-size limit stops the write part-way.
+    EXPECT_EXIT(flushOverFileSizeLimit(*store), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Files::readFile(mainFile()), mainBefore);
+    EXPECT_EQ(Files::readFile(backupFile()), backupBefore);
+    EXPECT_FALSE(fs::exists(tempFile()));
+
+    // In this process: a folder where the temporary file goes.
+    fs::create_directory(tempFile());
+    LogCapture log;
+    store->set("3", json{{"lockedImageMode", false}});
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->dirty());
+    EXPECT_GE(log.problemCount(), 1u);
+    EXPECT_EQ(Files::readFile(mainFile()), mainBefore);
+    EXPECT_EQ(Files::readFile(backupFile()), backupBefore);
+    fs::remove(tempFile());
+    ASSERT_TRUE(store->flush()) << "the changes are still there for the next flush";
+    EXPECT_TRUE(reopened().contains("3"));
 }
 
 TEST_F(LocalStoreTest, OnlyTheLatestBrokenCopiesAreKept) {

@@ -41,7 +41,7 @@ TEST_F(LocalNotificationsTest, AScheduledReminderIsKeptWithAllItsFields) {
     const auto kept = LocalNotifications().scheduled("NOTIFICATION_CODE_LMF_001");
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->toJson(), reminder("Play me, please", 1799366400000).toJson());
-    EXPECT_TRUE(Files::readPrivate("notifications.json"));
+    EXPECT_TRUE(Files::readFile(storage / "notifications.json"));
 }
 
 TEST_F(LocalNotificationsTest, ScheduleUnderTheSameCodeReplacesAndCancelRemoves) {

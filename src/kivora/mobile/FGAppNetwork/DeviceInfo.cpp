@@ -4,6 +4,7 @@
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/FGAppNetwork/util/Latin1.h"
 #include "platform/files/Files.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/RuntimeFacts.h"
 
@@ -135,15 +136,23 @@ std::string DeviceInfo::getIdFromExtension() {
 }
 
 std::string DeviceInfo::getIdFromFile() {
-    auto bytes = platform::Files::readPrivate(ID_FILE);
-    if (bytes && isUsableId(*bytes))
-        return Latin1::toUtf8(std::string_view(*bytes).substr(0, DEVICE_ID_LENGTH));
-    if (bytes)
-        platform::Log::warning(TAG, std::string(ID_FILE) + " holds no usable device id; making a new one");
+    // Only the id's own bytes are read, however long the file is.
+    const auto file = platform::PrivateFile::readPrivate(ID_FILE, DEVICE_ID_LENGTH);
+    const bool present = file.status != platform::FileRead::Status::Missing;
+    const bool readable = file.ok() || file.status == platform::FileRead::Status::TooLarge;
+    if (readable && isUsableId(file.bytes)) return Latin1::toUtf8(file.bytes);
 
     std::random_device seed;
     std::mt19937_64 engine(seed());
     std::string id = getRandomId(std::uniform_real_distribution<double>(0.0, 1.0)(engine));
+    if (present && !readable) {
+        // Whatever stands there is left alone: an id file is never rewritten while it exists.
+        platform::Log::warning(TAG, std::string(ID_FILE) + " " + file.problem +
+                                        "; the id lasts for this run only");
+        return id;
+    }
+    if (present)
+        platform::Log::warning(TAG, std::string(ID_FILE) + " holds no usable device id; making a new one");
     // The digits are plain ASCII, so the file is ISO-8859-1 as it stands.
     if (!platform::Files::writePrivate(ID_FILE, id))
         platform::Log::warning(TAG, std::string("could not write ") + ID_FILE +

@@ -8,6 +8,7 @@
 #include "kivora/mobile/FGAppNetwork/events/JSONRpcEvent.h"
 #include "kivora/mobile/FGAppNetwork/util/Latin1.h"
 #include "platform/files/Files.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Application.h"
 #include "platform/store/JsonNumber.h"
@@ -248,12 +249,14 @@ std::string Stats::toEncryptedString() const {
 }
 
 void Stats::fromString(const std::string& text) {
-    json root = json::parse(Latin1::toUtf8(text), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        platform::Log::warning(TAG,
-                               std::string(FG_STATS_FILE) + " is not a JSON object; its content is ignored");
+    auto read = platform::PrivateFile::parseJson(Latin1::toUtf8(text));
+    if (!read.ok() || !read.value.is_object()) {
+        platform::Log::warning(TAG, std::string(FG_STATS_FILE) + " " +
+                                        (read.ok() ? "is not a JSON object" : read.problem) +
+                                        "; its content is ignored");
         return;
     }
+    const json& root = read.value;
     m_offlineStats.clear();
     if (auto it = root.find("offline"); it != root.end() && it->is_object()) {
         m_offlineStats.offlineSessions = readInt(*it, "offs");
@@ -283,8 +286,12 @@ void Stats::persist() {
 }
 
 void Stats::unpersist() {
-    auto bytes = platform::Files::readPrivate(FG_STATS_FILE);
-    if (bytes) fromString(*bytes);
+    const auto file = platform::PrivateFile::readPrivate(FG_STATS_FILE, platform::PrivateFile::RECORDS_CAP);
+    if (file.ok())
+        fromString(file.bytes);
+    else if (file.status != platform::FileRead::Status::Missing)
+        platform::Log::warning(TAG,
+                               std::string(FG_STATS_FILE) + " " + file.problem + "; its content is ignored");
 }
 
 } // namespace kivora::mobile

@@ -17,7 +17,9 @@ protected:
         std::ofstream out(storagePath() / DeviceInfo::ID_FILE, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    std::optional<std::string> idFile() { return platform::Files::readPrivate(DeviceInfo::ID_FILE); }
+    std::optional<std::string> idFile() {
+        return platform::Files::readFile(storagePath() / DeviceInfo::ID_FILE);
+    }
 };
 
 TEST_F(DeviceInfoTest, WithoutTheExtensionAFreshInstallWritesATenDigitIdThatTheNextRunReadsBack) {

@@ -103,7 +103,7 @@ protected:
     void advanceSeconds(int s) { platform::Clock::current().advance(platform::TimeMs(s) * 1000); }
 
     std::optional<std::string> privateFile(const std::string& name) {
-        return platform::Files::readPrivate(name);
+        return platform::Files::readFile(storagePath() / name);
     }
     const std::filesystem::path& storagePath() const { return m_storage->path(); }
 

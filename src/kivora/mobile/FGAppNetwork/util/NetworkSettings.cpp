@@ -1,6 +1,7 @@
 #include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"
 
 #include "platform/files/Files.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 
@@ -14,15 +15,25 @@ namespace kivora::mobile {
 namespace {
 constexpr const char* TAG = "NetworkSettings";
 
+// The file is read at each lookup; what is wrong with it is said once, not at every lookup.
+void reportBrokenFile(const std::string& problem) {
+    static std::string reported;
+    const auto path = platform::Files::privatePath(NetworkSettings::FILE_NAME);
+    const std::string what = (path ? path->string() : std::string()) + ": " + problem;
+    if (what == reported) return;
+    reported = what;
+    platform::Log::warning(TAG, std::string(NetworkSettings::FILE_NAME) + " " + problem + "; ignored");
+}
+
 std::string fromFile(const std::string& name) {
-    auto text = platform::Files::readPrivate(NetworkSettings::FILE_NAME);
-    if (!text) return "";
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (!doc.is_object()) {
-        platform::Log::warning(TAG,
-                               std::string(NetworkSettings::FILE_NAME) + " is not a JSON object; ignored");
+    auto read = platform::PrivateFile::readPrivateJson(NetworkSettings::FILE_NAME,
+                                                       platform::PrivateFile::SETTINGS_CAP);
+    if (read.status == platform::JsonRead::Status::Missing) return "";
+    if (!read.ok() || !read.value.is_object()) {
+        reportBrokenFile(read.ok() ? "is not a JSON object" : read.problem);
         return "";
     }
+    const auto& doc = read.value;
     auto it = doc.find(name);
     if (it == doc.end()) return "";
     if (it->is_string()) return it->get<std::string>();
