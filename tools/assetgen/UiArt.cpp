@@ -274,6 +274,68 @@ void button(cairo_t* cr, const Theme& t, const json& b, double w, double h, bool
     }
 }
 
+// A caption word of the level-complete screen, on its own opaque plate so it reads on any backdrop.
+// Blue: a dark tag whose tip points right, at the number it names. Steampunk: a riveted brass
+// plaque with the word engraved. Neither looks like a button, so nobody taps it.
+void captionTag(cairo_t* cr, const Theme& t, const json& p) {
+    const double w = p.at("w"), h = p.at("h");
+    const std::string text = p.at("text");
+    if (t.name == "steampunk") {
+        const double r = h * 0.18;
+        setSource(cr, Rgba{0, 0, 0, 0.35});
+        roundedRect(cr, 2, 4, w - 3, h - 5, r);
+        cairo_fill(cr);
+        roundedRect(cr, 0, 0, w - 3, h - 5, r);
+        gradientFill(cr, 0, h, shade(t.accent, 1.15), shade(t.accent, 0.55));
+        roundedRect(cr, 0, 0, w - 3, h - 5, r);
+        setSource(cr, t.dark);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        roundedRect(cr, 5, 5, w - 13, h - 15, r * 0.6);
+        setSource(cr, shade(t.accent, 0.45));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        const double rivet = h * 0.07, cy = (h - 5) / 2;
+        for (double cx : {h * 0.17, w - 3 - h * 0.17}) {
+            cairo_arc(cr, cx, cy, rivet, 0, 2 * M_PI);
+            gradientFill(cr, cy - rivet, cy + rivet, shade(t.accent, 1.5), t.dark);
+        }
+        TextStyle st;
+        st.face = FontFace::SerifBold;
+        st.size = h * 0.48;
+        st.fill = t.dark;
+        // A light edge below the letters: cut into the brass.
+        st.shadow = Rgba{1, 0.95, 0.8, 0.55};
+        st.shadowOffset = 1.2;
+        drawText(cr, text, (w - 3) / 2, cy, st, w - 3 - h * 0.8);
+        return;
+    }
+    const double tip = h * 0.26, body = w - 3 - tip, bottom = h - 4, r = h * 0.22;
+    auto outline = [&](double dx, double dy) {
+        cairo_new_path(cr);
+        cairo_arc(cr, dx + r, dy + r, r, M_PI, 1.5 * M_PI);
+        cairo_line_to(cr, dx + body, dy);
+        cairo_line_to(cr, dx + w - 3, dy + bottom / 2);
+        cairo_line_to(cr, dx + body, dy + bottom);
+        cairo_arc(cr, dx + r, dy + bottom - r, r, 0.5 * M_PI, M_PI);
+        cairo_close_path(cr);
+    };
+    outline(2, 4);
+    setSource(cr, Rgba{0, 0, 0, 0.3});
+    cairo_fill(cr);
+    outline(0, 0);
+    gradientFill(cr, 0, bottom, shade(t.dark, 1.6), shade(t.dark, 0.9));
+    outline(0, 0);
+    setSource(cr, t.light);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    TextStyle st = titleStyle(t, h * 0.5);
+    st.fill = t.light;
+    st.outline = shade(t.dark, 0.6);
+    st.outlineWidth = h * 0.04;
+    drawText(cr, text, body / 2 + h * 0.04, bottom / 2, st, body - h * 0.3);
+}
+
 void picture(cairo_t* cr, const Theme& t, const json& p) {
     const std::string kind = p.at("kind");
     const double w = p.at("w"), h = p.at("h");
@@ -335,6 +397,8 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
         TextStyle st = titleStyle(t, h * 0.42);
         st.fill = t.accent;
         drawText(cr, p["text"], w / 2, h / 2 - 2, st, w * 0.85);
+    } else if (kind == "caption") {
+        captionTag(cr, t, p);
     } else if (kind == "sign") {
         plate(cr, t, 0, 0, w, h, 10, true);
         TextStyle st = titleStyle(t, h * 0.5);

@@ -59,12 +59,11 @@ void LevelCompleteScoreDisplayer::playScoreEffects() {
 void LevelCompleteScoreDisplayer::updateDisplayList(float width, float height) {
     platform::Group::updateDisplayList(width, height);
     // One row per counter, right-aligned beside the caption pictures of the screen.
-    const float rowHeight = height / 3;
     int row = 0;
     for (const auto& label : {m_levelBonusLabel, m_timeBonusLabel, m_scoreLabel}) {
         const float w = label->preferredWidth(), h = label->preferredHeight();
         label->setActualSize(w, h);
-        label->setPosition(width - w, rowHeight * float(row) + (rowHeight - h) / 2);
+        label->setPosition(width - w, rowCentre(row) - h / 2);
         ++row;
     }
 }

@@ -33,6 +33,10 @@ public:
     int timeBonus = 0;
     int score = 0;
 
+    // The middle of a counter's row (0: level bonus, 1: time bonus, 2: score), from the panel's top;
+    // the screen sets each caption level with its counter.
+    float rowCentre(int row) const { return height() / 3 * (float(row) + 0.5f); }
+
     // The tick sound, then the three counters from 0 up to the fields.
     void playScoreEffects();
 

@@ -29,6 +29,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Group.h"
 #include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/VerticalLayout.h"
 
 #include <algorithm>
 
@@ -57,6 +58,25 @@ std::shared_ptr<platform::Group> row(float gap) {
     return group;
 }
 
+// A steampunk number under its caption.
+std::shared_ptr<platform::Group> column(const std::shared_ptr<platform::DisplayObject>& field) {
+    auto group = std::make_shared<platform::Group>();
+    auto layout = std::make_shared<platform::VerticalLayout>();
+    layout->setGap(4);
+    layout->setHorizontalAlign(platform::HorizontalAlign::Center);
+    group->setLayout(layout);
+    group->addChild(field);
+    return group;
+}
+
+std::shared_ptr<platform::Bitmap> caption(const kivora::mobile::EmbeddedAsset& asset, const char* name) {
+    auto picture = asset.instantiateBitmap();
+    picture->setName(name);
+    picture->setSmoothing(true);
+    picture->setMouseEnabled(false);
+    return picture;
+}
+
 } // namespace
 
 LevelCompleteView::LevelCompleteView()
@@ -65,9 +85,12 @@ LevelCompleteView::LevelCompleteView()
       m_starsDisplayer(std::make_shared<LevelCompleteStarsDisplayer>()),
       m_scoreDisplayer(std::make_shared<LevelCompleteScoreDisplayer>()),
       m_stLevelBonusField(std::make_shared<LMFLabel>()), m_stTimeBonusField(std::make_shared<LMFLabel>()),
-      m_stScoreField(std::make_shared<LMFLabel>()), m_numberRow(row(40)),
-      m_earnedPowerupGroup(std::make_shared<platform::Group>()), m_powerupLabel(std::make_shared<LMFLabel>()),
-      m_buttons(row(20)) {
+      m_stScoreField(std::make_shared<LMFLabel>()),
+      m_captions{caption(SkinAssets::LEVEL_BONUS_CAPTION, "levelBonusCaption"),
+                 caption(SkinAssets::TIME_BONUS_CAPTION, "timeBonusCaption"),
+                 caption(SkinAssets::SCORE_CAPTION, "scoreCaption")},
+      m_numberRow(row(40)), m_earnedPowerupGroup(std::make_shared<platform::Group>()),
+      m_powerupLabel(std::make_shared<LMFLabel>()), m_buttons(row(20)) {
     setSkinFactory([] { return std::make_shared<LevelCompleteViewSkin>(); });
     m_resultImage->setName("resultImage");
     m_resultImage->setSmoothing(true);
@@ -93,7 +116,7 @@ LevelCompleteView::LevelCompleteView()
     for (const auto& b : {m_levelsButton, m_replayButton, m_nextButton, m_extraButton})
         m_buttons->addChild(b);
     for (const auto& f : {m_stLevelBonusField, m_stTimeBonusField, m_stScoreField})
-        m_numberRow->addChild(f);
+        m_numberRow->addChild(column(f));
 
     content()->addChild(m_resultImage);
     content()->addChild(m_starsDisplayer);
@@ -103,6 +126,10 @@ LevelCompleteView::LevelCompleteView()
 }
 
 LevelCompleteView::~LevelCompleteView() = default;
+
+std::array<std::shared_ptr<LMFLabel>, 4> LevelCompleteView::captionLabels() const {
+    return {m_stLevelBonusField, m_stTimeBonusField, m_stScoreField, m_powerupLabel};
+}
 
 void LevelCompleteView::inject(platform::BeanContext& context) {
     BeanView::inject(context);
@@ -119,14 +146,32 @@ void LevelCompleteView::joinedStage() {
     ResultView::joinedStage();
     m_steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
     readRecord();
-    // The theme's parts: the score panel in blue, the row of number fields in steampunk.
+    // The theme's parts: the score panel in blue, the row of number fields in steampunk; the
+    // captions beside the panel's counters, or each above its field in the row.
     if (m_steampunk) {
         if (m_scoreDisplayer->parent()) content()->removeChild(m_scoreDisplayer);
         if (!m_numberRow->parent()) content()->addChild(m_numberRow);
-        m_powerupLabel->setFontSize(int(STEAMPUNK_CAPTION_SIZE));
     } else {
         if (m_numberRow->parent()) content()->removeChild(m_numberRow);
         if (!m_scoreDisplayer->parent()) content()->addChildAt(m_scoreDisplayer, 2);
+    }
+    for (std::size_t i = 0; i < m_captions.size(); ++i) {
+        const auto& picture = m_captions[i];
+        auto home =
+            m_steampunk
+                ? std::static_pointer_cast<platform::DisplayObjectContainer>(m_numberRow->getChildAt(int(i)))
+                : std::static_pointer_cast<platform::DisplayObjectContainer>(content());
+        if (picture->parent() == home) continue;
+        if (auto old = picture->parent()) old->removeChild(picture);
+        home->addChildAt(picture, m_steampunk ? 0 : home->getChildIndex(m_scoreDisplayer) + 1);
+    }
+    // Steampunk draws its caption labels large and plain. They are all on the stage by now, and the
+    // screen's injection has just bound their filters, so these are the filters dropped.
+    if (m_steampunk) {
+        for (const auto& label : captionLabels()) {
+            label->setFontSize(int(STEAMPUNK_CAPTION_SIZE));
+            label->clearFilters();
+        }
     }
     buildEffects();
 }
@@ -161,6 +206,8 @@ void LevelCompleteView::buildEffects() {
     m_starsSequence->addChild(fadeIn(m_resultImage, 400));
     m_starsSequence->addChild(fadeIn(m_starsDisplayer, 500));
     m_starsSequence->addChild(fadeIn(m_scoreDisplayer, 500));
+    for (const auto& picture : m_captions)
+        m_starsSequence->addChild(fadeIn(picture, 500));
     m_buttonsSequence = std::make_shared<platform::Parallel>();
     m_buttonsSequence->addChild(fadeIn(m_buttons, 400));
     m_regularEffects = std::make_shared<platform::Sequence>();
@@ -255,8 +302,9 @@ void LevelCompleteView::onViewActivate() {
     m_scoreDisplayer->levelBonus = m_record.levelBonus;
     // Hidden until their turn in the entrance.
     for (const std::shared_ptr<platform::DisplayObject>& o :
-         std::initializer_list<std::shared_ptr<platform::DisplayObject>>{m_resultImage, m_starsDisplayer,
-                                                                         m_scoreDisplayer, m_buttons})
+         std::initializer_list<std::shared_ptr<platform::DisplayObject>>{
+             m_resultImage, m_starsDisplayer, m_scoreDisplayer, m_captions[0], m_captions[1], m_captions[2],
+             m_buttons})
         o->setAlpha(0);
     m_regularEffects->play();
     m_scoreDisplayer->playScoreEffects();
@@ -359,20 +407,38 @@ void LevelCompleteView::updateDisplayList(float width, float height) {
     place(m_starsDisplayer, areaW * 0.05f, imgH + 10);
     m_scoreDisplayer->setActualSize(LevelCompleteScoreDisplayer::PANEL_WIDTH,
                                     LevelCompleteScoreDisplayer::PANEL_HEIGHT);
-    place(m_scoreDisplayer, areaW * 0.95f - LevelCompleteScoreDisplayer::PANEL_WIDTH, imgH + 40);
+    const float panelX = areaW * 0.95f - LevelCompleteScoreDisplayer::PANEL_WIDTH, panelY = imgH + 40;
+    place(m_scoreDisplayer, panelX, panelY);
+    if (!m_steampunk) {
+        // A column left of the counters, each caption level with its own. The counters keep room for
+        // five digits; the column stays clear of the stars panel on a 4:3 screen too.
+        const float column = panelX + LevelCompleteScoreDisplayer::PANEL_WIDTH - COUNTER_ROOM;
+        for (std::size_t i = 0; i < m_captions.size(); ++i) {
+            const auto& picture = m_captions[i];
+            const float w = picture->measuredWidth(), h = picture->measuredHeight();
+            picture->setSize(w, h);
+            place(picture, column - w, panelY + m_scoreDisplayer->rowCentre(int(i)) - h / 2);
+        }
+    }
     const float hsW = m_highScoreImage->measuredWidth(), hsH = m_highScoreImage->measuredHeight();
     m_highScoreImage->setSize(hsW, hsH);
     place(m_highScoreImage, areaW * 0.95f - hsW, 0);
+    // From the bottom up: the steampunk row of captioned numbers, the buttons, the power-up won.
+    const float nw = m_numberRow->preferredWidth(), nh = m_numberRow->preferredHeight();
+    m_numberRow->setActualSize(nw, nh);
+    const float rowY = areaH - nh - 10;
+    place(m_numberRow, (areaW - nw) / 2, rowY);
+    const float bw = m_buttons->preferredWidth(), bh = m_buttons->preferredHeight();
+    m_buttons->setActualSize(bw, bh);
+    const float buttonsY = m_steampunk ? rowY - bh - 10 : areaH - bh - 20;
+    place(m_buttons, (areaW - bw) / 2, buttonsY);
     m_powerupLabel->setActualSize(m_powerupLabel->preferredWidth(), m_powerupLabel->preferredHeight());
     const float pw = m_earnedPowerupGroup->preferredWidth(), ph = m_earnedPowerupGroup->preferredHeight();
     m_earnedPowerupGroup->setActualSize(pw, ph);
-    place(m_earnedPowerupGroup, m_steampunk ? (areaW - pw) / 2 : areaW * 0.95f - pw, areaH * 0.70f - ph);
-    const float bw = m_buttons->preferredWidth(), bh = m_buttons->preferredHeight();
-    m_buttons->setActualSize(bw, bh);
-    place(m_buttons, (areaW - bw) / 2, areaH - bh - (m_steampunk ? 90.0f : 20.0f));
-    const float nw = m_numberRow->preferredWidth(), nh = m_numberRow->preferredHeight();
-    m_numberRow->setActualSize(nw, nh);
-    place(m_numberRow, (areaW - nw) / 2, areaH - nh - 10);
+    if (m_steampunk)
+        place(m_earnedPowerupGroup, (areaW - pw) / 2, buttonsY - ph - 8);
+    else
+        place(m_earnedPowerupGroup, areaW * 0.95f - pw, areaH * 0.70f - ph);
 }
 
 } // namespace kivora::lumenfind

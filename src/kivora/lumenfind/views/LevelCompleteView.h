@@ -36,6 +36,8 @@ public:
     static constexpr const char* EXTRA_BUTTON_UP = "more_games_big_up";
     static constexpr int RATE_PROMPT_LEVEL = 5;
     static constexpr float STEAMPUNK_CAPTION_SIZE = 52;
+    // Blue: the width the score panel's counters keep to the right of the captions.
+    static constexpr float COUNTER_ROOM = 180;
 
     LevelCompleteView();
     ~LevelCompleteView() override;
@@ -67,6 +69,12 @@ public:
     const std::shared_ptr<LMFLabel>& stScoreField() const { return m_stScoreField; }
     const std::shared_ptr<platform::Group>& earnedPowerupGroup() const { return m_earnedPowerupGroup; }
     const std::shared_ptr<LMFLabel>& powerupLabel() const { return m_powerupLabel; }
+    // The caption words of the level bonus, time bonus and score, in that order: beside the score
+    // panel's counters in blue, each above its number field in the steampunk row.
+    const std::array<std::shared_ptr<platform::Bitmap>, 3>& captions() const { return m_captions; }
+    // The labels the steampunk theme draws plain at STEAMPUNK_CAPTION_SIZE: the number fields and
+    // the power-up's name.
+    std::array<std::shared_ptr<LMFLabel>, 4> captionLabels() const;
     const std::shared_ptr<platform::Sequence>& regularEffects() const { return m_regularEffects; }
 
     std::shared_ptr<IGameData> gameData;
@@ -102,6 +110,7 @@ private:
     std::shared_ptr<LMFLabel> m_stLevelBonusField;
     std::shared_ptr<LMFLabel> m_stTimeBonusField;
     std::shared_ptr<LMFLabel> m_stScoreField;
+    std::array<std::shared_ptr<platform::Bitmap>, 3> m_captions;
     std::shared_ptr<platform::Group> m_numberRow;
     std::shared_ptr<platform::Group> m_earnedPowerupGroup;
     std::shared_ptr<LMFLabel> m_powerupLabel;

@@ -9,6 +9,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/files/Files.h"
 #include "platform/ui/Group.h"
+#include "support/FakeScaler.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -175,6 +176,30 @@ TEST_F(LevelCompleteViewTest, SteampunkShowsTheNumbersAtOnceWithoutCounting) {
         turn(500);
     EXPECT_EQ(count("sound.play:fx.level_complete_tick:scoretick"), 0);
     EXPECT_EQ(count("sound.play:fx.level_complete_disp_snd:whoosh"), 0);
+}
+
+TEST_F(LevelCompleteViewTest, SteampunkDrawsEveryCaptionLabelLargeAndPlain) {
+    // With a scaler every label binds the theme's text filters when the screen is injected.
+    context->registerInstance<IScaler>(std::make_shared<FakeScaler>());
+    const struct {
+        const char* theme;
+        int fontSize;
+        bool plain;
+    } cases[] = {{"blue", LMFLabel::DEFAULT_FONT_SIZE, false}, {"steampunk", 52, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        useTheme(c.theme);
+        auto view = complete(2, LevelConstants::MODE_IMAGE, result(3));
+        ASSERT_TRUE(view);
+        for (const auto& label : view->captionLabels()) {
+            SCOPED_TRACE(label->text());
+            EXPECT_EQ(label->fontSize(), c.fontSize);
+            EXPECT_EQ(label->filters().empty(), c.plain);
+        }
+        navigator->replaceView("PauseView");
+        navigator->applyPendingNow();
+        turn();
+    }
 }
 
 TEST_F(LevelCompleteViewTest, EveryButtonPressPlaysTheLevelCompleteClick) {

@@ -56,6 +56,10 @@ public:
     static inline const mobile::EmbeddedAsset VERY_SMART{BUNDLE, "VERY_SMART"};
     static inline const mobile::EmbeddedAsset TRULY_BRAINY{BUNDLE, "TRULY_BRAINY"};
     static inline const mobile::EmbeddedAsset WOW_GENIUS{BUNDLE, "WOW_GENIUS"};
+    // The level-complete screen's caption words, beside the numbers they name.
+    static inline const mobile::EmbeddedAsset LEVEL_BONUS_CAPTION{BUNDLE, "LEVEL_BONUS_CAPTION"};
+    static inline const mobile::EmbeddedAsset TIME_BONUS_CAPTION{BUNDLE, "TIME_BONUS_CAPTION"};
+    static inline const mobile::EmbeddedAsset SCORE_CAPTION{BUNDLE, "SCORE_CAPTION"};
     static inline const mobile::EmbeddedAsset HIGH_SCORE{BUNDLE, "HIGH_SCORE"};
     static inline const mobile::EmbeddedAsset FG_SIGN{BUNDLE, "FG_SIGN"};
     static inline const mobile::EmbeddedAsset FB_SIGN{BUNDLE, "FB_SIGN"};
