@@ -5,8 +5,11 @@
 #include "Lumenfind.h"
 
 #include "kivora/lumenfind/beans/IGameData.h"
+#include "kivora/lumenfind/components/LMFLabel.h"
+#include "kivora/lumenfind/components/LevelThumbnailRendererSteampunk.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
+#include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
@@ -29,6 +32,7 @@
 #include "kivora/mobile/FGAppNetwork/events/FGIncentivesResultEvent.h"
 #include "kivora/mobile/FGAppNetwork/events/FGIncentivesStatusEvent.h"
 #include "kivora/mobile/incentives/views/IncentivesView.h"
+#include "platform/ui/HScroller.h"
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/Skin.h"
 #include "platform/ui/SkinnableComponent.h"
@@ -81,9 +85,10 @@ protected:
     }
     // The shot, and then what a player would see as broken: texts off their plates, out of the
     // window or over each other.
-    void shootAndCheck(const std::string& name, const std::string& expectedClass) {
+    void shootAndCheck(const std::string& name, const std::string& expectedClass,
+                       const platform::test::LayoutCheckOptions& options = {}) {
         shoot(name, expectedClass);
-        const auto faults = platform::test::checkLayout(*game->stage());
+        const auto faults = platform::test::checkLayout(*game->stage(), options);
         EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
     }
     // A popup alone: the screen beneath is checked on its own shot.
@@ -138,6 +143,17 @@ TEST_F(ScreenTourTest, EveryScreenDrawsSomething) {
     select.mode = 0;
     send(ViewEvent::LEVEL_SELECT_VIEW, select);
     shoot("level-select", "LevelSelectView");
+    // The far end of the strip: the promotional levels and the coming-soon tile.
+    auto levels = std::dynamic_pointer_cast<LevelSelectView>(game->navigator()->activeView());
+    ASSERT_TRUE(levels);
+    levels->list()->setHorizontalScrollPosition(levels->list()->maxScrollPosition());
+    shoot("level-select-end", "LevelSelectView");
+    // Letter mode: a cup on every tile; best stars on the first levels, as finished plays leave them.
+    for (int id = 1; id <= 3; ++id)
+        game->levelList->getLevelData(id, LevelConstants::MODE_LETTER)->setStarsEarnedHighest(4 - id);
+    select.mode = LevelConstants::MODE_LETTER;
+    send(ViewEvent::LEVEL_SELECT_VIEW, select);
+    shoot("level-select-letters", "LevelSelectView");
 
     startLevel();
     ASSERT_TRUE(level() && level()->active());
@@ -228,7 +244,18 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     ViewData select;
     select.mode = 0;
     send(ViewEvent::LEVEL_SELECT_VIEW, select);
-    shootAndCheck("checked-level-select", "LevelSelectView");
+    // A steampunk tile's caption rests on the top of its porthole: the caption's line box takes in
+    // the room below its letters, which reaches over the rim and the window's top edge.
+    platform::test::LayoutCheckOptions tiles;
+    tiles.mayCross = [](const platform::Label& text, const platform::DisplayObject& picture) {
+        auto* tile = dynamic_cast<const LevelThumbnailRendererSteampunk*>(picture.parent().get());
+        if (!tile || (&picture != tile->outerOrb().get() && &picture != tile->picture().get())) return false;
+        const platform::DisplayObject* caption = tile->caption().get();
+        for (auto p = text.parent(); p; p = p->parent())
+            if (p.get() == caption) return true;
+        return false;
+    };
+    shootAndCheck("checked-level-select", "LevelSelectView", tiles);
     auto levels = std::dynamic_pointer_cast<LevelSelectView>(game->navigator()->activeView());
     ASSERT_TRUE(levels);
     for (const char* notice : {"PrevLevelPopup", "ComingSoonPopup"}) {

@@ -11,12 +11,13 @@
 //  - "cut by mask": a text partly outside an ancestor's mask (a word clipped at a panel's edge).
 //  - "covers picture": a text that crosses a picture which does not hold the text's centre (an icon
 //    beside the text: a clock beside its digits, a star beside a score, a close button), nor is the
-//    text's own ancestor (the button a label is on).
+//    text's own ancestor (the button a label is on), nor is named by `mayCross` for that text.
 //
 // A text is the set of its line boxes in window space: each line's x and advance width, and the font
 // size high, centred in its line (the glyphs' body; the leading above and below is not text).
 // Only what is drawn counts: invisible objects, objects at alpha 0 and pictures not loaded are left
-// out, and a text wholly outside an ancestor's mask is left out (a scroller's hidden rows).
+// out, a text wholly outside an ancestor's mask is left out (a scroller's hidden rows), and a
+// masked picture covers only its mask's box.
 // `tolerance` forgives that many pixels on every edge (anti-aliasing, rounding).
 
 #include "platform/display/Bitmap.h"
@@ -45,6 +46,9 @@ struct LayoutCheckOptions {
     // Other objects that draw a picture of their own (sprite-sheet views, which this layer does not
     // know); their box is their bounds.
     std::function<bool(const DisplayObject&)> isPicture;
+    // A text and a picture that a layout sets against each other on purpose (a caption resting on
+    // its picture's rim, where the line box reaches below the letters): the text may cross it.
+    std::function<bool(const Label& text, const DisplayObject& picture)> mayCross;
 };
 
 namespace layout_check_detail {
@@ -71,8 +75,11 @@ inline bool shown(const DisplayObject& o) {
 
 // The box of an object's own drawing (not its children) in window space; empty when it draws nothing.
 inline Rect ownDrawing(const DisplayObject& o) {
-    if (auto* b = dynamic_cast<const Bitmap*>(&o))
-        return b->loaded() ? globalBox(o, {0, 0, b->width(), b->height()}) : Rect{};
+    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        if (!b->loaded()) return {};
+        const Rect box = globalBox(o, {0, 0, b->width(), b->height()});
+        return o.mask() ? box.intersected(globalBox(o, o.mask()->rect)) : box;
+    }
     if (auto* s = dynamic_cast<const Shape*>(&o)) return globalBox(o, s->graphics().bounds());
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         return globalBox(o, c->graphics().bounds());
@@ -227,6 +234,7 @@ inline std::vector<std::string> checkLayout(const DisplayObject& root,
         if (options.checkPictures)
             for (const auto& [picture, pbox] : walk.pictures) {
                 if (holds(pbox, t.centre)) continue;
+                if (options.mayCross && options.mayCross(*t.label, *picture)) continue;
                 bool ancestor = false;
                 for (auto p = t.label->parent(); p && !ancestor; p = p->parent())
                     ancestor = p.get() == picture;

@@ -336,6 +336,106 @@ void captionTag(cairo_t* cr, const Theme& t, const json& p) {
     drawText(cr, text, body / 2 + h * 0.04, bottom / 2, st, body - h * 0.3);
 }
 
+// The steampunk level tile's porthole. Its pictures stand at different places on the tile, so each
+// gets the tile's round window in its own pixels: centre (cx, cy) and radius `window`. The window
+// shows the level's picture; the bezel in front must cover the window's edge, and what stands behind
+// must stay inside the window where the picture hides it.
+struct Porthole {
+    double cx, cy, window;
+    double opening() const { return window * 0.8; } // inner edge of the brass ring
+    double brass() const { return window - 2; }     // outer edge of the brass, inside the window
+    double rim() const { return window + 1; }       // the dark outer rim, just beyond the window
+};
+
+Porthole portholeOf(const json& p) {
+    return {p.at("cx").get<double>(), p.at("cy").get<double>(), p.at("window").get<double>()};
+}
+
+void ring(cairo_t* cr, double cx, double cy, double outer, double inner) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, outer, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, cx, cy, inner, 2 * M_PI, 0);
+}
+
+// Dark glass: what the empty window shows behind a locked level or the coming-soon sign.
+void portholeGlass(cairo_t* cr, const Theme& t, const Porthole& port, double r) {
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(port.cx - r * 0.3, port.cy - r * 0.35, r * 0.1, port.cx, port.cy, r);
+    const Rgba inner = shade(t.base, 0.75), outer = shade(t.dark, 0.9);
+    cairo_pattern_add_color_stop_rgba(g, 0, inner.r, inner.g, inner.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, outer.r, outer.g, outer.b, 1);
+    cairo_arc(cr, port.cx, port.cy, r, 0, 2 * M_PI);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // A soft reflection high on the glass.
+    cairo_arc(cr, port.cx, port.cy, port.opening() * 0.85, 1.1 * M_PI, 1.6 * M_PI);
+    setSource(cr, Rgba{1, 1, 1, 0.12});
+    cairo_set_line_width(cr, port.opening() * 0.08);
+    cairo_stroke(cr);
+}
+
+// Behind the picture: the rim and the glass with the lock, which an open level's picture covers.
+void portholeBack(cairo_t* cr, const Theme& t, const json& p) {
+    const Porthole port = portholeOf(p);
+    cairo_arc(cr, port.cx, port.cy, port.rim(), 0, 2 * M_PI);
+    setSource(cr, t.dark);
+    cairo_fill(cr);
+    portholeGlass(cr, t, port, port.brass());
+    // The lock's box stays well inside the opening (its corners too).
+    const double s = port.opening() * 1.1;
+    drawEmoji(cr, parseCodepoint(p.at("glyph")), port.cx, port.cy, s, s);
+}
+
+// In front of the picture: the brass bezel over the window's edge, darker while pressed.
+void portholeBezel(cairo_t* cr, const Theme& t, const json& p) {
+    const Porthole port = portholeOf(p);
+    const bool pressed = p.value("pressed", false);
+    ring(cr, port.cx, port.cy, port.rim(), port.brass());
+    setSource(cr, t.dark);
+    cairo_fill(cr);
+    ring(cr, port.cx, port.cy, port.brass(), port.opening());
+    const Rgba light = pressed ? shade(t.accent, 0.75) : t.accent;
+    gradientFill(cr, port.cy - port.brass(), port.cy + port.brass(), light,
+                 shade(t.base, pressed ? 0.5 : 0.8));
+    // A shadow cast inward onto the picture, and a bright lip on the brass.
+    cairo_arc(cr, port.cx, port.cy, port.opening() - 2, 0, 2 * M_PI);
+    setSource(cr, Rgba{0, 0, 0, 0.35});
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_arc(cr, port.cx, port.cy, port.opening() + 1, 0, 2 * M_PI);
+    setSource(cr, shade(t.accent, pressed ? 0.9 : 1.25));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    const double rivets = (port.opening() + port.brass()) / 2;
+    setSource(cr, shade(t.accent, pressed ? 1.0 : 1.3));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        cairo_arc(cr, port.cx + std::cos(a) * rivets, port.cy + std::sin(a) * rivets, 2.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+// The coming-soon sign seen through the window: every word inside the bezel's opening.
+void portholeSign(cairo_t* cr, const Theme& t, const json& p) {
+    const Porthole port = portholeOf(p);
+    portholeGlass(cr, t, port, port.window);
+    const double o = port.opening();
+    drawEmoji(cr, parseCodepoint(p.at("icon")), port.cx, port.cy - o * 0.4, o * 0.62, o * 0.62);
+    const std::string title = p.at("title");
+    const auto space = title.find(' ');
+    const double size = o * 0.28;
+    TextStyle st = titleStyle(t, size);
+    st.outlineWidth = size * 0.12;
+    if (space == std::string::npos) {
+        drawText(cr, title, port.cx, port.cy + o * 0.15, st, o * 1.5);
+    } else {
+        drawText(cr, title.substr(0, space), port.cx, port.cy + o * 0.1, st, o * 1.6);
+        drawText(cr, title.substr(space + 1), port.cx, port.cy + o * 0.45, st, o * 1.3);
+    }
+}
+
 void picture(cairo_t* cr, const Theme& t, const json& p) {
     const std::string kind = p.at("kind");
     const double w = p.at("w"), h = p.at("h");
@@ -462,22 +562,12 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
         Context pc = makeContext(probe);
         double used = drawWrapped(pc.get(), p["text"], 0, 0, tw, body);
         drawWrapped(cr, p["text"], h * 0.8, (h - used) / 2 - body.size * 0.2, tw, body);
-    } else if (kind == "orb") {
-        bool pressed = p.value("pressed", false);
-        double r = std::min(w, h) / 2 - 4;
-        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
-        cairo_arc_negative(cr, w / 2, h / 2, r * 0.82, 2 * M_PI, 0);
-        gradientFill(cr, 0, h, pressed ? shade(t.accent, 0.8) : t.accent, shade(t.base, pressed ? 0.5 : 0.8));
-        setSource(cr, t.dark);
-        cairo_set_line_width(cr, 2);
-        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
-        cairo_stroke(cr);
-        for (int i = 0; i < 12; ++i) {
-            double a = i * M_PI / 6;
-            setSource(cr, shade(t.accent, 1.3));
-            cairo_arc(cr, w / 2 + std::cos(a) * r * 0.91, h / 2 + std::sin(a) * r * 0.91, 2.5, 0, 2 * M_PI);
-            cairo_fill(cr);
-        }
+    } else if (kind == "porthole_back") {
+        portholeBack(cr, t, p);
+    } else if (kind == "porthole_bezel") {
+        portholeBezel(cr, t, p);
+    } else if (kind == "porthole_sign") {
+        portholeSign(cr, t, p);
     } else if (kind == "bar") {
         cairo_rectangle(cr, 0, 0, w, h);
         gradientFill(cr, 0, h, shade(t.base, 1.1), t.dark);
@@ -673,8 +763,12 @@ void generateTheme(const std::string& sourceDir, const std::string& outDir, cons
     json ui = loadUi(sourceDir);
     Theme t = loadTheme(ui, themeName);
     const std::string base = outDir + "/skins/" + themeName + "/";
-    for (const auto& p : ui.at("pictures"))
-        drawTo(t, p, base + p.at("file").get<std::string>());
+    for (const auto& p : ui.at("pictures")) {
+        // A picture may differ by theme: the theme's own entry overrides the shared fields.
+        json spec = p;
+        if (p.contains(themeName)) spec.update(p.at(themeName));
+        drawTo(t, spec, base + spec.at("file").get<std::string>());
+    }
     buttonSheet(t, ui.at("buttons"), base + "sheets/", "buttons");
     buttonSheet(t, ui.at("popupButtons"), base + "sheets/", "popups_buttons");
     bool steam = themeName == "steampunk";

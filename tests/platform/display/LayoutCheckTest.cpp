@@ -46,6 +46,7 @@ struct Case {
     const char* name;
     std::function<void(DisplayObjectContainer&)> build;
     const char* fault; // the start of the one line expected; nothing: clean
+    std::function<void(test::LayoutCheckOptions&)> options = {};
 };
 
 class LayoutCheckTest : public ::testing::TestWithParam<Case> {};
@@ -53,7 +54,9 @@ class LayoutCheckTest : public ::testing::TestWithParam<Case> {};
 TEST_P(LayoutCheckTest, ReportsEachKindOfBrokenLayout) {
     auto root = std::make_shared<DisplayObjectContainer>();
     GetParam().build(*root);
-    const auto faults = test::checkLayout(*root);
+    test::LayoutCheckOptions options;
+    if (GetParam().options) GetParam().options(options);
+    const auto faults = test::checkLayout(*root, options);
     if (!GetParam().fault) {
         EXPECT_TRUE(faults.empty()) << test::layoutReport(faults);
         return;
@@ -154,7 +157,26 @@ INSTANTIATE_TEST_SUITE_P(
                  r.addChild(picture(40, 10, 20, 20));
                  r.addChild(label("99999", 20, 12)); // 25 wide: runs into the icon
              },
-             "covers picture: text-99999"}),
+             "covers picture: text-99999"},
+        Case{"maskedPictureCoversOnlyItsMask",
+             [](auto& r) {
+                 auto masked = picture(20, 10, 60, 20);
+                 masked->setMask(Mask::circle(50, 10, 10)); // drawn from 60 to 80
+                 r.addChild(masked);
+                 r.addChild(label("99999", 0, 12)); // 0 to 25: over the picture's box, not its mask
+             },
+             nullptr},
+        Case{"textMayCrossAPictureSetAgainstIt",
+             [](auto& r) {
+                 r.addChild(picture(40, 10, 20, 20));
+                 r.addChild(label("99999", 20, 12));
+                 r.addChild(label("11111", 20, 40));
+                 r.addChild(picture(40, 38, 20, 20));
+             },
+             "covers picture: text-11111",
+             [](test::LayoutCheckOptions& o) {
+                 o.mayCross = [](const Label& text, const DisplayObject&) { return text.text() == "99999"; };
+             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,18 +5,14 @@
 #include "platform/display/Bitmap.h"
 #include "platform/render/Mask.h"
 
-#include <cmath>
-
 namespace kivora::lumenfind {
 
 namespace {
-// The orb stands low enough for the caption above it to stay clear of its rim.
-constexpr float ORB_DROP = 16;
-constexpr float PICTURE_X = 30, PICTURE_Y = 53 + ORB_DROP, PICTURE_SCALE = 1.15f;
-// The round window, in the tile's space.
-constexpr float WINDOW_X = 110, WINDOW_Y = 151 + ORB_DROP, WINDOW_RADIUS = 80;
-// The card behind the orb, centred under the caption.
-constexpr float CARD_WIDTH = 140;
+constexpr float ORB_X = 0, ORB_Y = 22;
+constexpr float PICTURE_X = 30, PICTURE_Y = 53, PICTURE_SCALE = 1.15f;
+// The round window, in the tile's space; the porthole art is drawn around it.
+constexpr float WINDOW_X = 110, WINDOW_Y = 151, WINDOW_RADIUS = 80;
+constexpr float OUTER_ORB_X = 32, OUTER_ORB_Y = 70;
 } // namespace
 
 LevelThumbnailRendererSteampunk::LevelThumbnailRendererSteampunk() : LevelThumbnailRenderer(230, 260) {}
@@ -25,7 +21,7 @@ LevelThumbnailRendererSteampunk::~LevelThumbnailRendererSteampunk() = default;
 
 void LevelThumbnailRendererSteampunk::createBackground() {
     m_backgroundOrb = makePicture(SkinAssets::LOCKED);
-    m_backgroundOrb->setPosition(std::floor((230 - CARD_WIDTH) / 2), 22);
+    m_backgroundOrb->setPosition(ORB_X, ORB_Y);
     addChild(m_backgroundOrb);
 
     m_backgroundImage = std::make_shared<platform::Bitmap>();
@@ -41,7 +37,7 @@ void LevelThumbnailRendererSteampunk::createBackground() {
     addChild(m_backgroundImage);
 
     m_thumbOuterOrb = makePicture(SkinAssets::THUMB_ORB_OUTER);
-    m_thumbOuterOrb->setPosition(32, 70 + ORB_DROP);
+    m_thumbOuterOrb->setPosition(OUTER_ORB_X, OUTER_ORB_Y);
     addChild(m_thumbOuterOrb);
 }
 

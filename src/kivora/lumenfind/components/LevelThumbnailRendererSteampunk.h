@@ -18,8 +18,7 @@ protected:
     void createBackground() override;
     void placeImage() override;
     void showPressed(bool pressed) override;
-    // Small enough to stand on the card above the orb.
-    int captionFontSize() const override { return 28; }
+    int captionFontSize() const override { return 36; }
     float cupX() const override { return 128; }
     float cupY() const override { return 63; }
     std::vector<float> starLefts() const override { return {25, 85, 145}; }

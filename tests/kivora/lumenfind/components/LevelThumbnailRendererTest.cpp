@@ -6,6 +6,8 @@
 #include "kivora/lumenfind/popups/ComingSoonPopup.h"
 #include "kivora/lumenfind/popups/PrevLevelPopup.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/render/Mask.h"
 #include "platform/ui/Group.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,47 @@ std::shared_ptr<ILevelData> record(const TileCase& c) {
     return data;
 }
 
+// One part of a built tile where the tile's drawing puts it, listed back to front.
+struct Spot {
+    const char* part;
+    std::shared_ptr<platform::DisplayObject> object;
+    float x, y, scale;
+};
+
+// Each part's origin and scale in the tile's own space, and that each lies above the one before.
+void expectSpots(const platform::DisplayObjectContainer& tile, const std::vector<Spot>& spots) {
+    int previous = -1;
+    for (const auto& s : spots) {
+        SCOPED_TRACE(s.part);
+        ASSERT_TRUE(s.object);
+        const auto origin = tile.globalToLocal(s.object->localToGlobal({0, 0}));
+        const auto unit = tile.globalToLocal(s.object->localToGlobal({1, 0}));
+        EXPECT_NEAR(origin.x, s.x, 0.01);
+        EXPECT_NEAR(origin.y, s.y, 0.01);
+        EXPECT_NEAR(unit.x - origin.x, s.scale, 0.001);
+        // The tile's own child that holds the part (the caption stands in a group).
+        const platform::DisplayObject* child = s.object.get();
+        while (child->parent() && child->parent().get() != &tile)
+            child = child->parent().get();
+        const int index = tile.getChildIndex(child);
+        EXPECT_GT(index, previous) << "drawn over the part before it";
+        previous = index;
+    }
+}
+
+// The tile's size, a caption spanning it (so its centred text stands in the middle), every part a
+// letter-mode tile with stars has, and the picture's own size.
+void expectTileAndCaption(const LevelThumbnailRenderer& tile, float width, int fontSize, float captionScale) {
+    EXPECT_EQ(tile.width(), width);
+    EXPECT_EQ(tile.height(), 260);
+    ASSERT_TRUE(tile.caption() && tile.cup());
+    ASSERT_EQ(tile.stars().size(), 3u);
+    EXPECT_EQ(tile.caption()->fontSize(), fontSize);
+    EXPECT_NEAR(tile.caption()->width() * captionScale, width, 0.01);
+    EXPECT_EQ(tile.picture()->width(), 140);
+    EXPECT_EQ(tile.picture()->height(), 165);
+}
+
 class LevelThumbnailRendererTest : public LevelSelectFixture {
 public:
     void SetUp() override {
@@ -214,6 +257,52 @@ TEST_F(LevelThumbnailRendererTest, SteampunkTileKeepsTheLockOnItsOrbAndShowsTheP
         strip->removeChild(tile);
         turn();
     }
+}
+
+// Both tiles are built for a letter-mode record with stars: it shows every part a tile has.
+TEST_F(LevelThumbnailRendererTest, BlueTilePlacesItsPartsWhereItsDrawingSays) {
+    auto tile = place<LevelThumbnailRendererBlue>(record(TILE_CASES[2]));
+    expectTileAndCaption(*tile, 165, 40, 0.7f);
+    if (HasFatalFailure()) return;
+    const auto frame = tile->getChildAt(tile->getChildIndex(tile->cup()) + 1);
+    expectSpots(*tile, {{"plate", tile->plate(), 0, 63, 1},
+                        {"picture", tile->picture(), 12, 76, 1},
+                        {"caption", tile->caption(), 0, 35, 0.7f},
+                        {"cup", tile->cup(), 65, 76, 1},
+                        {"cup frame", frame, 6, 69, 1},
+                        {"star 1", tile->stars()[0], 0, 210, 1},
+                        {"star 2", tile->stars()[1], 55, 210, 1},
+                        {"star 3", tile->stars()[2], 110, 210, 1}});
+    const auto plate = tile->plate()->graphics().bounds();
+    EXPECT_NEAR(plate.width, 165, 1.01);
+    EXPECT_NEAR(plate.height, 190, 1.01);
+}
+
+TEST_F(LevelThumbnailRendererTest, SteampunkTilePlacesItsPartsWhereItsDrawingSays) {
+    auto tile = place<LevelThumbnailRendererSteampunk>(record(TILE_CASES[2]));
+    expectTileAndCaption(*tile, 230, 36, 1);
+    if (HasFatalFailure()) return;
+    expectSpots(*tile, {{"orb", tile->orb(), 0, 22, 1},
+                        {"picture", tile->picture(), 30, 53, 1.15f},
+                        {"outer orb", tile->outerOrb(), 32, 70, 1},
+                        {"caption", tile->caption(), 0, 35, 1},
+                        {"cup", tile->cup(), 128, 63, 1},
+                        {"star 1", tile->stars()[0], 25, 210, 1},
+                        {"star 2", tile->stars()[1], 85, 210, 1},
+                        {"star 3", tile->stars()[2], 145, 210, 1}});
+    // The picture shows only through the round window, wherever its own scale puts the mask.
+    const auto& mask = tile->picture()->mask();
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->shape, platform::Mask::Shape::Ellipse);
+    const auto& box = mask->rect;
+    const auto centre =
+        tile->globalToLocal(tile->picture()->localToGlobal({box.x + box.width / 2, box.y + box.height / 2}));
+    const auto edge =
+        tile->globalToLocal(tile->picture()->localToGlobal({box.x + box.width, box.y + box.height / 2}));
+    EXPECT_NEAR(centre.x, 110, 0.01);
+    EXPECT_NEAR(centre.y, 151, 0.01);
+    EXPECT_NEAR(edge.x - centre.x, 80, 0.01);
+    EXPECT_NEAR(box.width, box.height, 0.001) << "a circle";
 }
 
 TEST_F(LevelThumbnailRendererTest, TapOnAnOpenTileStartsItsLevel) {
