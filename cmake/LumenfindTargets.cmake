@@ -168,9 +168,12 @@ function(lf_add_test_program name label)
   # gtest_discover_tests flattens a list-valued ENVIRONMENT property (only its first entry arrives),
   # so the tests are started through env with the whole headless set, at discovery and at run time.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${LF_TEST_ENV}")
+  # A parameterised case keeps the name its suite gives it: a printed parameter value (the bytes of a
+  # struct, with its pointers) would change the test's name from one build to the next.
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES)
 endfunction()
 
 # lf_tests(lib...): for every library, one test program per folder of its tests that holds test files

@@ -10,6 +10,7 @@
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/system/UrlOpener.h"
 #include "support/HeadlessGameTest.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +21,18 @@
 #include <string>
 
 using platform::Files;
+using platform::test::ScopedEnv;
 using platform::test::TempDir;
 
 namespace {
 
-// Sets an environment variable for one scope and puts the previous value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* previous = std::getenv(name)) m_previous = previous;
-        m_had = std::getenv(name) != nullptr;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            ::setenv(m_name, m_previous.c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::string m_previous;
-    bool m_had = false;
-};
-
 class LumenfindSettingsTest : public ::testing::Test {
 protected:
+    // Each test starts from a process given none of the game's settings, whatever the shell that
+    // runs the suite has set (the README's headless runs set LUMENFIND_NO_BROWSER, say).
+    ScopedEnv env{LumenfindSettings::DATA_DIR, LumenfindSettings::ASSETS_DIR, LumenfindSettings::FONTS_DIR,
+                  LumenfindSettings::DEBUG_LOG, LumenfindSettings::NO_BROWSER};
+
     void SetUp() override {
         Files::setPrivateDir({});
         Files::setAssetsDir({});
@@ -67,7 +51,8 @@ protected:
 
 TEST_F(LumenfindSettingsTest, FolderSettingsNameThePlatformsFolders) {
     // SDL's pref path lies below the data home: the game's own folder names, in a temporary home.
-    ScopedEnv home("XDG_DATA_HOME", (folder / "home").string());
+    ScopedEnv home;
+    home.set("XDG_DATA_HOME", (folder / "home").string());
     const struct {
         const char* setting;
         std::function<std::filesystem::path()> handed;
@@ -81,13 +66,11 @@ TEST_F(LumenfindSettingsTest, FolderSettingsNameThePlatformsFolders) {
     };
     for (const auto& c : cases) {
         const auto dir = folder / c.setting;
-        {
-            ScopedEnv env(c.setting, dir.string());
-            LumenfindSettings::fromEnvironment().handToPlatform();
-            EXPECT_EQ(c.handed(), dir) << c.setting;
-        }
+        env.set(c.setting, dir.string());
+        LumenfindSettings::fromEnvironment().handToPlatform();
+        EXPECT_EQ(c.handed(), dir) << c.setting;
         // An empty value counts as unset: the platform's own folder again.
-        ScopedEnv empty(c.setting, "");
+        env.set(c.setting, "");
         LumenfindSettings::fromEnvironment().handToPlatform();
         EXPECT_NE(c.handed(), dir) << c.setting;
         if (!c.unset.empty()) {
@@ -103,10 +86,9 @@ TEST_F(LumenfindSettingsTest, TheDebugSwitchLogsDebugLines) {
     LumenfindSettings::fromEnvironment().handToPlatform();
     ::testing::internal::CaptureStderr();
     platform::Log::debug("SettingsTest", "before the switch");
-    {
-        ScopedEnv env(LumenfindSettings::DEBUG_LOG, "1");
-        LumenfindSettings::fromEnvironment().handToPlatform();
-    }
+    env.set(LumenfindSettings::DEBUG_LOG, "1");
+    LumenfindSettings::fromEnvironment().handToPlatform();
+    env.clear(LumenfindSettings::DEBUG_LOG);
     platform::Log::debug("SettingsTest", "after the switch");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("before the switch"), std::string::npos);
@@ -114,11 +96,12 @@ TEST_F(LumenfindSettingsTest, TheDebugSwitchLogsDebugLines) {
 }
 
 TEST_F(LumenfindSettingsTest, TheNoBrowserSwitchRecordsLinksOnARealDisplayToo) {
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    ScopedEnv display;
+    display.set("SDL_VIDEODRIVER", "x11");
     platform::UrlOpener::setRecordOnly(false);
     LumenfindSettings::fromEnvironment().handToPlatform();
     EXPECT_FALSE(platform::UrlOpener::recordOnly());
-    ScopedEnv env(LumenfindSettings::NO_BROWSER, "1");
+    env.set(LumenfindSettings::NO_BROWSER, "1");
     LumenfindSettings::fromEnvironment().handToPlatform();
     EXPECT_TRUE(platform::UrlOpener::recordOnly());
 }

@@ -388,7 +388,8 @@ TEST_P(LevelDescription, EveryObjectAndLetterStaysMostlyInSightAndSomeAreTuckedI
     EXPECT_GE(tucked, 2) << "objects partly behind something in front of them";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDescription, ::testing::Range(1, totalLevels() + 1));
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDescription, ::testing::Range(1, totalLevels() + 1),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 
 TEST(LevelCatalogue, ExactlyOneStoryHasAnOutro) {
     int outros = 0;

@@ -222,10 +222,12 @@ TEST_F(CurlHttpClientTest, ACallbackMayStartTheNextRequest) {
 TEST_F(CurlHttpClientTest, ABodyBeyondItsCapEndsTheTransferAndKeepsNothingOfIt) {
     const std::string picture(5000, 'p');
     server.reply("GET", "/ad.png", 200, picture, "image/png");
-    // Streamed without a length, the cap is found while reading.
+    // Streamed without a length, in five pieces: the cap is found while reading, against what has
+    // arrived so far.
     server.on("GET", "/stream.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("image/png", [&](std::size_t, httplib::DataSink& sink) {
-            sink.write(picture.data(), picture.size());
+            for (std::size_t at = 0; at < picture.size(); at += 1000)
+                sink.write(picture.data() + at, 1000);
             sink.done();
             return true;
         });
@@ -235,10 +237,8 @@ TEST_F(CurlHttpClientTest, ABodyBeyondItsCapEndsTheTransferAndKeepsNothingOfIt) 
         std::size_t cap;
         bool whole;
     } cases[] = {
-        {"/ad.png", 5000, true},
-        {"/ad.png", 4999, false},
-        {"/stream.png", 5000, true},
-        {"/stream.png", 4096, false},
+        {"/ad.png", 5000, true},      {"/ad.png", 4999, false},     {"/stream.png", 5000, true},
+        {"/stream.png", 4999, false}, {"/stream.png", 4096, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.cap));

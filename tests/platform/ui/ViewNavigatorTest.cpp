@@ -109,7 +109,8 @@ TEST_P(ViewNavigatorTest, TheOldScreenIsRemovedBeforeTheNewOneIsActivated) {
     EXPECT_EQ(LoggingView::destroyed, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transitions, ViewNavigatorTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Transitions, ViewNavigatorTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "animated" : "instant"; });
 
 TEST_F(ViewNavigatorTest, ACoveredScreenIsDestroyedAndMadeAnewWhenUncovered) {
     nav->pushView("MainMenuView", 1);

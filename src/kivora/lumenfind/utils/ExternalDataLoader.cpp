@@ -61,6 +61,14 @@ void onResponse(const platform::HttpResponse& response) {
         return;
     }
     if (s.retries >= ExternalDataLoader::MAX_RETRIES) {
+        // Given up: every store link reads as "" for the rest of the run.
+        const std::string cause = response.timedOut         ? "timed out"
+                                  : response.tooLarge       ? "too large"
+                                  : !response.error.empty() ? response.error
+                                                            : "HTTP " + std::to_string(response.status);
+        platform::Log::warning(TAG, "the settings file could not be fetched in " +
+                                        std::to_string(ExternalDataLoader::MAX_RETRIES + 1) +
+                                        " tries (last: " + cause + "); its links stay empty this run");
         release();
         return;
     }

@@ -9,11 +9,13 @@
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
 #include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
 #include "kivora/mobile/FGAppNetwork/events/FGAppListEvent.h"
+#include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "platform/files/Files.h"
 #include "platform/resources/ResourceBundles.h"
 #include "support/FakeHttpClient.h"
 #include "support/OnePixelPng.h"
+#include "support/ScopedEnv.h"
 
 #include <cstdlib>
 
@@ -33,11 +35,6 @@ public:
         AdsFixture::SetUp();
         http = std::make_shared<platform::test::FakeHttpClient>();
         kivora::mobile::FGNetworkContext::current().setHttpClient(http);
-    }
-    void TearDown() override {
-        AdsFixture::TearDown();
-        unsetenv("LUMENFIND_APP_SECRET");
-        unsetenv("LUMENFIND_NET_URL");
     }
 
     std::vector<json> calls(const std::string& method) const {
@@ -83,12 +80,16 @@ public:
         return n;
     }
 
+    // No network settings but the test's own.
+    platform::test::ScopedEnv env{kivora::mobile::NetworkSettings::APP_SECRET,
+                                  kivora::mobile::NetworkSettings::SERVER_URL,
+                                  kivora::mobile::NetworkSettings::APP_ID};
     std::shared_ptr<platform::test::FakeHttpClient> http;
 };
 
 TEST_F(AdsHandlerTest, InitStartsTheNetworkLibraryThenTheVideoServiceWhereItIsSupported) {
-    setenv("LUMENFIND_APP_SECRET", "S3cretS3cretS3cretS3cretS3cret", 1);
-    setenv("LUMENFIND_NET_URL", "http://maker.test", 1);
+    env.set(kivora::mobile::NetworkSettings::APP_SECRET, "S3cretS3cretS3cretS3cretS3cret");
+    env.set(kivora::mobile::NetworkSettings::SERVER_URL, "http://maker.test");
     AdsHandler::init(*video);
     EXPECT_TRUE(kivora::mobile::BaseRemoteService::isStarted());
     EXPECT_EQ(kivora::mobile::BaseRemoteService::appId(), 488);

@@ -15,6 +15,7 @@
 #include "platform/timing/Clock.h"
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/ViewNavigator.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedPrivateStorage.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,8 @@ protected:
         context->bus()->dispatch(e);
     }
 
+    // The default addresses, whatever the shell has set.
+    platform::test::ScopedEnv env{ActionsHandler::WEB_SITE_SETTING, ActionsHandler::FACEBOOK_SETTING};
     platform::test::ScopedPrivateStorage storage;
     std::shared_ptr<platform::Clock> clock = std::make_shared<platform::Clock>();
     std::shared_ptr<platform::BeanContext> context = std::make_shared<platform::BeanContext>();

@@ -2,6 +2,7 @@
 
 #include "platform/files/Files.h"
 #include "support/FakeHttpClient.h"
+#include "support/LogCapture.h"
 
 #include <memory>
 
@@ -120,17 +121,21 @@ TEST_F(ExternalDataLoaderTest, LookupBeforeAndAfterTheDownload) {
     EXPECT_FALSE(ExternalDataLoader::loading());
 }
 
-TEST_F(ExternalDataLoaderTest, ThreeImmediateRetriesThenGivesUp) {
+TEST_F(ExternalDataLoaderTest, ThreeImmediateRetriesThenGivesUpWithOneLogLine) {
     setServer("https://web.example");
+    platform::test::LogCapture log;
     ExternalDataLoader::loadExternalData();
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(http->pending().size(), 1u) << i;
+        EXPECT_EQ(log.problemCount(), 0u) << "a retry is no failure yet";
         if (i % 2)
             http->fail(http->pending()[0]);
         else
             http->respondStatus(http->pending()[0], 500);
         http->pump();
     }
+    ASSERT_EQ(log.problemCount(), 1u);
+    EXPECT_TRUE(log.contains("settings file could not be fetched in 4 tries (last: Connection refused)"));
     EXPECT_EQ(http->requests().size(), 4u);
     EXPECT_TRUE(http->pending().empty());
     EXPECT_EQ(ExternalDataLoader::retryCount(), 3);

@@ -3,11 +3,11 @@
 
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
 #include "platform/runtime/RuntimeFacts.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedPrivateStorage.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 class SettingsFixture : public ::testing::Test {
@@ -19,12 +19,14 @@ protected:
     }
     void TearDown() override {
         kivora::lumenfind::ExternalDataLoader::reset();
-        unsetenv(kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING);
         kivora::lumenfind::ExternalDataLoader::setRuntimeFacts(nullptr);
     }
-    static void setServer(const std::string& url) {
-        setenv(kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING, url.c_str(), 1);
+    void setServer(const std::string& url) {
+        env.set(kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING, url);
     }
+
+    // No server address but the test's own, whatever the shell has set.
+    platform::test::ScopedEnv env{kivora::lumenfind::ExternalDataLoader::WEB_SERVER_SETTING};
 
     std::shared_ptr<platform::RuntimeFacts> facts = std::make_shared<platform::RuntimeFacts>();
     platform::test::ScopedPrivateStorage storage;

@@ -159,6 +159,36 @@ TEST_F(StatsTest, OfflineSessionsAreCountedAcrossRestartsAndKeptInTheFileWhileTh
     EXPECT_TRUE(stats().offlineStats().isEmpty());
 }
 
+// The process may end before the init that carries the counters is answered: the file written
+// meanwhile by the timer must still count those sessions, or they are lost.
+TEST_F(StatsTest, OfflineCountersInFlightSurviveAProcessThatEndsBeforeTheirAnswer) {
+    server->setDefault("Stats.init", Reply::error({{"code", -32603}, {"message", "down"}}));
+    startAnswered();
+    advanceSeconds(30);
+    FGStats::userAction();
+    advanceSeconds(30); // the file timer writes the session's time
+
+    server->script("Stats.init", Reply::result({{"sid", "never"}}).held());
+    restart();
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return server->heldCount() == 1; }));
+    ASSERT_EQ(paramsOf(server->requests("Stats.init").at(1))["offline"]["int_params"],
+              json::array({1, 30, 30, 30}));
+    ASSERT_TRUE(stats().offlineStats().isEmpty()) << "the counters travel with the init";
+    advanceSeconds(60); // the file timer writes while the init is in flight
+    EXPECT_EQ(statsFile()["offline"], json::parse(R"({"offs":1,"offsL":30,"offsM":30,"offsm":30})"));
+
+    restart();
+    // The answer goes out only to a process that is gone.
+    server->release();
+    ASSERT_TRUE(pumpUntil([&] { return server->answered() == server->count(); }));
+    start();
+    ASSERT_TRUE(waitFor("Stats.init", 3));
+    // The unanswered run's own session of 0 seconds joins them.
+    EXPECT_EQ(paramsOf(server->requests("Stats.init").at(2))["offline"]["int_params"],
+              json::array({2, 30, 0, 30}));
+}
+
 TEST_F(StatsTest, AFailedLogKeepsItsRecordsAndIsNotAnsweredWithAnotherRequest) {
     startAnswered();
     server->script("Stats.log", Reply::error({{"code", -32000}, {"message", "busy"}}));

@@ -15,6 +15,9 @@
 #include "platform/display/Shape.h"
 #include "platform/ui/List.h"
 
+#include <cctype>
+#include <string>
+
 namespace panels {
 namespace {
 
@@ -49,6 +52,21 @@ struct RunningCase {
     const char* report;
     int endAfterMs;
 };
+
+// A case named after its power-up id, which gtest does not take as it stands: "freeze_time" gives
+// "freezeTime".
+std::string caseName(const char* id) {
+    std::string name;
+    for (bool upper = false; *id; ++id) {
+        if (*id == '_') {
+            upper = true;
+            continue;
+        }
+        name += upper ? char(std::toupper(static_cast<unsigned char>(*id))) : *id;
+        upper = false;
+    }
+    return name;
+}
 
 class RunningPowerupTest : public LeftControlBoxTest, public ::testing::WithParamInterface<RunningCase> {};
 
@@ -88,7 +106,8 @@ TEST_P(RunningPowerupTest, SpendsAtItsBeginAndDimsUntilItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, RunningPowerupTest,
     ::testing::Values(RunningCase{PowerupInfo::FREEZE_TIME, "Used Powerup 'Time Freeze'", 10000},
-                      RunningCase{PowerupInfo::INSTANT_HINT, "Used Powerup 'Instant Hint'", 3000}));
+                      RunningCase{PowerupInfo::INSTANT_HINT, "Used Powerup 'Instant Hint'", 3000}),
+    [](const auto& info) { return caseName(info.param.id); });
 
 class EmptyPowerupTest : public LeftControlBoxTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -112,7 +131,8 @@ TEST_P(EmptyPowerupTest, OpensTheOfferAndStaysAtFullAlpha) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, EmptyPowerupTest,
                          ::testing::Values(PowerupInfo::FREEZE_TIME, PowerupInfo::INSTANT_HINT,
-                                           PowerupInfo::OBJECT_LOCATOR));
+                                           PowerupInfo::OBJECT_LOCATOR),
+                         [](const auto& info) { return caseName(info.param); });
 
 TEST_F(LeftControlBoxTest, ObjectLocatorCancelSpendsNothingAndLeavesTheButtonUsable) {
     powerups->setObjectLocatorAmount(1);

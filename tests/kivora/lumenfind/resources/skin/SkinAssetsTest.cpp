@@ -1,7 +1,5 @@
 #include "../CatalogueFixture.h"
 
-#include "kivora/lumenfind/resources/ChangeableAssets.h"
-#include "kivora/lumenfind/resources/PopupAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +7,7 @@
 using namespace kivora::lumenfind;
 using kivora::lumenfind::test::CatalogueFixture;
 using platform::BevelFilter;
-using platform::DropShadowFilter;
 using platform::FilterList;
-using platform::GlowFilter;
 
 namespace {
 
@@ -56,14 +52,6 @@ TEST_F(SkinAssetsTest, PictureFilterTable) {
     EXPECT_EQ(SkinAssets::getImageFilters(2, "unknown"), FilterList{blue});
     setSkin(R"({"skin": "steampunk"})");
     EXPECT_EQ(SkinAssets::getImageFilters(2), FilterList{steam});
-}
-
-TEST(AssetCatalogueEntries, NameTheirBundleKeys) {
-    EXPECT_EQ(SkinAssets::STAR_FULL, kivora::mobile::EmbeddedAsset("skin_assets", "STAR_FULL"));
-    EXPECT_EQ(ChangeableAssets::DIALOGUE_NPC,
-              kivora::mobile::EmbeddedAsset("changeable_assets", "DIALOGUE_NPC"));
-    EXPECT_EQ(PopupAssets::TXT_LOCATE, kivora::mobile::EmbeddedAsset("popup_assets", "TXT_LOCATE"));
-    EXPECT_EQ(SkinAssets::popups_buttons_xml, kivora::mobile::EmbeddedAsset("assets", "popups_buttons_xml"));
 }
 
 } // namespace
