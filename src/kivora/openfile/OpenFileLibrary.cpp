@@ -13,7 +13,7 @@ bool OpenFileLibrary::openFile(const std::string& functionName, const std::strin
                                const std::string& cat, const std::string& file, const std::string& type,
                                const std::string& url) {
     // One context for the whole process; absent on machines without the extension.
-    const auto& ctx = platform::NativeExtensions::sharedContext(EXTENSION_ID);
+    const auto& ctx = platform::NativeExtensions::sharedContext(EXTENSION_ID, CONTEXT_TYPE);
     if (!ctx) return false;
     if (m_listenedTo != ctx.get() || !m_status.connected()) {
         m_status = ctx->addEventListener(platform::ExtensionStatusEvent::STATUS, [this](platform::Event& e) {

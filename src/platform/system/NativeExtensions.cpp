@@ -27,6 +27,14 @@ void NativeExtensions::registerFactory(const std::string& extensionId, Factory f
     factories()[extensionId] = std::move(factory);
 }
 
+void NativeExtensions::registerFactory(const std::string& extensionId, UntypedFactory factory) {
+    if (!factory) {
+        unregister(extensionId);
+        return;
+    }
+    registerFactory(extensionId, Factory([make = std::move(factory)](const std::string&) { return make(); }));
+}
+
 void NativeExtensions::unregister(const std::string& extensionId) {
     factories().erase(extensionId);
 }
@@ -39,7 +47,8 @@ bool NativeExtensions::isAvailable(const std::string& extensionId) {
     return factories().count(extensionId) > 0;
 }
 
-std::shared_ptr<ExtensionContext> NativeExtensions::createContext(const std::string& extensionId) {
+std::shared_ptr<ExtensionContext> NativeExtensions::createContext(const std::string& extensionId,
+                                                                  const std::string& contextType) {
     auto it = factories().find(extensionId);
     if (it == factories().end()) {
         Log::debug("NativeExtensions", "no extension \"" + extensionId + "\" on this device");
@@ -47,14 +56,15 @@ std::shared_ptr<ExtensionContext> NativeExtensions::createContext(const std::str
     }
     // Copied: a factory may register or unregister extensions while it runs.
     Factory factory = it->second;
-    return factory();
+    return factory(contextType);
 }
 
-std::shared_ptr<ExtensionContext> NativeExtensions::sharedContext(const std::string& extensionId) {
+std::shared_ptr<ExtensionContext> NativeExtensions::sharedContext(const std::string& extensionId,
+                                                                  const std::string& contextType) {
     auto& made = sharedContexts();
     auto it = made.find(extensionId);
     if (it != made.end()) return it->second;
-    auto context = createContext(extensionId);
+    auto context = createContext(extensionId, contextType);
     return made[extensionId] = std::move(context);
 }
 

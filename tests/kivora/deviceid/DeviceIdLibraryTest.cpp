@@ -46,9 +46,11 @@ TEST_F(DeviceIdLibraryTest, WithoutTheExtensionEveryCallAnswersEmpty) {
 
 TEST_F(DeviceIdLibraryTest, OneContextServesEveryInstanceAndPassesCallsOn) {
     int made = 0;
+    std::string contextType = "unset";
     auto fake = std::make_shared<FakeDeviceId>();
-    platform::NativeExtensions::registerFactory(DeviceIdLibrary::EXTENSION_ID, [&] {
+    platform::NativeExtensions::registerFactory(DeviceIdLibrary::EXTENSION_ID, [&](const std::string& type) {
         ++made;
+        contextType = type;
         return fake;
     });
     DeviceIdLibrary first, second;
@@ -57,6 +59,7 @@ TEST_F(DeviceIdLibraryTest, OneContextServesEveryInstanceAndPassesCallsOn) {
     EXPECT_EQ(second.goToNookStore("2940001"), "");
     EXPECT_THROW(first.getCountry(), std::runtime_error); // failures reach the caller
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(contextType, ""); // the device-id extension takes no context type
     EXPECT_EQ(fake->calls, (std::vector<std::string>{"getDeviceId()", "getDeviceModel()",
                                                      "goToNookStore(2940001)", "getCountry()"}));
 }

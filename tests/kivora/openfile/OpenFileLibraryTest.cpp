@@ -69,6 +69,22 @@ TEST_F(OpenFileLibraryTest, AnswersTheExtensionsResultAsABoolean) {
                                    "book/Book.pdf|application/pdf|");
 }
 
+TEST_F(OpenFileLibraryTest, TheContextIsMadeWithTheOpenFileContextType) {
+    std::vector<std::string> madeWith;
+    auto fake = std::make_shared<FakeOpenFile>();
+    platform::NativeExtensions::registerFactory(OpenFileLibrary::EXTENSION_ID,
+                                                [&](const std::string& contextType) {
+                                                    madeWith.push_back(contextType);
+                                                    return fake;
+                                                });
+    OpenFileLibrary library;
+    fake->answer = "true";
+    EXPECT_TRUE(openBook(library));
+    EXPECT_TRUE(openBook(library));
+    EXPECT_EQ(madeWith, std::vector<std::string>{"openFile"});
+    EXPECT_EQ(fake->calls.size(), 2u);
+}
+
 TEST_F(OpenFileLibraryTest, PassesEachStatusNoticeOnOnceHoweverOftenItOpens) {
     int made = 0;
     auto fake = std::make_shared<FakeOpenFile>();

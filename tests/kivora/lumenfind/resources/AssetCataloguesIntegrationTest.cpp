@@ -42,8 +42,10 @@ TEST_F(GeneratedAssetsTest, SharedSheetsLoadWithFrames) {
          {ButtonAssets::getSpriteSheetData(), LevelAssets::getHintData(), LevelAssets::getFoundData()}) {
         ASSERT_TRUE(sheet->bitmapData());
         EXPECT_GT(sheet->totalFrames(), 0u);
-        EXPECT_FALSE(sheet->disposableData());
     }
+    EXPECT_TRUE(ButtonAssets::getSpriteSheetData()->disposableData());
+    EXPECT_FALSE(LevelAssets::getHintData()->disposableData());
+    EXPECT_FALSE(LevelAssets::getFoundData()->disposableData());
     kivora::mobile::SpriteSheetData popups(SkinAssets::popups_buttons_png, SkinAssets::popups_buttons_xml);
     EXPECT_TRUE(popups.bitmapData());
     EXPECT_GT(popups.totalFrames(), 0u);

@@ -13,7 +13,8 @@ public:
     static inline const mobile::EmbeddedAsset BUTTONS_PNG{BUNDLE, "BUTTONS_PNG"};
     static inline const mobile::EmbeddedAsset BUTTONS_XML{BUNDLE, "BUTTONS_XML"};
 
-    // The same sheet at every call. It is made not disposable, so that no view showing it frees it.
+    // The same sheet at every call, disposable like any sheet: it lives for the whole run because only
+    // buttons show it, and neither they nor their skins free a sheet when they leave the display.
     static std::shared_ptr<mobile::SpriteSheetData> getSpriteSheetData();
 };
 

@@ -19,7 +19,8 @@ void SpriteSheet::commitProperties() {
     m_frameData = nullptr;
     if (!data() || m_frame.empty()) return;
     m_frameData = data()->frameByName(m_frame);
-    if (!m_frameData) throw SpriteSheetFrameError(m_frame);
+    // Raised once per sheet and name; the view keeps no frame either way.
+    if (!m_frameData && data()->firstReportOfMissingFrame(m_frame)) throw SpriteSheetFrameError(m_frame);
 }
 
 void SpriteSheet::measure() {

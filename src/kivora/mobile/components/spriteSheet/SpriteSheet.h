@@ -17,7 +17,8 @@ public:
     const SheetFramePtr& frameData() const { return m_frameData; }
 
 protected:
-    // Raises SpriteSheetFrameError for a name the sheet does not know (the layout pass logs it).
+    // Raises SpriteSheetFrameError for a name the sheet does not know (the layout pass logs it), the
+    // first time that sheet is asked for that name.
     void commitProperties() override;
     void measure() override;
     void updateSpriteSheet() override;

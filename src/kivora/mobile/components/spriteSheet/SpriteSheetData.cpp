@@ -72,6 +72,10 @@ SheetFramePtr SpriteSheetData::frameAt(unsigned index) const {
     return index < m_frames.size() ? m_frames[index] : nullptr;
 }
 
+bool SpriteSheetData::firstReportOfMissingFrame(const std::string& name) const {
+    return m_reportedMissing.insert(name).second;
+}
+
 SheetFramePtr SpriteSheetData::frameByName(const std::string& name) const {
     if (!m_rememberNames) return nullptr;
     auto it = m_names.find(name);

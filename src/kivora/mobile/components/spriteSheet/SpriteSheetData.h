@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kivora::mobile {
@@ -46,6 +47,9 @@ public:
     // Nothing for an unknown name or while names are not remembered.
     SheetFramePtr frameByName(const std::string& name) const;
     unsigned totalFrames() const { return static_cast<unsigned>(m_frames.size()); }
+    // True the first time a view asks about that name: each name missing from this sheet is reported
+    // once, not at every layout of every view that shows it.
+    bool firstReportOfMissingFrame(const std::string& name) const;
 
     bool rememberNames() const { return m_rememberNames; }
     // Off drops the names at once; on takes effect at the next parse.
@@ -80,6 +84,7 @@ private:
     AtlasXml m_atlas;
     std::vector<SheetFramePtr> m_frames;
     std::unordered_map<std::string, SheetFramePtr> m_names;
+    mutable std::unordered_set<std::string> m_reportedMissing;
     bool m_rememberNames = true;
     bool m_disposableData = true;
     bool m_disposed = false;

@@ -10,6 +10,7 @@
 #include "kivora/lumenfind/components/gameView/wordMode/WordPreviewHolder.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Label.h"
 #include "platform/ui/List.h"
 
 namespace panels {
@@ -125,6 +126,57 @@ TEST_F(HiddenObjectsGroupTest, WordsShareTheScaleOfTheLevelsLongestWord) {
     ASSERT_TRUE(preview);
     EXPECT_FLOAT_EQ(preview->wordScale(), 370.f / 420.f);
     EXPECT_EQ(preview->bitmapText()->text(), "cup");
+}
+
+TEST_F(HiddenObjectsGroupTest, EveryWordOfThePlayIsDrawnAtOneScaleInsideItsEntry) {
+    // The test font gives each letter 15 units, a little more than the 14 of the word scale: at that
+    // scale alone the widest word of the last two levels would leave its entry.
+    const float room = lf::WordPreview::ROOM;
+    struct Case {
+        const char* what;
+        std::vector<std::string> words; // prepared, as the catalogue hands them over
+        float wordScale, shown;
+    } cases[] = {
+        {"the longest words of the game's levels",
+         {"four    leaf  clover", "magnifying  glass", "roller  coaster", "carousel  horse"},
+         1,
+         1},
+        {"a word the entry is too narrow for at scale 1", {std::string(24, 'w'), "cup"}, 1, room / (24 * 15)},
+        {"a word of 30 letters", {std::string(30, 'w'), "cup"}, 370.f / 420.f, room / (30 * 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lf::HiddenObjectList objects;
+        for (std::size_t i = 0; i < std::size_t(lf::LevelConstants::OBJECTS_PER_SET); ++i)
+            objects.push_back(std::make_shared<FakeHiddenObject>("o" + std::to_string(i),
+                                                                 lf::ObjectRect{100.0 * i, 0, 60, 60},
+                                                                 i < c.words.size() ? c.words[i] : "yarn"));
+        auto record = recordOf(lf::LevelConstants::MODE_WORD, objects);
+        // As the play screen fills it: the panel is shown, is named the record, then the play starts.
+        showGroup();
+        gameData->setCurrentLevelData(record);
+        group->showRecord(record);
+        auto level = start(record);
+        ASSERT_EQ(group->currentState(), lf::HiddenObjectsGroup::WORD_MODE);
+        group->validateNow();
+        const auto& renderers = group->wordHolder()->dataGroup()->renderers();
+        ASSERT_EQ(renderers.size(), std::size_t(lf::LevelConstants::OBJECTS_PER_SET));
+        for (const auto& r : renderers) {
+            auto preview = std::dynamic_pointer_cast<lf::WordPreview>(r);
+            ASSERT_TRUE(preview);
+            const auto& label = *preview->bitmapText();
+            SCOPED_TRACE(label.text());
+            EXPECT_FLOAT_EQ(preview->wordScale(), c.wordScale);
+            EXPECT_FLOAT_EQ(label.scaleX(), c.shown);
+            const float drawn = label.textDisplay()->measuredWidth() * label.scaleX();
+            EXPECT_LE(drawn, room + 0.01f);
+            EXPECT_NEAR(label.x() + lf::WordPreview::WIDTH * label.scaleX() / 2, lf::WordPreview::WIDTH / 2,
+                        0.01f);
+        }
+        level->destroy();
+        stage->removeChild(group);
+        group.reset();
+    }
 }
 
 TEST_F(HiddenObjectsGroupTest, LettersStandInTheOrderOfTheirPositions) {

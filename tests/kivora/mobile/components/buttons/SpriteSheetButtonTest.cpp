@@ -228,4 +228,36 @@ TEST_F(SpriteSheetButtonTest, UnknownFrameIsLoggedNotFatal) {
     EXPECT_EQ(draws().size(), 1u);
 }
 
+TEST_F(SpriteSheetButtonTest, UnknownFrameIsLoggedOncePerSheetAndName) {
+    platform::test::LogCapture log;
+    auto count = [&](const std::string& frame) {
+        const std::string text = "SpriteSheet frame \"" + frame + "\" wasn't found.";
+        int n = 0;
+        for (const auto& line : log.lines())
+            n += line.message.find(text) != std::string::npos;
+        return n;
+    };
+    // A second button on the same sheet, and one on a sheet of its own, all asking for the name.
+    auto twin = makeButton(sheet);
+    auto other = makeButton(makeSheet(true));
+    stage->addChild(twin);
+    stage->addChild(other);
+    // A toggling button looks its frame up again at every display frame.
+    for (int frame = 0; frame < 120; ++frame) {
+        const std::string name = frame % 2 ? "closebig0001" : "missing";
+        for (const auto& b : {button, twin, other})
+            b->setStyle("frameUp", name);
+        turn(33);
+    }
+    EXPECT_EQ(count("missing"), 2);
+    // The buttons still draw the frames that exist.
+    EXPECT_EQ(draws().size(), 3u);
+    // Another missing name of the same sheet is a fault of its own.
+    button->setStyle("frameUp", std::string("gone"));
+    turn(33);
+    turn(33);
+    EXPECT_EQ(count("gone"), 1);
+    EXPECT_EQ(count("missing"), 2);
+}
+
 } // namespace

@@ -9,18 +9,35 @@
 #include "platform/display/Shape.h"
 #include "platform/inject/BeanContext.h"
 
+#include <algorithm>
+
 namespace kivora::lumenfind {
+
+namespace {
+std::shared_ptr<LMFLabel> makeWordLabel() {
+    auto label = std::make_shared<LMFLabel>();
+    label->setName("bitmapText");
+    label->setWidth(WordPreview::WIDTH);
+    label->setFontSize(WordPreview::FONT_SIZE);
+    // Dark on the light entry: a white word on it can hardly be read.
+    label->setStyle("color", WordPreview::WORD_COLOR);
+    label->setMouseEnabled(false);
+    return label;
+}
+
+// Laid out now and kept on one line: a wrapped word would run into the next entry.
+std::shared_ptr<platform::Label> oneLine(LMFLabel& label) {
+    label.validateNow();
+    auto text = label.textDisplay();
+    if (text) text->setMultiline(false);
+    return text;
+}
+} // namespace
 
 WordPreview::WordPreview() {
     setWidth(WIDTH);
     setHeight(HEIGHT);
-    m_bitmapText = std::make_shared<LMFLabel>();
-    m_bitmapText->setName("bitmapText");
-    m_bitmapText->setWidth(WIDTH);
-    m_bitmapText->setFontSize(FONT_SIZE);
-    // Dark on the light entry: a white word on it can hardly be read.
-    m_bitmapText->setStyle("color", WORD_COLOR);
-    m_bitmapText->setMouseEnabled(false);
+    m_bitmapText = makeWordLabel();
 }
 
 WordPreview::~WordPreview() = default;
@@ -38,21 +55,30 @@ float WordPreview::wordScaleFor(int longestWordLen) {
 
 void WordPreview::postConstruct() {
     m_wordScale = wordScaleFor(m_gameData ? m_gameData->longestWordLen() : 0);
-    // Scaled about the middle so that the word stays centred in the entry.
     placeWord();
 }
 
+void WordPreview::setLevelFitScale(float scale) {
+    if (scale == m_levelFitScale) return;
+    m_levelFitScale = scale;
+    placeWord();
+}
+
+float WordPreview::shownScale() const {
+    return std::min(m_wordScale, m_levelFitScale);
+}
+
+float WordPreview::naturalWidth(const std::string& word) {
+    auto label = makeWordLabel();
+    label->setText(word);
+    auto text = oneLine(*label);
+    return text ? text->measuredWidth() : 0;
+}
+
 void WordPreview::placeWord() {
-    // The level's scale, unless this word would still leave its entry (a font wider than the
-    // character allowance of the scale): then this word alone is drawn smaller.
-    float scale = m_wordScale;
-    m_bitmapText->validateNow();
-    if (auto text = m_bitmapText->textDisplay()) {
-        // One line: a wrapped word would run into the next entry.
-        text->setMultiline(false);
-        const float drawn = text->measuredWidth() * scale;
-        if (drawn > WIDTH - 2 * PADDING) scale *= (WIDTH - 2 * PADDING) / drawn;
-    }
+    // One scale for every word of the level, so that no word looks more important than another.
+    const float scale = shownScale();
+    oneLine(*m_bitmapText);
     // Scaled about the middle so that the word stays centred in the entry.
     m_bitmapText->setScale(scale);
     m_bitmapText->setX((WIDTH - WIDTH * scale) / 2);

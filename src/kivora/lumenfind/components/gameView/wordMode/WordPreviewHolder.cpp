@@ -19,11 +19,13 @@ WordPreviewHolder::WordPreviewHolder() {
     auto layout = std::make_shared<platform::VerticalLayout>();
     layout->setGap(ROW_GAP);
     m_dataGroup->setLayout(layout);
-    m_dataGroup->setItemRendererFactory([](const std::any& item) -> std::shared_ptr<platform::DisplayObject> {
-        auto preview = std::make_shared<WordPreview>();
-        preview->setData(item);
-        return preview;
-    });
+    m_dataGroup->setItemRendererFactory(
+        [fit = m_fitScale](const std::any& item) -> std::shared_ptr<platform::DisplayObject> {
+            auto preview = std::make_shared<WordPreview>();
+            preview->setLevelFitScale(*fit);
+            preview->setData(item);
+            return preview;
+        });
     m_dataGroup->setX(LIST_X);
     m_dataGroup->setY(LIST_Y);
 }
@@ -42,6 +44,13 @@ int WordPreviewHolder::longestLiteral(const HiddenObjectList& objects) {
     return int(longest);
 }
 
+float WordPreviewHolder::fitScaleFor(const HiddenObjectList& objects) {
+    float widest = 0;
+    for (const auto& object : objects)
+        if (object) widest = std::max(widest, WordPreview::naturalWidth(object->literal()));
+    return widest > WordPreview::ROOM ? WordPreview::ROOM / widest : 1.0f;
+}
+
 void WordPreviewHolder::postConstruct() {
     recordLongestWord();
 }
@@ -55,7 +64,9 @@ void WordPreviewHolder::recordLongestWord() {
     // Every object of the level counts, not only the sought set: all words share one scale.
     if (!m_gameData) return;
     auto record = m_record ? m_record : m_gameData->currentLevelData();
-    if (record) m_gameData->setLongestWordLen(longestLiteral(record->objects()));
+    if (!record) return;
+    m_gameData->setLongestWordLen(longestLiteral(record->objects()));
+    *m_fitScale = fitScaleFor(record->objects());
 }
 
 void WordPreviewHolder::createChildren() {

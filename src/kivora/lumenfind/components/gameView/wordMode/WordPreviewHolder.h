@@ -4,6 +4,8 @@
 #include "kivora/lumenfind/components/gameView/BeanGroup.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 
+#include <memory>
+
 namespace platform {
 class Bitmap;
 class List;
@@ -33,6 +35,8 @@ public:
     void showRecord(std::shared_ptr<ILevelData> record);
     // The length in characters of the longest prepared word.
     static int longestLiteral(const HiddenObjectList& objects);
+    // The largest scale, at most 1, at which the widest prepared word stays inside its entry.
+    static float fitScaleFor(const HiddenObjectList& objects);
 
     const HiddenObjectList& dataProvider() const { return m_dataProvider; }
     // Hands the list to the previews when it is a different list.
@@ -48,6 +52,8 @@ private:
 
     std::shared_ptr<IGameData> m_gameData;
     std::shared_ptr<ILevelData> m_record;
+    // Shared with the previews' factory: the fit scale of the level's words, given to each preview.
+    std::shared_ptr<float> m_fitScale = std::make_shared<float>(1.0f);
     HiddenObjectList m_dataProvider;
     std::shared_ptr<platform::Bitmap> m_background;
     std::shared_ptr<platform::List> m_dataGroup;
