@@ -1,12 +1,14 @@
 // Checks the level descriptions against the game's rules and the generated assets against what they name.
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,66 @@ std::optional<Size> jpegSize(const std::string& path) {
         i += 2 + len;
     }
     return std::nullopt;
+}
+
+// A decoded picture, three bytes a pixel.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+};
+
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    std::jmp_buf escape;
+};
+
+std::optional<Picture> decodeJpeg(const std::string& path) {
+    const std::string bytes = readAll(path);
+    if (bytes.empty()) return std::nullopt;
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = [](j_common_ptr c) {
+        std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->escape, 1);
+    };
+    Picture pic;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    pic.w = int(info.output_width);
+    pic.h = int(info.output_height);
+    pic.rgb.resize(size_t(pic.w) * pic.h * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pic.rgb.data() + size_t(info.output_scanline) * pic.w * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return pic;
+}
+
+// Blocks of 16 x 16 pixels that are near-black throughout: what the play screen shows where no layer
+// of the scene painted anything. Night skies and shadows keep some colour and never fill a block.
+int emptyBlocks(const Picture& pic) {
+    constexpr int kBlock = 16, kNearBlack = 12;
+    int empty = 0;
+    for (int by = 0; by + kBlock <= pic.h; by += kBlock)
+        for (int bx = 0; bx + kBlock <= pic.w; bx += kBlock) {
+            bool dark = true;
+            for (int y = by; y < by + kBlock && dark; ++y)
+                for (int x = bx; x < bx + kBlock && dark; ++x) {
+                    const unsigned char* p = &pic.rgb[(size_t(y) * pic.w + x) * 3];
+                    dark = std::max({p[0], p[1], p[2]}) <= kNearBlack;
+                }
+            empty += dark;
+        }
+    return empty;
 }
 
 struct Rect {
@@ -254,9 +316,14 @@ namespace {
 
 // Glyphs a player would take for one another, or for the word shown in word mode. Things of one
 // family that differ plainly (a canoe beside a sailboat, an open book among closed ones) are not here.
+// A glyph may belong to several families: a shooting star passes for a comet and for a star, while a
+// comet does not pass for a star.
 const std::vector<std::set<std::string>> LOOKALIKES = {
     {"1F41F", "1F420", "1F421"},                                              // fish
     {"1F419", "1F991"},                                                       // octopus, squid
+    {"1F42C", "1F40B", "1F433"},                                              // dolphin, whales
+    {"1F41A", "1F9AA"},                                                       // shells: spiral, oyster
+    {"1F995", "1F996"},                                                       // green dinosaurs
     {"1F570", "23F0", "23F1", "23F2"},                                        // clocks
     {"1F4D2", "1F4D3", "1F4D4", "1F5D2"},                                     // notebooks
     {"1F4D5", "1F4D7", "1F4D8", "1F4D9", "1F4DA"},                            // closed books
@@ -268,12 +335,15 @@ const std::vector<std::set<std::string>> LOOKALIKES = {
     {"1F338", "1F33A", "1F4AE"},                                              // pink blossoms
     {"1F311", "1F313", "1F314", "1F315", "1F316", "1F317", "1F31A", "1F31D"}, // moon discs
     {"1F319", "1F312", "1F318", "1F31B", "1F31C"},                            // crescents
-    {"1F320", "1F4AB"},                                                       // stars with a trail
+    {"1F320", "1F4AB", "2604"},                                               // stars with a trail, comet
+    {"1F320", "1F4AB", "2B50", "1F31F", "2728"},                              // stars
     {"1F386", "1F387"},                                                       // fireworks
     {"26D3", "1F517"},                                                        // chain links
     {"26B1", "1F3FA"},                                                        // urns
     {"1F372", "1FAD5"},                                                       // pots on a flame
     {"1F369", "1F96F"},                                                       // rings of dough
+    {"1F382", "1F370", "1F96E"},                                              // cakes
+    {"1F36A", "1F960", "1FAD3"},                                              // cookies and flatbread
     {"26FA", "1F3AA"},                                                        // tents
     {"1F511", "1F5DD"},                                                       // keys
     {"1F34E", "1F34F"},                                                       // apples
@@ -283,7 +353,9 @@ const std::vector<std::set<std::string>> LOOKALIKES = {
     {"1F3BA", "1F4EF"},                                                       // horns
     {"1F3AE", "1F579"},                                                       // game controllers
     {"1F45B", "1F45C", "1F45D"},                                              // purses
+    {"1F4BC", "1F45C", "1F45D"},                                              // brown bags with a handle
     {"1FA80", "1F94F"},                                                       // discs: yo-yo, flying disc
+    {"1FA80", "1F388"},                                                       // a red ball on a string
 };
 
 // What the painted scene layers show, as the glyphs they would be mistaken for.
@@ -307,21 +379,28 @@ const std::map<std::string, std::vector<std::string>> LAYER_SHAPES = {
     {"flywheel", {"1F6DE"}},
 };
 
-std::string shapeOf(std::string cp) {
+std::string upper(std::string cp) {
     std::transform(cp.begin(), cp.end(), cp.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    for (const auto& group : LOOKALIKES)
-        if (group.count(cp)) return *group.begin();
     return cp;
 }
 
-// Every decoy or painted layer of a level recipe that shows the same shape as a sought object.
+bool lookAlike(const std::string& a, const std::string& b) {
+    const std::string ua = upper(a), ub = upper(b);
+    if (ua == ub) return true;
+    return std::any_of(LOOKALIKES.begin(), LOOKALIKES.end(),
+                       [&](const auto& group) { return group.count(ua) && group.count(ub); });
+}
+
+// Every decoy or painted layer of a level recipe that shows the same shape as a sought object, and
+// every two sought objects that answer each other's word.
 std::vector<std::string> twinsIn(const json& art) {
-    std::map<std::string, std::string> sought; // shape -> object id
+    std::vector<std::pair<std::string, std::string>> sought; // (object id, glyph)
     for (const auto& [id, cp] : art.at("objects").items())
-        sought[shapeOf(cp.get<std::string>())] = id;
+        sought.push_back({id, cp.get<std::string>()});
     std::vector<std::pair<std::string, std::string>> painted; // (what, glyph)
-    for (const auto& g : art.at("decoys").at("glyphs"))
-        painted.push_back({"decoy " + g.get<std::string>(), g});
+    for (const char* kind : {"glyphs", "aloft", "afloat"})
+        for (const auto& g : art.at("decoys").value(kind, json::array()))
+            painted.push_back({"decoy " + g.get<std::string>(), g});
     for (const auto& l : art.at("layers")) {
         std::string type = l.at("type");
         if (type == "glyph")
@@ -332,10 +411,13 @@ std::vector<std::string> twinsIn(const json& art) {
                 painted.push_back({"painted " + type, cp});
     }
     std::vector<std::string> twins;
-    for (const auto& [what, cp] : painted) {
-        auto hit = sought.find(shapeOf(cp));
-        if (hit != sought.end()) twins.push_back(what + " twins " + hit->second);
-    }
+    for (const auto& [what, cp] : painted)
+        for (const auto& [id, glyph] : sought)
+            if (lookAlike(cp, glyph)) twins.push_back(what + " twins " + id);
+    for (size_t i = 0; i < sought.size(); ++i)
+        for (size_t j = i + 1; j < sought.size(); ++j)
+            if (lookAlike(sought[i].second, sought[j].second))
+                twins.push_back(sought[i].first + " twins " + sought[j].first);
     return twins;
 }
 
@@ -358,6 +440,10 @@ TEST(Twins, TheCheckFindsSameGlyphsLookalikesAndPaintedShapesButNotMereFamily) {
         {"painted gears in a scene that hides a gear",
          recipe({{"gear", "2699"}}, json::array(), {{{"type", "gear"}}, {{"type", "flywheel"}}}), 1},
         {"boats of other kinds near a sailboat", recipe({{"sailboat", "26F5"}}, {"1F6F6", "1F6A4"}, {}), 0},
+        {"two sought dinosaurs", recipe({{"dinosaur", "1F995"}, {"t__rex", "1F996"}}, json::array(), {}), 1},
+        {"decoy whales round a sought dolphin", recipe({{"dolphin", "1F42C"}}, {"1F40B", "1F433"}, {}), 2},
+        {"a shooting star among decoy stars", recipe({{"shooting_star", "1F320"}}, {"2B50", "2728"}, {}), 2},
+        {"a comet among decoy stars: a family apart", recipe({{"comet", "2604"}}, {"2B50", "1F31F"}, {}), 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(twinsIn(c.art).size(), c.twins) << c.name;
@@ -386,6 +472,67 @@ TEST_P(LevelDescription, EveryObjectAndLetterStaysMostlyInSightAndSomeAreTuckedI
         }
     }
     EXPECT_GE(tucked, 2) << "objects partly behind something in front of them";
+}
+
+TEST(Backgrounds, TheEmptyAreaCheckFindsABlackBandButNotANightSky) {
+    auto filled = [](unsigned char r, unsigned char g, unsigned char b) {
+        Picture pic{64, 64, {}};
+        for (int i = 0; i < 64 * 64; ++i)
+            pic.rgb.insert(pic.rgb.end(), {r, g, b});
+        return pic;
+    };
+    Picture band = filled(200, 150, 90);
+    for (int y = 16; y < 32; ++y)
+        std::fill_n(band.rgb.begin() + y * 64 * 3, 64 * 3, 0);
+    EXPECT_EQ(emptyBlocks(band), 4);
+    EXPECT_EQ(emptyBlocks(filled(10, 14, 42)), 0) << "the observatory's night sky";
+    EXPECT_EQ(emptyBlocks(filled(18, 11, 7)), 0) << "the library's darkest corner";
+}
+
+// The play screen shows the background as it is, with nothing behind it: a part that no layer of the
+// scene painted shows black. The generator counts what its layers left before it fills them.
+TEST_P(LevelDescription, TheBackgroundHasNoEmptyAreas) {
+    const std::string folder = GEN + "/levels/level_" + std::to_string(GetParam()) + "/";
+    EXPECT_EQ(readJson(folder + "cover.json").at("unpainted").get<double>(), 0.0)
+        << "share of the scene that no layer painted";
+    auto bg = decodeJpeg(folder + "background.jpg");
+    ASSERT_TRUE(bg) << folder << "background.jpg";
+    EXPECT_EQ(emptyBlocks(*bg), 0) << "near-black blocks of 16 x 16 pixels";
+}
+
+// Only what hangs (pictures, clocks, lamps, garlands) or flies is placed on walls and in the sky, and
+// only boats and swimmers on the water: the recipe names those; everything else stands on a ledge or
+// on the floor. The generator reports what holds each object up.
+TEST_P(LevelDescription, EveryObjectRestsOnSomethingUnlessItHangsOrFlies) {
+    const json art = levelArt(GetParam());
+    const json cover = readJson(GEN + "/levels/level_" + std::to_string(GetParam()) + "/cover.json");
+    const auto listed = [&](const char* key) {
+        std::set<std::string> ids;
+        for (const auto& id : art.value(key, json::array()))
+            ids.insert(id.get<std::string>());
+        return ids;
+    };
+    const auto aloft = listed("aloft"), afloat = listed("afloat");
+    for (const auto& e : cover.at("objects")) {
+        const std::string id = e.at("id"), rest = e.at("rest");
+        if (afloat.count(id)) {
+            EXPECT_EQ(rest, "water") << id << " floats";
+        } else if (!aloft.count(id)) {
+            EXPECT_TRUE(rest == "ledge" || rest == "floor") << id << " rests on nothing: " << rest;
+        }
+    }
+}
+
+// On a phone the scene is about three quarters of its size: what is sought must stay large enough to
+// see, and keep an edge against a surface of its own colour.
+TEST_P(LevelDescription, EveryObjectAndLetterIsLargeEnoughAndKeepsAVisibleEdge) {
+    const json cover = readJson(GEN + "/levels/level_" + std::to_string(GetParam()) + "/cover.json");
+    for (const auto& [key, smallest] : {std::pair{"objects", 50.0}, std::pair{"letters", 30.0}})
+        for (const auto& e : cover.at(key)) {
+            const std::string id = e.at("id");
+            EXPECT_GE(e.at("extent").get<double>(), smallest) << id << ": pixels across its ink";
+            EXPECT_GE(e.at("contrast").get<double>(), 0.6) << id << ": share of its outline that stands out";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDescription, ::testing::Range(1, totalLevels() + 1),

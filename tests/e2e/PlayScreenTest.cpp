@@ -39,6 +39,7 @@
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/List.h"
 #include "platform/ui/ViewNavigator.h"
 #include "support/HeadlessGameTest.h"
@@ -58,6 +59,8 @@ using namespace kivora::lumenfind;
 namespace {
 
 constexpr int LEVELS = 18;
+constexpr int ALL_MODES[] = {LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD,
+                             LevelConstants::MODE_LETTER};
 
 // The play screen's buttons and effects are sprite-sheet views: pictures to keep texts off.
 platform::test::LayoutCheckOptions playOptions() {
@@ -220,6 +223,13 @@ protected:
         turns(3);
         ASSERT_EQ(game->navigator()->activeViewClass(), "PauseView");
     }
+    // Leaves the running play for the next one, as the pause screen's level button does.
+    void leaveForTheLevelList() {
+        tapOn(panel()->pauseButton());
+        turns(3);
+        tapOn(findShown(game->stage(), "levels_button"));
+        turns(5);
+    }
     void resume() {
         tapOn(findShown(game->stage(), "resume_button"));
         turns(5);
@@ -256,10 +266,7 @@ TEST_P(EveryLevelTest, EachLevelPlaysToCompletionShowingItsOwnPanel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EveryLevelTest,
-                         ::testing::Values(LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD,
-                                           LevelConstants::MODE_LETTER),
-                         modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, EveryLevelTest, ::testing::ValuesIn(ALL_MODES), modeName);
 
 // A bonus play after a word play after an image play, and back: the panel follows the mode.
 TEST_F(PlayScreenTest, PanelFollowsTheModeOfEachNewPlay) {
@@ -275,11 +282,7 @@ TEST_F(PlayScreenTest, PanelFollowsTheModeOfEachNewPlay) {
         pause();
         resume();
         expectPanelShows(record);
-        // Leave the play for the next one, as the pause screen's level button does.
-        tapOn(panel()->pauseButton());
-        turns(3);
-        tapOn(findShown(game->stage(), "levels_button"));
-        turns(5);
+        leaveForTheLevelList();
     }
 }
 
@@ -674,17 +677,68 @@ TEST_P(PlayLayoutTest, NothingOverlapsOrOverflowsOnThePlayScreen) {
             const auto frozen = platform::test::checkLayout(*panel(), playOptions());
             EXPECT_TRUE(frozen.empty()) << "frozen\n" << platform::test::layoutReport(frozen);
         }
-        tapOn(panel()->pauseButton());
-        turns(3);
-        tapOn(findShown(game->stage(), "levels_button"));
-        turns(5);
+        leaveForTheLevelList();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PlayLayoutTest,
-                         ::testing::Values(LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD,
-                                           LevelConstants::MODE_LETTER),
-                         modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, PlayLayoutTest, ::testing::ValuesIn(ALL_MODES), modeName);
+
+// ------------------------------------------------------------------ controls over the scene
+
+namespace {
+
+// The buttons shown over the scene while a level runs, with their rectangles on the stage: a tap on
+// one of them never reaches the scene beneath.
+void controlsOver(const std::shared_ptr<platform::DisplayObject>& o, const platform::Rect& scene,
+                  const platform::DisplayObject* skip,
+                  std::vector<std::pair<std::string, platform::Rect>>& out) {
+    if (!o || !o->visible() || o.get() == skip) return;
+    if (std::dynamic_pointer_cast<platform::Button>(o)) {
+        const auto box = o->getBounds(nullptr);
+        if (!box.intersected(scene).isEmpty()) out.push_back({o->name(), box});
+        return;
+    }
+    if (auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(o))
+        for (const auto& child : container->children())
+            controlsOver(child, scene, skip, out);
+}
+
+} // namespace
+
+class FixedControlsTest : public PlayScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FixedControlsTest, NoSoughtObjectOrLetterLiesUnderAControl) {
+    launch();
+    const int mode = GetParam();
+    for (int id = 1; id <= LEVELS; ++id) {
+        auto record = play(id, mode);
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(level() && level()->active()) << record->levelName();
+        const auto holder = view()->imageHolder();
+        const auto scene = holder->getBounds(nullptr);
+        std::vector<std::pair<std::string, platform::Rect>> controls;
+        controlsOver(view(), scene, holder.get(), controls);
+        EXPECT_FALSE(controls.empty()) << "the magnifier button lies over the scene";
+        const double s = level()->backgroundScale();
+        for (const auto& o : record->objects()) {
+            const auto& r = o->rect();
+            const auto a = holder->localToGlobal({float(r.x * s), float(r.y * s)});
+            const auto b = holder->localToGlobal({float((r.x + r.width) * s), float((r.y + r.height) * s)});
+            const platform::Rect onStage{a.x, a.y, b.x - a.x, b.y - a.y};
+            for (const auto& [name, box] : controls) {
+                // Where the control lies in the background's pixels, for whoever moves the object.
+                const auto from = holder->globalToLocal({box.x, box.y});
+                EXPECT_TRUE(onStage.intersected(box).isEmpty())
+                    << record->levelName() << ": " << o->id() << " lies under " << name
+                    << ", which covers x >= " << int(from.x / s) << ", y >= " << int(from.y / s)
+                    << " of the background";
+            }
+        }
+        leaveForTheLevelList();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FixedControlsTest, ::testing::ValuesIn(ALL_MODES), modeName);
 
 TEST_F(PlayScreenTest, IntroTextStaysClearOfItsButtons) {
     launch();
@@ -697,10 +751,7 @@ TEST_F(PlayScreenTest, IntroTextStaysClearOfItsButtons) {
                                         << platform::test::layoutReport(faults);
         }
         closeIntro();
-        tapOn(panel()->pauseButton());
-        turns(3);
-        tapOn(findShown(game->stage(), "levels_button"));
-        turns(5);
+        leaveForTheLevelList();
     }
 }
 
