@@ -213,8 +213,7 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, TextSt
     cairo_restore(cr);
 }
 
-double drawWrapped(cairo_t* cr, const std::string& text, double x, double y, double width,
-                   const TextStyle& st, double lineGap) {
+std::vector<std::string> wrapLines(cairo_t* cr, const std::string& text, double width, const TextStyle& st) {
     cairo_save(cr);
     layoutFont(cr, st, st.size);
     std::istringstream words(text);
@@ -232,6 +231,15 @@ double drawWrapped(cairo_t* cr, const std::string& text, double x, double y, dou
         }
     }
     if (!line.empty()) lines.push_back(line);
+    cairo_restore(cr);
+    return lines;
+}
+
+double drawWrapped(cairo_t* cr, const std::string& text, double x, double y, double width,
+                   const TextStyle& st, double lineGap) {
+    const std::vector<std::string> lines = wrapLines(cr, text, width, st);
+    cairo_save(cr);
+    layoutFont(cr, st, st.size);
     double lineHeight = st.size * lineGap;
     if (st.shadow.a > 0 && st.shadowOffset != 0) {
         setSource(cr, st.shadow);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -68,6 +69,9 @@ struct TextStyle {
 // Text centred at (cx, cy) on its ink box; shrinks to fit maxWidth when given.
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, TextStyle style,
               double maxWidth = 0);
+// The words of a text in lines no wider than width in the style's face and size.
+std::vector<std::string> wrapLines(cairo_t* cr, const std::string& text, double width,
+                                   const TextStyle& style);
 // Wrapped text from (x, y) within width; returns the height used.
 double drawWrapped(cairo_t* cr, const std::string& text, double x, double y, double width,
                    const TextStyle& style, double lineGap = 1.3);

@@ -6,9 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -436,6 +439,140 @@ void portholeSign(cairo_t* cr, const Theme& t, const json& p) {
     }
 }
 
+// The credits: the game's name, then each credit centred, wrapped to the theme's width ("wrap"; the
+// oval window of a theme needs shorter lines than a square one).
+void creditsText(cairo_t* cr, const Theme& t, const json& p) {
+    const double w = p.at("w");
+    drawText(cr, "Lumenfind", w / 2, 30, titleStyle(t, 34));
+    TextStyle body;
+    body.face = t.font == FontFace::SerifBold ? FontFace::Serif : FontFace::Sans;
+    body.size = 22;
+    body.fill = t.text;
+    body.shadow = Rgba{0, 0, 0, 0.5};
+    body.shadowOffset = 1.5;
+    const double wrap = p.value("wrap", json::object()).value(t.name, w - 20);
+    const double lineHeight = 30, paragraphGap = 22;
+    double y = 100;
+    for (const auto& credit : p.at("lines")) {
+        for (const auto& line : wrapLines(cr, credit.get<std::string>(), wrap, body)) {
+            drawText(cr, line, w / 2, y, body, wrap);
+            y += lineHeight;
+        }
+        y += paragraphGap;
+    }
+}
+
+// An ellipse filling the box (x, y, w, h), as a new sub-path.
+void ellipsePath(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y + h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// The credits' window, drawn at the size it is shown: the pane behind the scrolling words, or the frame
+// over them, whose opening ("border" in from the edges) is the window's; "shape" per theme: "rect" or
+// "oval" (the oval's outer edge is the box's own ellipse; the screen clips a little inside it).
+void creditsWindow(cairo_t* cr, const Theme& t, const json& p, bool frame) {
+    const double w = p.at("w"), h = p.at("h"), b = p.at("border");
+    const bool oval = p.value("shape", json::object()).value(t.name, "rect") == "oval";
+    const auto opening = [&](double grow) {
+        if (oval)
+            ellipsePath(cr, b - grow, b - grow, w - 2 * (b - grow), h - 2 * (b - grow));
+        else
+            roundedRect(cr, b - grow, b - grow, w - 2 * (b - grow), h - 2 * (b - grow), 18 + grow);
+    };
+    if (!frame) {
+        // Reaches under the frame's inner edge, so no gap shows at it.
+        opening(4);
+        if (oval) {
+            cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, h * 0.1, w / 2, h / 2, w / 2);
+            const Rgba centre = shade(t.base, 0.55), edge = shade(t.dark, 0.8);
+            cairo_pattern_add_color_stop_rgba(g, 0, centre.r, centre.g, centre.b, 0.94);
+            cairo_pattern_add_color_stop_rgba(g, 1, edge.r, edge.g, edge.b, 0.97);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        } else {
+            gradientFill(cr, 0, h, Rgba{t.dark.r, t.dark.g, t.dark.b, 0.45},
+                         Rgba{t.dark.r, t.dark.g, t.dark.b, 0.7});
+        }
+        return;
+    }
+    if (oval)
+        ellipsePath(cr, 0, 0, w, h);
+    else
+        cairo_rectangle(cr, 0, 0, w, h);
+    opening(0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    if (oval)
+        gradientFill(cr, 0, h, shade(t.accent, 1.15), shade(t.base, 0.85));
+    else
+        gradientFill(cr, 0, h, shade(t.base, 1.2), t.dark);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // A dark rim outside (clear of the screen's clip a few pixels in from the edge), a light one at the
+    // opening.
+    setSource(cr, t.outline, 0.8);
+    cairo_set_line_width(cr, 3);
+    if (oval)
+        ellipsePath(cr, 6, 6, w - 12, h - 12);
+    else
+        cairo_rectangle(cr, 6, 6, w - 12, h - 12);
+    cairo_stroke(cr);
+    opening(0);
+    setSource(cr, oval ? t.outline : t.light);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    if (oval) {
+        // Rivets round the ring's middle.
+        const double rx = (w - b) / 2, ry = (h - b) / 2;
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * M_PI / 8;
+            const double cx = w / 2 + rx * std::cos(a), cy = h / 2 + ry * std::sin(a);
+            setSource(cr, t.outline, 0.6);
+            cairo_arc(cr, cx + 0.8, cy + 1, 2.8, 0, 2 * M_PI);
+            cairo_fill(cr);
+            setSource(cr, shade(t.accent, 1.35));
+            cairo_arc(cr, cx, cy, 2.4, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
+}
+
+// A speech bubble drawn at its shown size: a rounded body and a tail ("tail" high) below it, from
+// "tailFrom" to "tailTo" of the width, pointing down at "tipX" (shares of the width).
+void talkBubble(cairo_t* cr, const json& p) {
+    const double w = p.at("w"), h = p.at("h"), tail = p.value("tail", 36.0), r = p.value("radius", 30.0);
+    const double bottom = h - tail, from = w * p.value("tailFrom", 0.25), to = w * p.value("tailTo", 0.4),
+                 tip = w * p.value("tipX", 0.18);
+    const Rgba fill{1, 1, 1, 1}, line{0.2, 0.3, 0.2, 1};
+    roundedRect(cr, 4, 4, w - 8, bottom - 4, r);
+    cairo_move_to(cr, from, bottom - 2);
+    cairo_line_to(cr, tip, h - 4);
+    cairo_line_to(cr, to, bottom - 2);
+    cairo_close_path(cr);
+    setSource(cr, fill);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setSource(cr, line);
+    roundedRect(cr, 4, 4, w - 8, bottom - 4, r);
+    cairo_stroke(cr);
+    cairo_move_to(cr, from, bottom);
+    cairo_line_to(cr, tip, h - 4);
+    cairo_line_to(cr, to, bottom);
+    cairo_stroke(cr);
+    // The body's edge does not cross the tail's root.
+    cairo_move_to(cr, from + 2.5, bottom - 3);
+    cairo_line_to(cr, to - 2.5, bottom - 3);
+    cairo_line_to(cr, tip + (to - tip) * 0.12, bottom + tail * 0.4);
+    cairo_close_path(cr);
+    setSource(cr, fill);
+    cairo_fill(cr);
+}
+
 void picture(cairo_t* cr, const Theme& t, const json& p) {
     const std::string kind = p.at("kind");
     const double w = p.at("w"), h = p.at("h");
@@ -602,22 +739,13 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
             drawWrapped(cr, steps[i].text, 92, y, w - 120, body);
         }
     } else if (kind == "credits") {
-        TextStyle head = titleStyle(t, 34);
-        drawText(cr, "Lumenfind", w / 2, 30, head);
-        TextStyle body;
-        body.face = FontFace::Sans;
-        body.size = 22;
-        body.fill = t.text;
-        const char* lines[] = {"A hidden-object adventure by Kivora",
-                               "Story, puzzles and scenes: the Lumenfind team",
-                               "Pictures and sounds made by our own art generator",
-                               "Fonts: DejaVu (Bitstream Vera licence)",
-                               "Emoji: Noto Color Emoji (SIL Open Font License 1.1)",
-                               "Thank you for playing!"};
-        for (int i = 0; i < 6; ++i) {
-            TextStyle st = body;
-            drawText(cr, lines[i], w / 2, 100 + i * 52, st, w - 20);
-        }
+        creditsText(cr, t, p);
+    } else if (kind == "credits_window" || kind == "credits_frame") {
+        creditsWindow(cr, t, p, kind == "credits_frame");
+    } else if (kind == "title_plate") {
+        const auto light = p.value("lightIn", json::array());
+        plate(cr, t, 0, 0, w, h, std::min(24.0, std::min(w, h) * 0.2),
+              std::find(light.begin(), light.end(), t.name) != light.end());
     } else if (kind == "portrait") {
         plate(cr, t, 0, 0, w, h, 20, true);
         cairo_save(cr);
@@ -691,15 +819,7 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
                       rng.range(-30, 30));
         }
     } else if (kind == "bubble") {
-        roundedRect(cr, 4, 4, w - 8, h - 40, 30);
-        cairo_move_to(cr, w * 0.25, h - 38);
-        cairo_line_to(cr, w * 0.18, h - 4);
-        cairo_line_to(cr, w * 0.4, h - 38);
-        setSource(cr, Rgba{1, 1, 1, 1});
-        cairo_fill_preserve(cr);
-        setSource(cr, Rgba{0.2, 0.3, 0.2, 1});
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        talkBubble(cr, p);
     } else {
         throw std::runtime_error("unknown picture kind " + kind);
     }

@@ -4,6 +4,7 @@
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/PictureEvent.h"
@@ -24,14 +25,16 @@ RegularStarsDisplayer::RegularStarsDisplayer()
     });
     addState(SkinAssets::SKIN_BLUE);
     addState(SkinAssets::SKIN_STEAMPUNK);
+    // Steampunk sets the count in the theme's serif face, its letters unstretched like the titles'.
     std::weak_ptr<LMFLabel> label = m_label;
     addStateOverride(
         SkinAssets::SKIN_STEAMPUNK,
         [label] {
-            if (auto l = label.lock()) l->platform::DisplayObject::setScaleX(STEAMPUNK_LABEL_STRETCH);
+            if (auto l = label.lock())
+                l->setStyle("fontFamily", LabelAssets::titleFontFamily(SkinAssets::SKIN_STEAMPUNK));
         },
         [label] {
-            if (auto l = label.lock()) l->platform::DisplayObject::setScaleX(1);
+            if (auto l = label.lock()) l->clearStyle("fontFamily");
         });
 }
 

@@ -1,6 +1,8 @@
 #include "kivora/lumenfind/resources/LabelAssets.h"
 
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
+#include "platform/display/FontLibrary.h"
+#include "platform/display/TextMeasurer.h"
 
 namespace kivora::lumenfind {
 
@@ -70,6 +72,14 @@ float ratio(double scale, int fontSize) {
 LabelAssets& LabelAssets::getInstance() {
     static LabelAssets instance;
     return instance;
+}
+
+std::string LabelAssets::titleFontFamily(const std::string& theme) {
+    if (theme != SkinAssets::SKIN_STEAMPUNK) return platform::FontLibrary::LABEL_DEFAULT;
+    // Tests measure text with a stand-in that has no font files.
+    if (auto* fonts = dynamic_cast<platform::FontLibrary*>(&platform::TextMeasurer::current()))
+        fonts->mapFamily(SERIF_FONT_FAMILY, platform::FontLibrary::fontsDir() / SERIF_FONT_FILE);
+    return SERIF_FONT_FAMILY;
 }
 
 platform::FilterList LabelAssets::getDefaultFilters(double scale, int fontSize) const {

@@ -12,7 +12,15 @@ public:
     // The font size at which the filter values apply unscaled.
     static constexpr int DEFAULT_FONT_SIZE = 46;
 
+    // The steampunk theme sets its menu titles and star counter in a serif face.
+    static constexpr const char* SERIF_FONT_FAMILY = "Label Serif";
+    static constexpr const char* SERIF_FONT_FILE = "DejaVuSerif-Bold.ttf";
+
     static LabelAssets& getInstance();
+
+    // The font family of a theme's menu titles and counters ("Label Default" but in steampunk); maps
+    // the serif family in the text library in use first (safe to repeat).
+    static std::string titleFontFamily(const std::string& theme);
 
     // New filter objects at each call, scaled by scale * fontSize / 46; empty for an unknown theme.
     platform::FilterList getDefaultFilters(double scale, int fontSize) const;

@@ -16,13 +16,16 @@ namespace kivora::lumenfind {
 CreditsView::CreditsView()
     : creditsImage(ChangeableAssets::CREDITS_TEXT.instantiateBitmap()),
       creditsArea(std::make_shared<platform::Group>()),
-      ellipseMask(platform::Mask::ellipse(0, 0, AREA_WIDTH, AREA_HEIGHT)),
-      rectMask(platform::Mask::rectangle(0, 0, AREA_WIDTH, AREA_HEIGHT)) {
+      ellipseMask(platform::Mask::ellipse(MASK_INSET, MASK_INSET, AREA_WIDTH - 2 * MASK_INSET,
+                                          AREA_HEIGHT - 2 * MASK_INSET)),
+      rectMask(platform::Mask::rectangle(MASK_INSET, MASK_INSET, AREA_WIDTH - 2 * MASK_INSET,
+                                         AREA_HEIGHT - 2 * MASK_INSET)) {
     setSkinFactory([] { return std::make_shared<CreditsViewSkin>(); });
     creditsImage->setMouseEnabled(false);
     creditsArea->setMouseChildren(false);
 
-    // Each theme has its own background in the credits area; the steampunk one sees through the ellipse.
+    // Each theme has its own window in the credits area: the blue one square, the steampunk one an oval
+    // seen through the ellipse. The frame lies over the picture, so the words pass under its rim.
     addState(STATE_BLUE);
     addState(STATE_STEAMPUNK);
     addStateOverride(
@@ -32,9 +35,11 @@ CreditsView::CreditsView()
         STATE_STEAMPUNK, [this] { creditsArea->setMask(ellipseMask); },
         [this] { creditsArea->setMask(std::nullopt); });
     const bool steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
-    m_areaBackground =
-        (steampunk ? SkinAssets::DIALOGUE_BACKGROUND : SkinAssets::DEFAULT_FRAME).instantiateBitmap();
+    m_areaBackground = SkinAssets::CREDITS_WINDOW.instantiateBitmap();
     m_areaBackground->setMouseEnabled(false);
+    m_areaFrame = SkinAssets::CREDITS_FRAME.instantiateBitmap();
+    m_areaFrame->setMouseEnabled(false);
+    m_areaFrame->setName(FRAME_NAME);
     setCurrentState(steampunk ? STATE_STEAMPUNK : STATE_BLUE);
 
     m_listeners +=
@@ -58,6 +63,7 @@ void CreditsView::fillContent(platform::Group& content) {
     if (creditsArea->parent()) return;
     creditsArea->addChild(m_areaBackground);
     creditsArea->addChild(creditsImage);
+    creditsArea->addChild(m_areaFrame);
     content.addChild(creditsArea);
 }
 
@@ -69,6 +75,7 @@ void CreditsView::updateDisplayList(float width, float height) {
     creditsArea->setActualSize(AREA_WIDTH, AREA_HEIGHT);
     creditsArea->setPosition(std::floor((MenuFrameSkin::DESIGN_WIDTH - AREA_WIDTH) / 2), 0);
     m_areaBackground->setSize(AREA_WIDTH, AREA_HEIGHT);
+    m_areaFrame->setSize(AREA_WIDTH, AREA_HEIGHT);
     creditsImage->setX(centreX());
 }
 

@@ -22,6 +22,11 @@ public:
     // The visible part of the credits area, in design coordinates.
     static constexpr float AREA_WIDTH = 700;
     static constexpr float AREA_HEIGHT = 420;
+    // The masks stand this far inside the area: the frame's outer rows, drawn smoothed, could let a
+    // sliver of the words through at the very edge.
+    static constexpr float MASK_INSET = 4;
+    // The frame drawn over the scrolling picture (its opening is the window the credits are read in).
+    static constexpr const char* FRAME_NAME = "creditsFrame";
 
     CreditsView();
     ~CreditsView() override;
@@ -51,7 +56,9 @@ private:
     void onPictureReady();
     float centreX() const;
 
+    // The theme's background of the area: a pane behind the picture and a frame over it.
     std::shared_ptr<platform::Bitmap> m_areaBackground;
+    std::shared_ptr<platform::Bitmap> m_areaFrame;
     std::shared_ptr<platform::Move> m_textMove;
     bool m_paused = false;
     platform::Connection m_moveEnd;

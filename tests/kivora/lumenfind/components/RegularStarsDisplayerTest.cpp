@@ -2,7 +2,9 @@
 
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Label.h"
 #include "platform/inject/BeanContext.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +45,15 @@ TEST_F(RegularStarsDisplayerTest, ShowsTheTotalOfAllLevelsAndModes) {
     EXPECT_EQ(counter->getChildIndex(counter->label().get()), 1);
 }
 
-TEST_F(RegularStarsDisplayerTest, SteampunkStretchesTheLabel) {
+TEST_F(RegularStarsDisplayerTest, SteampunkSetsTheCountInSerifUnstretched) {
     auto blue = make("blue");
-    const float blueWidth = blue->label()->getBounds(blue.get()).width;
+    EXPECT_EQ(blue->label()->textDisplay()->format().fontFamily, LMFLabel::DEFAULT_FONT_FAMILY);
     stage->removeChild(blue);
     auto steam = make("steampunk");
     EXPECT_EQ(steam->currentState(), "steampunk");
-    EXPECT_FLOAT_EQ(steam->label()->getBounds(steam.get()).width, blueWidth * 1.9f);
-    EXPECT_GT(steam->width(), blue->width());
+    EXPECT_EQ(steam->label()->textDisplay()->format().fontFamily, LabelAssets::SERIF_FONT_FAMILY);
+    EXPECT_FLOAT_EQ(steam->label()->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(steam->label()->textDisplay()->horizontalScale(), 1.0f);
 }
 
 TEST_F(RegularStarsDisplayerTest, CentredInAWiderRow) {

@@ -2,8 +2,10 @@
 
 #include "MenuFixture.h"
 #include "kivora/lumenfind/components/LMFLabel.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/views/skins/ModeSelectViewSkin.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/Label.h"
 
 namespace kivora::lumenfind::test {
 namespace {
@@ -46,7 +48,7 @@ TEST_F(ModeSelectViewTest, TheBackButtonLeadsToTheMainMenu) {
     EXPECT_EQ(sounds[0].id, "fx.click");
 }
 
-TEST_F(ModeSelectViewTest, TheSteampunkTitleIsBigBlackAndStretched) {
+TEST_F(ModeSelectViewTest, TheSteampunkTitleIsBigBlackSerifAndUnstretched) {
     setTheme("steampunk");
     auto view = show<ModeSelectView>("ModeSelectView");
     auto frame = std::dynamic_pointer_cast<ModeSelectViewSkin>(view->skin());
@@ -55,7 +57,8 @@ TEST_F(ModeSelectViewTest, TheSteampunkTitleIsBigBlackAndStretched) {
     EXPECT_EQ(label.fontSize(), 50);
     EXPECT_EQ(label.styleAs<double>("color").value_or(-1), 0.0);
     EXPECT_TRUE(label.filters().empty());
-    EXPECT_FLOAT_EQ(label.scaleX(), 1.3f);
+    EXPECT_EQ(label.textDisplay()->format().fontFamily, LabelAssets::SERIF_FONT_FAMILY);
+    EXPECT_FLOAT_EQ(label.scaleX(), label.scaleY());
 }
 
 TEST_F(ModeSelectViewTest, TheBlueTitleKeepsTheLabelDefaults) {

@@ -34,6 +34,11 @@ public:
     static inline const mobile::EmbeddedAsset DEFAULT_BACKGROUND{BUNDLE, "DEFAULT_BACKGROUND"};
     static inline const mobile::EmbeddedAsset DIALOGUE_BACKGROUND{BUNDLE, "DIALOGUE_BACKGROUND"};
     static inline const mobile::EmbeddedAsset DEFAULT_FRAME{BUNDLE, "DEFAULT_FRAME"};
+    // The credits' window: the pane behind the scrolling words and the frame over them.
+    static inline const mobile::EmbeddedAsset CREDITS_WINDOW{BUNDLE, "CREDITS_WINDOW"};
+    static inline const mobile::EmbeddedAsset CREDITS_FRAME{BUNDLE, "CREDITS_FRAME"};
+    // The plate under the menu screens' titles (light where the theme's titles are dark).
+    static inline const mobile::EmbeddedAsset MENU_TITLE_BACKGROUND{BUNDLE, "MENU_TITLE_BACKGROUND"};
     static inline const mobile::EmbeddedAsset DOTS{BUNDLE, "DOTS"};
     static inline const mobile::EmbeddedAsset GAME_VIEW_BACKGROUND{BUNDLE, "GAME_VIEW_BACKGROUND"};
     static inline const mobile::EmbeddedAsset GAME_VIEW_LEFT_BACKGROUND{BUNDLE, "GAME_VIEW_LEFT_BACKGROUND"};

@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/lumenfind/views/ButtonWiring.h"
@@ -36,7 +37,7 @@ void MenuFrameSkin::createChildren() {
     setPart(CONTENT_GROUP, m_contentGroup);
 
     if (!m_options.titlePart.empty()) {
-        m_titleImage = SkinAssets::LEVEL_TITLE_BACKGROUND.instantiateBitmap();
+        m_titleImage = SkinAssets::MENU_TITLE_BACKGROUND.instantiateBitmap();
         m_titleImage->setMouseEnabled(false);
         addChild(m_titleImage);
         setPart(m_options.titlePart, m_titleImage);
@@ -112,6 +113,7 @@ void MenuFrameSkin::onLabelAddedToStage() {
 
 void MenuFrameSkin::styleTitleLabel(LMFLabel& label) {
     if (SkinAssets::currentSkin() != SkinAssets::SKIN_STEAMPUNK) return;
+    label.setStyle("fontFamily", LabelAssets::titleFontFamily(SkinAssets::SKIN_STEAMPUNK));
     label.setStyle("color", 0.0);
     label.clearFilters();
 }

@@ -36,8 +36,8 @@ public:
     // The art is drawn for this size; the scaler fits it to the application.
     static constexpr float DESIGN_WIDTH = 1024;
     static constexpr float DESIGN_HEIGHT = 768;
-    // Room kept around the title on its plate.
-    static constexpr float TITLE_PADDING = 16;
+    // Room kept around the title on its plate, clear of the plate's rim and rivets.
+    static constexpr float TITLE_PADDING = 24;
 
     struct Options {
         std::string backEvent; // the ViewEvent type the back button sends
@@ -65,7 +65,7 @@ public:
 protected:
     void createChildren() override;
     void updateDisplayList(float width, float height) override;
-    // The theme look of the title label (steampunk: black, no filters), applied when it joins the stage
+    // The theme look of the title label (steampunk: black serif, no filters), applied when it joins the stage
     // and again once the beans have bound the label's filters; it must give the same look each time.
     virtual void styleTitleLabel(LMFLabel& label);
     // Back button released: sends the frame's back event.

@@ -14,7 +14,7 @@ namespace {
 std::shared_ptr<platform::Label> text(const std::string& words, std::uint32_t colour) {
     auto l = std::make_shared<platform::Label>(words);
     l->setFontFamily(Assets::TEXT_FONT);
-    l->setFontSize(20);
+    l->setFontSize(FerngroveInfoText::FONT_SIZE);
     l->setColor(colour);
     l->setTextAlign(platform::TextAlign::Center);
     l->setMultiline(true);

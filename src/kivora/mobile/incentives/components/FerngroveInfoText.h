@@ -20,6 +20,7 @@ public:
     static constexpr float WIDTH = 380;
     static constexpr float HEIGHT = 290;
     static constexpr float GAP = 15;
+    static constexpr float FONT_SIZE = 24;
     static constexpr const char* LINK_TEXT = "www.ferngrove.com";
     static constexpr const char* BOTTOM_TEXT = "and become part of the coolest game world ever!";
 

@@ -4,6 +4,8 @@
 #include "kivora/mobile/incentives/components/FerngroveInfoText.h"
 #include "platform/display/Bitmap.h"
 
+#include <cmath>
+
 namespace kivora::mobile::incentives {
 
 FerngrovePreview::FerngrovePreview(const std::string& rewardInfo, std::function<void()> onLink)
@@ -11,21 +13,29 @@ FerngrovePreview::FerngrovePreview(const std::string& rewardInfo, std::function<
       m_girl(Assets::getImage("FGGirlImage").instantiateBitmap()),
       m_info(std::make_shared<FerngroveInfoText>(rewardInfo, std::move(onLink))) {
     setSize(WIDTH, HEIGHT);
-    // The character stands at the left foot; the bubble with the invitation fills the rest.
+    // The bubble with the invitation spans the top; its tail points down at the character, who stands
+    // at the left foot below it.
     if (m_girl) {
-        m_girl->setPosition(0, HEIGHT - 300);
-        m_girl->setSize(220, 300);
+        m_girl->setPosition(30, BUBBLE_HEIGHT - BUBBLE_TAIL);
+        m_girl->setSize(120, 164);
         addChild(m_girl);
     }
     if (m_bubble) {
-        m_bubble->setPosition(200, 40);
-        m_bubble->setSize(430, 400);
+        m_bubble->setPosition(0, 0);
+        m_bubble->setSize(WIDTH, BUBBLE_HEIGHT);
         addChild(m_bubble);
     }
-    m_info->setPosition(225, 70);
     addChild(m_info);
+    setTextScale(1);
 }
 
 FerngrovePreview::~FerngrovePreview() = default;
+
+void FerngrovePreview::setTextScale(float scale) {
+    m_info->setScale(scale);
+    const float bodyHeight = BUBBLE_HEIGHT - BUBBLE_TAIL - BUBBLE_EDGE;
+    m_info->setPosition(std::floor((WIDTH - FerngroveInfoText::WIDTH * scale) / 2),
+                        std::floor(BUBBLE_EDGE + (bodyHeight - FerngroveInfoText::HEIGHT * scale) / 2));
+}
 
 } // namespace kivora::mobile::incentives

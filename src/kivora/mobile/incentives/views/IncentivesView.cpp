@@ -32,10 +32,13 @@ constexpr const char* TAG = "rewards";
 constexpr platform::TimeMs MINUTE_MS = 60000;
 constexpr float MESSAGE_SIZE = 26;
 constexpr float TEXT_SIZE = 22;
-constexpr float PREVIEW_SCALE = 0.68f;
+// The invitation in the bubble reads as large as the entries below it.
+constexpr float INVITATION_SIZE = 24;
 constexpr float PICTURE_SIZE = 160;
 // The texts wrap inside the 480-wide column, clear of its edges.
 constexpr float TEXT_WIDTH = 456;
+// The preview is drawn for a wider page; here it shares the column with the form.
+constexpr float PREVIEW_SCALE = TEXT_WIDTH / incentives::FerngrovePreview::WIDTH;
 
 struct Shared {
     std::string delayInfo;
@@ -152,8 +155,8 @@ std::shared_ptr<incentives::IncentivesPanel> IncentivesView::buildAvailablePanel
     auto panel = std::make_shared<incentives::IncentivesPanel>();
     m_preview =
         std::make_shared<incentives::FerngrovePreview>(shared().rewardInfo, [this] { handleClickFG(); });
-    // The preview is drawn for a wider page; here it shares the column with the form.
     m_preview->setScale(PREVIEW_SCALE);
+    m_preview->setTextScale(INVITATION_SIZE / (PREVIEW_SCALE * incentives::FerngroveInfoText::FONT_SIZE));
     panel->addElement(m_preview);
     m_userNameField->setName("userNameField");
     m_passwordField->setName("passwordField");
