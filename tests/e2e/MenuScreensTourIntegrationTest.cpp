@@ -7,6 +7,7 @@
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/views/CreditsView.h"
 #include "kivora/lumenfind/views/skins/ModeSelectViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGIncentives.h"
@@ -205,9 +206,9 @@ TEST_F(MenuScreensTourTest, TheCreditsScrollInsideTheirFrameAndTheirLinesFitItsW
     }
 }
 
-// The mode select's title reads on its plate, inside it with room at both ends, and neither the title
-// nor the stars counter is stretched sideways.
-TEST_F(MenuScreensTourTest, TheModeSelectTitleAndCounterSitOnTheirPlateUnstretched) {
+// The mode select's title reads on its plate, inside it with room at both ends; in steampunk the title
+// and the stars counter are stretched sideways by their theme's amount and no more.
+TEST_F(MenuScreensTourTest, TheModeSelectTitleAndCounterSitOnTheirPlate) {
     launch();
     send(ViewEvent::MODE_SELECT_VIEW);
     turns(60);
@@ -220,8 +221,9 @@ TEST_F(MenuScreensTourTest, TheModeSelectTitleAndCounterSitOnTheirPlateUnstretch
     const auto& title = *skin->titleLabel()->textDisplay();
     const auto& counter = *skin->starsDisplayer()->label()->textDisplay();
 
-    EXPECT_NEAR(letterStretch(title), 1.0f, 0.02f) << "the title's letters are stretched";
-    EXPECT_NEAR(letterStretch(counter), 1.0f, 0.02f) << "the counter's letters are stretched";
+    const bool steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
+    EXPECT_NEAR(letterStretch(title), steampunk ? 1.3f : 1.0f, 0.02f) << "the title's sideways stretch";
+    EXPECT_NEAR(letterStretch(counter), steampunk ? 1.9f : 1.0f, 0.02f) << "the counter's sideways stretch";
 
     const platform::Rect plateBox = globalBox(*plate, {0, 0, plate->width(), plate->height()});
     // The plate's rounded ends (a fifth of its height) with their rivets are no place for letters.

@@ -25,16 +25,21 @@ RegularStarsDisplayer::RegularStarsDisplayer()
     });
     addState(SkinAssets::SKIN_BLUE);
     addState(SkinAssets::SKIN_STEAMPUNK);
-    // Steampunk sets the count in the theme's serif face, its letters unstretched like the titles'.
+    // Steampunk sets the count in the theme's serif face, stretched sideways.
     std::weak_ptr<LMFLabel> label = m_label;
     addStateOverride(
         SkinAssets::SKIN_STEAMPUNK,
         [label] {
-            if (auto l = label.lock())
+            if (auto l = label.lock()) {
                 l->setStyle("fontFamily", LabelAssets::titleFontFamily(SkinAssets::SKIN_STEAMPUNK));
+                l->platform::DisplayObject::setScaleX(STEAMPUNK_LABEL_STRETCH);
+            }
         },
         [label] {
-            if (auto l = label.lock()) l->clearStyle("fontFamily");
+            if (auto l = label.lock()) {
+                l->clearStyle("fontFamily");
+                l->platform::DisplayObject::setScaleX(1);
+            }
         });
 }
 

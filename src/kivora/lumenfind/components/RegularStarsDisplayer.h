@@ -19,6 +19,9 @@ class LMFLabel;
 
 class RegularStarsDisplayer : public platform::Group, public platform::Bean {
 public:
+    // In the steampunk theme the label is stretched sideways by this much.
+    static constexpr float STEAMPUNK_LABEL_STRETCH = 1.9f;
+
     RegularStarsDisplayer();
     ~RegularStarsDisplayer() override;
 

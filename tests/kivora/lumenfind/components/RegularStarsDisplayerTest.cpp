@@ -45,15 +45,15 @@ TEST_F(RegularStarsDisplayerTest, ShowsTheTotalOfAllLevelsAndModes) {
     EXPECT_EQ(counter->getChildIndex(counter->label().get()), 1);
 }
 
-TEST_F(RegularStarsDisplayerTest, SteampunkSetsTheCountInSerifUnstretched) {
+TEST_F(RegularStarsDisplayerTest, SteampunkSetsTheCountInSerifStretchedSideways) {
     auto blue = make("blue");
     EXPECT_EQ(blue->label()->textDisplay()->format().fontFamily, LMFLabel::DEFAULT_FONT_FAMILY);
     stage->removeChild(blue);
     auto steam = make("steampunk");
     EXPECT_EQ(steam->currentState(), "steampunk");
     EXPECT_EQ(steam->label()->textDisplay()->format().fontFamily, LabelAssets::SERIF_FONT_FAMILY);
-    EXPECT_FLOAT_EQ(steam->label()->scaleX(), 1.0f);
-    EXPECT_FLOAT_EQ(steam->label()->textDisplay()->horizontalScale(), 1.0f);
+    EXPECT_FLOAT_EQ(steam->label()->scaleX(), 1.9f);
+    EXPECT_GT(steam->width(), blue->width());
 }
 
 TEST_F(RegularStarsDisplayerTest, CentredInAWiderRow) {

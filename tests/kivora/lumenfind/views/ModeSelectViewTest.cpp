@@ -48,7 +48,7 @@ TEST_F(ModeSelectViewTest, TheBackButtonLeadsToTheMainMenu) {
     EXPECT_EQ(sounds[0].id, "fx.click");
 }
 
-TEST_F(ModeSelectViewTest, TheSteampunkTitleIsBigBlackSerifAndUnstretched) {
+TEST_F(ModeSelectViewTest, TheSteampunkTitleIsBigBlackSerifAndStretched) {
     setTheme("steampunk");
     auto view = show<ModeSelectView>("ModeSelectView");
     auto frame = std::dynamic_pointer_cast<ModeSelectViewSkin>(view->skin());
@@ -58,7 +58,7 @@ TEST_F(ModeSelectViewTest, TheSteampunkTitleIsBigBlackSerifAndUnstretched) {
     EXPECT_EQ(label.styleAs<double>("color").value_or(-1), 0.0);
     EXPECT_TRUE(label.filters().empty());
     EXPECT_EQ(label.textDisplay()->format().fontFamily, LabelAssets::SERIF_FONT_FAMILY);
-    EXPECT_FLOAT_EQ(label.scaleX(), label.scaleY());
+    EXPECT_FLOAT_EQ(label.scaleX(), 1.3f * label.scaleY());
 }
 
 TEST_F(ModeSelectViewTest, TheBlueTitleKeepsTheLabelDefaults) {

@@ -16,9 +16,11 @@ void ModeSelectViewSkin::onMainMenuClick() {
 
 void ModeSelectViewSkin::styleTitleLabel(LMFLabel& label) {
     MenuFrameSkin::styleTitleLabel(label);
-    // The letters keep their own shape: a sideways stretch made for a narrow display face would only
-    // distort the serif face and push the words against the plate's ends.
-    if (SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK) label.setFontSize(STEAMPUNK_FONT_SIZE);
+    if (SkinAssets::currentSkin() != SkinAssets::SKIN_STEAMPUNK) return;
+    label.setFontSize(STEAMPUNK_FONT_SIZE);
+    // Styled again once the label has its beans: the stretch applies to its own scale only once.
+    if (!m_unstretchedScaleX) m_unstretchedScaleX = label.scaleX();
+    label.setScaleX(*m_unstretchedScaleX * STEAMPUNK_STRETCH);
 }
 
 } // namespace kivora::lumenfind
