@@ -610,6 +610,10 @@ TEST(Bundles, AssetsBundleCarriesTheBuildTheme) {
     ASSERT_TRUE(nine);
     EXPECT_GE(nine->w, 25 + 600 + 1) << "the centre rectangle 25, 60, 600 x 280 must fit";
     EXPECT_GE(nine->h, 60 + 280 + 1);
+    auto alert = pngSize(GEN + "/" + a.at("alert_background").at("file").get<std::string>());
+    ASSERT_TRUE(alert);
+    EXPECT_GE(alert->w, 30 + 340 + 1) << "the centre rectangle 30, 30, 340 x 140 must fit";
+    EXPECT_GE(alert->h, 30 + 140 + 1);
 }
 
 // The bundle "sounds" is the list of the game's own sounds: each is generated as a WAV file.

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +260,111 @@ inline std::vector<std::string> checkLayout(const DisplayObject& root,
                                      box(walk.texts[i].all) + " and " + describe(*walk.texts[j].label) + " " +
                                      box(walk.texts[j].all));
             }
+    return faults;
+}
+
+// Which objects are panels and what their controls must lie on.
+struct PanelCheck {
+    // For an object that is a panel, the drawing its controls lie on (its plate); else nothing.
+    std::function<const DisplayObject*(const DisplayObject&)> plateOf;
+    // Where a plate draws, in window space, when that is not its drawing's box (a sprite sheet's
+    // frame); nothing: its drawing's box.
+    std::function<Rect(const DisplayObject&)> plateBox;
+    // How far texts keep inside the plate's box (its rim and drop shadow), in window pixels;
+    // pictures may stand flush with its edge.
+    float margin = 0;
+};
+
+namespace layout_check_detail {
+
+inline bool within(const DisplayObject& o, const DisplayObject& ancestor) {
+    for (const DisplayObject* p = &o; p; p = p->parent().get())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+// The part of a box that its ancestors' masks let through (a lens shows only its opening).
+inline Rect unmasked(const DisplayObject& o, Rect box) {
+    for (const DisplayObject* p = &o; p && !box.isEmpty(); p = p->parent().get())
+        if (p->mask()) box = box.intersected(globalBox(*p, p->mask()->rect));
+    return box;
+}
+
+inline void checkPanel(const DisplayObject& panel, const DisplayObject& plate, const PanelCheck& check,
+                       const LayoutCheckOptions& options, std::vector<std::string>& faults) {
+    Rect box = check.plateBox                                  ? check.plateBox(plate)
+               : options.isPicture && options.isPicture(plate) ? plate.getBounds(nullptr)
+                                                               : ownDrawing(plate);
+    if (!shown(plate) || box.isEmpty()) return;
+    const float m = check.margin;
+    const Rect face{box.x + m, box.y + m, box.width - 2 * m, box.height - 2 * m};
+    Walk walk;
+    collect(panel, {}, walk, options);
+    auto fault = [&](const DisplayObject& control, const Rect& at) {
+        faults.push_back("outside panel: " + describe(control) + " " + layout_check_detail::box(at) +
+                         " off " + describe(panel) + " on " + describe(plate) + " " +
+                         layout_check_detail::box(box));
+    };
+    for (const auto& t : walk.texts)
+        if (!inside(t.all, face, options.tolerance)) fault(*t.label, t.all);
+    for (const auto& [picture, pbox] : walk.pictures) {
+        const Rect seen = unmasked(*picture, pbox);
+        if (!within(*picture, plate) && !seen.isEmpty() && !inside(seen, box, options.tolerance))
+            fault(*picture, seen);
+    }
+}
+
+inline void findPanels(const DisplayObject& o, const PanelCheck& check, const LayoutCheckOptions& options,
+                       std::vector<std::string>& faults) {
+    if (!shown(o)) return;
+    if (const DisplayObject* plate = check.plateOf(o)) checkPanel(o, *plate, check, options, faults);
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children())
+            findPanels(*child, check, options, faults);
+}
+
+// The place of every shown object of the tree in drawing order (the later, the higher).
+inline void drawingOrder(const DisplayObject& o, std::map<const DisplayObject*, std::size_t>& order) {
+    if (!shown(o)) return;
+    order.emplace(&o, order.size());
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children())
+            drawingOrder(*child, order);
+}
+
+} // namespace layout_check_detail
+
+// "outside panel": a control of a panel (a text or a picture of its subtree: a count, an icon, a
+// button) that is not wholly on the face of the panel's plate. The plate's own subtree is the plate.
+inline std::vector<std::string> checkPanels(const DisplayObject& root, const PanelCheck& check,
+                                            const LayoutCheckOptions& options = {}) {
+    std::vector<std::string> faults;
+    if (check.plateOf) layout_check_detail::findPanels(root, check, options, faults);
+    return faults;
+}
+
+// "covered text": a text that a picture drawn after it lies over, such as an instruction bubble over
+// a title or a plate over the digits it should carry.
+inline std::vector<std::string> checkCoveredTexts(const DisplayObject& root,
+                                                  const LayoutCheckOptions& options = {}) {
+    using namespace layout_check_detail;
+    Walk walk;
+    collect(root, {}, walk, options);
+    std::map<const DisplayObject*, std::size_t> order;
+    drawingOrder(root, order);
+    std::vector<std::string> faults;
+    for (const auto& t : walk.texts) {
+        for (const auto& [picture, pbox] : walk.pictures) {
+            if (order[picture] < order[t.label]) continue;
+            const Rect seen = unmasked(*picture, pbox);
+            bool over = false;
+            for (const auto& line : t.lines)
+                over = over || crosses(line, seen, options.tolerance);
+            if (over)
+                faults.push_back("covered text: " + describe(*t.label) + " " + box(t.all) + " under " +
+                                 describe(*picture) + " " + box(seen));
+        }
+    }
     return faults;
 }
 

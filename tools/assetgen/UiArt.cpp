@@ -269,6 +269,9 @@ void button(cairo_t* cr, const Theme& t, const json& b, double w, double h, bool
     } else if (hasIcon && shape == "square") {
         drawEmoji(cr, parseCodepoint(b["icon"]), w / 2, h * 0.38 + dy, w * 0.5, h * 0.45);
         drawText(cr, b["label"], w / 2, h * 0.78 + dy, titleStyle(t, h * 0.17), w * 0.85);
+    } else if (hasLabel && shape == "square") {
+        // The word along the bottom; the button lays its picture and its count above it.
+        drawText(cr, b["label"], w / 2, h * 0.8 + dy, titleStyle(t, h * 0.17), w * 0.85);
     } else if (hasIcon) {
         drawEmoji(cr, parseCodepoint(b["icon"]), h * 0.5, cy, h * 0.55, h * 0.55);
         drawText(cr, b["label"], w / 2 + h * 0.3, cy, titleStyle(t, h * 0.34), w - h * 1.2);
@@ -653,13 +656,22 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
         cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * M_PI);
         gradientFill(cr, 0, h, t.light, t.base);
     } else if (kind == "frozen") {
+        // Deep ice, so that the white digits on it stay readable; frost gathers along the rim.
         roundedRect(cr, 0, 0, w - 2, h - 2, 12);
-        gradientFill(cr, 0, h, Rgba{0.85, 0.95, 1, 0.95}, Rgba{0.5, 0.75, 0.95, 0.95});
+        gradientFill(cr, 0, h, Rgba{0.3, 0.56, 0.84, 1}, Rgba{0.1, 0.28, 0.55, 1});
+        Rng rng(seed);
+        for (int i = 0; i < 24; ++i) {
+            const double along = rng.uniform(), r = rng.range(1.5, 3.5);
+            const bool top = i % 2 == 0;
+            setSource(cr, Rgba{0.92, 0.97, 1, rng.range(0.5, 0.9)});
+            cairo_arc(cr, 8 + along * (w - 18), top ? rng.range(4, 8) : h - 2 - rng.range(4, 8), r, 0,
+                      2 * M_PI);
+            cairo_fill(cr);
+        }
         roundedRect(cr, 0, 0, w - 2, h - 2, 12);
-        setSource(cr, Rgba{1, 1, 1, 1});
+        setSource(cr, t.name == "steampunk" ? t.accent : Rgba{0.9, 0.97, 1, 1});
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        drawEmoji(cr, 0x2744, w / 2, h / 2, h * 0.8, h * 0.8);
     } else if (kind == "check") {
         cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * M_PI);
         setSource(cr, Rgba{0.15, 0.65, 0.25, 1});
@@ -673,14 +685,19 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
         cairo_line_to(cr, w * 0.74, h * 0.32);
         cairo_stroke(cr);
     } else if (kind == "lens") {
-        double r = w * 0.42;
-        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
-        cairo_arc_negative(cr, w / 2, h / 2, r - 16, 2 * M_PI, 0);
+        // The ring spans the picture: its band runs from 0.41 to 0.49 of the width from the centre
+        // (the play screen lays the enlarged picture under the band's middle).
+        const double outer = w * 0.49, inner = w * 0.41;
+        cairo_arc(cr, w / 2, h / 2, outer, 0, 2 * M_PI);
+        cairo_arc_negative(cr, w / 2, h / 2, inner, 2 * M_PI, 0);
         gradientFill(cr, 0, h, t.name == "steampunk" ? t.accent : Rgba{0.85, 0.9, 0.95, 1},
                      shade(t.base, 0.8));
-        setSource(cr, Rgba{1, 1, 1, 0.5});
+        setSource(cr, shade(t.dark, 0.8), 0.8);
         cairo_set_line_width(cr, 2);
-        cairo_arc(cr, w / 2, h / 2, r - 16, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h / 2, outer - 1, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        setSource(cr, Rgba{1, 1, 1, 0.5});
+        cairo_arc(cr, w / 2, h / 2, inner, 0, 2 * M_PI);
         cairo_stroke(cr);
     } else if (kind == "star") {
         star(cr, t, w, h, p.at("variant"));

@@ -3,6 +3,7 @@
 #include "platform/render/Renderer.h"
 
 #include <array>
+#include <cmath>
 
 namespace platform {
 
@@ -55,6 +56,19 @@ std::vector<NineSlice::Slice> NineSlice::slices(float sw, float sh, const std::o
     return out;
 }
 
+namespace {
+Rect onWholePixels(const Rect& dst, const Matrix& m) {
+    // A renderer that cuts a rectangle's corner and its size to whole pixels apart would leave a seam
+    // between two slices at a fractional place; on whole pixels (a little past them, so that the cut
+    // keeps them) the slices meet.
+    if (!m.isAxisAligned()) return dst;
+    constexpr float PAST = 1.0f / 64;
+    const float l = std::round(m.a * dst.x + m.tx), r = std::round(m.a * dst.right() + m.tx);
+    const float t = std::round(m.d * dst.y + m.ty), b = std::round(m.d * dst.bottom() + m.ty);
+    return {(l + PAST - m.tx) / m.a, (t + PAST - m.ty) / m.d, (r - l + PAST) / m.a, (b - t + PAST) / m.d};
+}
+} // namespace
+
 void NineSlice::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
     if (!texture()) return;
     const Rect base = textureSourceRect();
@@ -62,7 +76,7 @@ void NineSlice::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
         Rect src = s.src;
         src.x += base.x;
         src.y += base.y;
-        renderer.drawTexture(*texture(), src, s.dst, matrix, alpha, smoothing());
+        renderer.drawTexture(*texture(), src, onWholePixels(s.dst, matrix), matrix, alpha, smoothing());
     }
 }
 

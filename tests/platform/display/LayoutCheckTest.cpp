@@ -49,20 +49,28 @@ struct Case {
     std::function<void(test::LayoutCheckOptions&)> options = {};
 };
 
-class LayoutCheckTest : public ::testing::TestWithParam<Case> {};
-
-TEST_P(LayoutCheckTest, ReportsEachKindOfBrokenLayout) {
+// Builds the case's tree and expects the check to find its one fault, or none.
+void expectTheCaseFault(const Case& c,
+                        const std::function<std::vector<std::string>(const DisplayObject&)>& check) {
     auto root = std::make_shared<DisplayObjectContainer>();
-    GetParam().build(*root);
-    test::LayoutCheckOptions options;
-    if (GetParam().options) GetParam().options(options);
-    const auto faults = test::checkLayout(*root, options);
-    if (!GetParam().fault) {
+    c.build(*root);
+    const auto faults = check(*root);
+    if (!c.fault) {
         EXPECT_TRUE(faults.empty()) << test::layoutReport(faults);
         return;
     }
     ASSERT_EQ(faults.size(), 1u) << test::layoutReport(faults);
-    EXPECT_EQ(faults[0].rfind(GetParam().fault, 0), 0u) << faults[0];
+    EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+}
+
+class LayoutCheckTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LayoutCheckTest, ReportsEachKindOfBrokenLayout) {
+    expectTheCaseFault(GetParam(), [](const DisplayObject& root) {
+        test::LayoutCheckOptions options;
+        if (GetParam().options) GetParam().options(options);
+        return test::checkLayout(root, options);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,6 +185,107 @@ INSTANTIATE_TEST_SUITE_P(
              [](test::LayoutCheckOptions& o) {
                  o.mayCross = [](const Label& text, const DisplayObject&) { return text.text() == "99999"; };
              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A panel as the side panel's boxes are built: its plate first, then its controls.
+std::shared_ptr<DisplayObjectContainer> panel(float x, float y, float w, float h) {
+    auto p = std::make_shared<DisplayObjectContainer>();
+    p->setName("panel");
+    p->setPosition(x, y);
+    p->addChild(plate(0, 0, w, h));
+    return p;
+}
+
+// The panels of these trees are the containers named "panel"; their plate is their first child.
+std::vector<std::string> panelAndCoverFaults(const DisplayObject& root) {
+    test::PanelCheck panels;
+    panels.plateOf = [](const DisplayObject& o) -> const DisplayObject* {
+        auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+        return c && o.name() == "panel" && c->numChildren() > 0 ? c->getChildAt(0).get() : nullptr;
+    };
+    panels.margin = 2;
+    auto faults = test::checkPanels(root, panels);
+    for (auto& f : test::checkCoveredTexts(root))
+        faults.push_back(std::move(f));
+    return faults;
+}
+
+class PanelCheckTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PanelCheckTest, ReportsControlsOffTheirPanelAndCoveredTexts) {
+    expectTheCaseFault(GetParam(), panelAndCoverFaults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelCheckTest,
+    ::testing::Values(Case{"controlsOnTheirPlate",
+                           [](auto& r) {
+                               auto p = panel(10, 10, 100, 40);
+                               p->addChild(picture(4, 4, 30, 30));
+                               p->addChild(label("12", 60, 10));
+                               r.addChild(p);
+                           },
+                           nullptr},
+                      Case{"countSticksOutOfItsButton",
+                           [](auto& r) {
+                               auto p = panel(10, 10, 60, 40);
+                               p->addChild(label("1000", 45, 10)); // 20 wide from 45: 5 past the edge
+                               r.addChild(p);
+                           },
+                           "outside panel: panel/text-1000"},
+                      Case{"countOnThePlatesRim",
+                           [](auto& r) {
+                               auto p = panel(10, 10, 60, 40);
+                               p->addChild(label("10", 50, 10)); // ends on the edge, over the 2 wide rim
+                               r.addChild(p);
+                           },
+                           "outside panel: panel/text-10"},
+                      Case{"iconSticksOutOfItsPanel",
+                           [](auto& r) {
+                               auto p = panel(10, 10, 60, 40);
+                               p->addChild(picture(-10, 4, 30, 30));
+                               r.addChild(p);
+                           },
+                           "outside panel: panel/icon"},
+                      Case{"onlyNamedPanelsHoldTheirControls",
+                           [](auto& r) {
+                               auto group = std::make_shared<DisplayObjectContainer>();
+                               group->addChild(plate(0, 0, 20, 20));
+                               group->addChild(picture(100, 100, 30, 30));
+                               r.addChild(group);
+                           },
+                           nullptr},
+                      Case{"bubbleOverATitle",
+                           [](auto& r) {
+                               r.addChild(plate(0, 0, 200, 40));
+                               r.addChild(label("Level 1", 10, 10));
+                               r.addChild(picture(0, 5, 120, 60));
+                           },
+                           "covered text: text-Level 1"},
+                      Case{"pictureBeneathATextIsNoCover",
+                           [](auto& r) {
+                               r.addChild(picture(0, 5, 120, 60));
+                               r.addChild(label("Level 1", 10, 10));
+                           },
+                           nullptr},
+                      Case{"maskedPictureCoversOnlyWhereItShows",
+                           [](auto& r) {
+                               r.addChild(label("Level 1", 10, 10));
+                               auto lens = std::make_shared<DisplayObjectContainer>();
+                               lens->setPosition(300, 300);
+                               lens->setMask(Mask::circle(0, 0, 50));
+                               lens->addChild(picture(-300, -300, 800, 600));
+                               r.addChild(lens);
+                           },
+                           nullptr},
+                      Case{"hiddenBubbleIsNoCover",
+                           [](auto& r) {
+                               r.addChild(label("Level 1", 10, 10));
+                               auto bubble = picture(0, 5, 120, 60);
+                               bubble->setVisible(false);
+                               r.addChild(bubble);
+                           },
+                           nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

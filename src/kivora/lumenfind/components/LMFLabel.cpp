@@ -4,8 +4,10 @@
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/components/StyleValues.h"
 #include "platform/display/Label.h"
+#include "platform/display/TextMeasurer.h"
 #include "platform/inject/BeanContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -53,6 +55,16 @@ void LMFLabel::setFontSize(int size) {
 int LMFLabel::fontSize() const {
     auto v = styleNumber(getStyle("fontSize"));
     return v ? int(*v) : DEFAULT_FONT_SIZE;
+}
+
+void LMFLabel::fitFontSize(int largest, float room) {
+    platform::TextFormat format = m_label->format();
+    format.fontFamily = styleText(getStyle("fontFamily")).value_or(DEFAULT_FONT_FAMILY);
+    format.fontSize = float(largest);
+    const float width = platform::TextMeasurer::current().textWidth(format, text());
+    int size = largest;
+    if (width > room && width > 0) size = std::max(1, int(std::floor(float(largest) * room / width)));
+    setFontSize(size);
 }
 
 void LMFLabel::inject(platform::BeanContext& context) {

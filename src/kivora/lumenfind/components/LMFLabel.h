@@ -36,6 +36,8 @@ public:
     void setFontSize(int size);
     // The font size in force (style or default).
     int fontSize() const;
+    // Sets the font size `largest`, or the smaller one at which the text fits `room` wide.
+    void fitFontSize(int largest, float room);
 
     // Takes the scaler by type; the filters follow its ratio from then on.
     void inject(platform::BeanContext& context) override;

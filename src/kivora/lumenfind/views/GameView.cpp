@@ -103,7 +103,7 @@ void GameView::createChildren() {
     m_zoomHolder->setName("zoomHolder");
     m_zoomHolder->setVisible(false);
     m_zoomImageMask = std::make_shared<platform::DisplayObjectContainer>();
-    m_zoomImageMask->setMask(platform::Mask::ellipse(0, 0, LENS_SIZE, LENS_SIZE));
+    m_zoomImageMask->setMask(platform::Mask::circle(LENS_SIZE / 2, LENS_SIZE / 2, LENS_OPENING_RADIUS));
     m_zoomCentre = std::make_shared<platform::DisplayObjectContainer>();
     m_zoomCentre->setPosition(LENS_SIZE / 2, LENS_SIZE / 2);
     m_zoomCentre->setScale(ZOOM);
@@ -118,6 +118,7 @@ void GameView::createChildren() {
     m_magnifierMain->setMouseEnabled(false);
     m_zoomHolder->addChild(m_magnifierMain);
     m_zoomBitmap = std::make_shared<platform::Bitmap>();
+    m_zoomBitmap->setSmoothing(true);
     for (const char* type : {platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_UP,
                              platform::MouseEvent::RELEASE_OUTSIDE})
         m_listeners += m_zoomHolder->addEventListener(type, [weak](platform::Event& e) {
@@ -453,9 +454,13 @@ void GameView::takeSnapshot() {
     m_zoomedImage->removeChildren();
     const int w = int(std::ceil(m_imageHolder->width())), h = int(std::ceil(m_imageHolder->height()));
     auto onStage = stage();
-    if (onStage && w > 0 && h > 0) m_zoomBitmapData = onStage->drawToTexture(*m_imageHolder, w, h);
+    // Drawn at the lens's scale, one snapshot pixel to one pixel seen through the lens.
+    if (onStage && w > 0 && h > 0)
+        m_zoomBitmapData =
+            onStage->drawToTexture(*m_imageHolder, int(std::ceil(float(w) * ZOOM)),
+                                   int(std::ceil(float(h) * ZOOM)), platform::Matrix::scaling(ZOOM, ZOOM));
     if (m_zoomBitmapData) m_zoomBitmap->setTexture(m_zoomBitmapData);
-    // The snapshot's pixels are the picture area's coordinates, whatever the texture gave.
+    // The snapshot's own coordinates stay the picture area's, whatever the texture gave.
     m_zoomBitmap->setSize(float(w), float(h));
     m_zoomedImage->addChild(m_zoomBitmap);
 }

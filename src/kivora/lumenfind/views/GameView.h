@@ -58,7 +58,12 @@ public:
     static constexpr const char* MAGNIFIER_INACTIVE = "magnifier_inactive";
     static constexpr const char* MAGNIFIER_ACTIVE = "magnifier_active";
     static constexpr platform::TimeMs TAP_WINDOW_MS = 600;
+    // The lens frame picture's side; the enlarged picture shows through a circle under the middle of
+    // the frame's ring (whose band lies between 0.41 and 0.49 of the side from the centre).
     static constexpr float LENS_SIZE = 200;
+    static constexpr float LENS_OPENING_RADIUS = LENS_SIZE * 0.45f;
+    // The enlargement; the snapshot is drawn at this scale, so that the lens shows the scene's own
+    // detail rather than its pixels enlarged.
     static constexpr float ZOOM = 2;
     // Room kept around the picture inside the content area.
     static constexpr float CONTENT_PADDING = 10;

@@ -151,12 +151,12 @@ TEST_F(AlertPopupTest, ABoxThatCannotOpenDoesNotBlockTheNextOne) {
 }
 
 TEST_F(AlertPopupTest, TheBackgroundFollowsEveryResizeOfTheContentInNineSlices) {
-    writeAssetsBundle(R"({"more_games_background": {"file": "more_games_background.png"}})");
+    writeAssetsBundle(R"({"alert_background": {"file": "alert_background.png"}})");
     Alert::show("Tap to resume");
     turn();
     auto skin = skinOf(Alert::currentPopup());
     ASSERT_EQ(loader->pending(), 1u);
-    loader->releaseNextWithSize(650, 400);
+    loader->releaseNextWithSize(400, 200);
     turn();
     auto content =
         std::dynamic_pointer_cast<platform::UIComponent>(skin->part(AlertPopupSkin::POPUP_CONTENT));
@@ -173,11 +173,11 @@ TEST_F(AlertPopupTest, TheBackgroundFollowsEveryResizeOfTheContentInNineSlices) 
         EXPECT_FLOAT_EQ(nine->width(), content->width());
         EXPECT_FLOAT_EQ(nine->height(), content->height());
         EXPECT_FLOAT_EQ(content->width(), float(std::string(text).size()) * 18 + 100);
-        auto slices = platform::NineSlice::slices(650, 400, nine->scaleGrid(), nine->width(), nine->height());
+        auto slices = platform::NineSlice::slices(400, 200, nine->scaleGrid(), nine->width(), nine->height());
         ASSERT_FALSE(slices.empty());
-        // The top-left corner keeps its 25 x 60 pixels; the box stays centred on the stage.
-        EXPECT_EQ(slices.front().src, (platform::Rect{0, 0, 25, 60}));
-        EXPECT_EQ(slices.front().dst, (platform::Rect{0, 0, 25, 60}));
+        // The top-left corner keeps its 30 x 30 pixels; the box stays centred on the stage.
+        EXPECT_EQ(slices.front().src, (platform::Rect{0, 0, 30, 30}));
+        EXPECT_EQ(slices.front().dst, (platform::Rect{0, 0, 30, 30}));
         platform::Rect bounds = content->getBounds(nullptr);
         EXPECT_NEAR(bounds.x + bounds.width / 2, 512, 1);
         EXPECT_NEAR(bounds.y + bounds.height / 2, 300, 1);

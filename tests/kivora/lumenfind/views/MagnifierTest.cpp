@@ -4,6 +4,9 @@
 #include "kivora/lumenfind/views/GameViewFixture.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
+#include "platform/render/Texture.h"
+
+#include <cmath>
 
 namespace kivora::lumenfind::test {
 namespace {
@@ -49,6 +52,21 @@ TEST_F(MagnifierTest, SwitchesOnWithASnapshotCentredOnThePicture) {
     view->onZoomClick();
     EXPECT_FALSE(view->zoomHolder()->visible());
     EXPECT_EQ(view->magnifierFrameUp(), GameView::MAGNIFIER_INACTIVE);
+}
+
+TEST_F(MagnifierTest, TheSnapshotHoldsTheSceneAtTheLensScale) {
+    auto view = readyWithMagnifier();
+    const auto& shot = view->zoomBitmapData();
+    ASSERT_TRUE(shot);
+    // The picture area in whole pixels.
+    const float w = std::ceil(view->imageHolder()->width()), h = std::ceil(view->imageHolder()->height());
+    // Enlarged in the lens, each of its pixels is one pixel of the screen: the scene's own detail,
+    // not its pixels blown up.
+    EXPECT_EQ(float(shot->width()), w * GameView::ZOOM);
+    EXPECT_EQ(float(shot->height()), h * GameView::ZOOM);
+    // Its own coordinates stay the picture area's, for the taps through the lens.
+    EXPECT_FLOAT_EQ(view->zoomBitmap()->width(), w);
+    EXPECT_FLOAT_EQ(view->zoomBitmap()->height(), h);
 }
 
 TEST_F(MagnifierTest, TheLensFollowsOnlyAPressedFinger) {

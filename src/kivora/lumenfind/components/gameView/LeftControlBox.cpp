@@ -33,11 +33,18 @@
 namespace kivora::lumenfind {
 
 namespace {
-constexpr float PANEL_WIDTH = 380;
 constexpr float TITLE_WIDTH = 300;
 constexpr int TITLE_FONT_SIZE = 38;
 constexpr float TITLE_Y = 8;
 constexpr float STRIP_HEIGHT = 1200;
+// The power-up column right of the objects panel.
+constexpr float POWERUPS_X = 362;
+// The locator's instruction below the pause and hint buttons, clear of the title, the boxes and the
+// objects it points at; a tap on it cancels.
+constexpr float LOCATE_DIALOG_X = 20;
+constexpr float LOCATE_DIALOG_Y = 930;
+constexpr float LOCATE_DIALOG_WIDTH = 320, LOCATE_DIALOG_HEIGHT = 120; // its picture's size
+constexpr float LOCATE_TAP_MARGIN = 10;
 
 std::shared_ptr<kivora::mobile::SpriteSheetButton> makeButton(const std::string& name,
                                                               const std::string& frame) {
@@ -123,7 +130,7 @@ void LeftControlBox::createChildren() {
     auto column = std::make_shared<platform::VerticalLayout>();
     column->setGap(10);
     m_powGroup->setLayout(column);
-    m_powGroup->setX(PANEL_WIDTH);
+    m_powGroup->setX(POWERUPS_X);
     m_powGroup->setY(310);
     auto powerup = [this](const char* name, const char* id) {
         auto button = std::make_shared<PowerupButton>();
@@ -137,21 +144,24 @@ void LeftControlBox::createChildren() {
     m_objectLocatorButton = powerup("objectLocatorButton", PowerupInfo::OBJECT_LOCATOR);
     addChild(m_powGroup);
 
-    m_locateDialogClickArea = std::make_shared<platform::Shape>();
-    m_locateDialogClickArea->setName("locateDialogClickArea");
-    // Nearly clear, so that it takes taps without hiding the picture under it.
-    m_locateDialogClickArea->graphics().fillRect(0, 0, PANEL_WIDTH, 300, 0x000000, 0.01f);
-    m_locateDialogClickArea->setY(0);
-    m_locateDialogClickArea->setVisible(false);
-    addChild(m_locateDialogClickArea);
-
     m_locateDialog = std::make_shared<platform::Bitmap>();
     m_locateDialog->setName("locateDialog");
     m_locateDialog->setBundleSource(SkinAssets::LOCATE_DIALOG.bundle(), SkinAssets::LOCATE_DIALOG.key());
     m_locateDialog->setMouseEnabled(false);
-    m_locateDialog->setY(20);
+    m_locateDialog->setPosition(LOCATE_DIALOG_X, LOCATE_DIALOG_Y);
     m_locateDialog->setVisible(false);
     addChild(m_locateDialog);
+
+    m_locateDialogClickArea = std::make_shared<platform::Shape>();
+    m_locateDialogClickArea->setName("locateDialogClickArea");
+    // Nearly clear, so that it takes taps without hiding the instruction under it.
+    m_locateDialogClickArea->graphics().fillRect(0, 0, LOCATE_DIALOG_WIDTH + 2 * LOCATE_TAP_MARGIN,
+                                                 LOCATE_DIALOG_HEIGHT + 2 * LOCATE_TAP_MARGIN, 0x000000,
+                                                 0.01f);
+    m_locateDialogClickArea->setPosition(LOCATE_DIALOG_X - LOCATE_TAP_MARGIN,
+                                         LOCATE_DIALOG_Y - LOCATE_TAP_MARGIN);
+    m_locateDialogClickArea->setVisible(false);
+    addChild(m_locateDialogClickArea);
 
     m_tapListeners += m_pauseButton->addEventListener(platform::MouseEvent::CLICK,
                                                       [this](platform::Event&) { onPauseClicked(); });

@@ -6,6 +6,7 @@
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/inject/BeanContext.h"
 
@@ -17,6 +18,12 @@ std::string frameFor(const std::string& id) {
     if (id == PowerupInfo::INSTANT_HINT) return "powerup_reveal";
     if (id == PowerupInfo::OBJECT_LOCATOR) return "powerup_locate";
     return {};
+}
+const mobile::EmbeddedAsset* iconFor(const std::string& id) {
+    if (id == PowerupInfo::FREEZE_TIME) return &SkinAssets::FREEZE_ICON;
+    if (id == PowerupInfo::INSTANT_HINT) return &SkinAssets::REVEAL_ICON;
+    if (id == PowerupInfo::OBJECT_LOCATOR) return &SkinAssets::LOCATE_ICON;
+    return nullptr;
 }
 } // namespace
 
@@ -41,19 +48,15 @@ void PowerupButton::createChildren() {
     m_button->setName("theButton");
     m_button->setData(ButtonAssets::getSpriteSheetData());
     addChild(m_button);
+    m_icon = std::make_shared<platform::Bitmap>();
+    m_icon->setName("theIcon");
+    m_icon->setMouseEnabled(false);
+    addChild(m_icon);
     m_text = std::make_shared<LMFLabel>();
     m_text->setName("theText");
-    // In the top right corner of the 128 by 108 frame, clear of the icon above and the word below.
-    m_textX = 84;
-    m_textY = 2;
-    m_text->setWidth(42);
-    m_text->setFontSize(COUNT_FONT_SIZE);
-    if (steampunk()) {
-        // The theme's count is drawn large: a box reaching further left, the digits to its right.
-        m_textX = 54;
-        m_text->setWidth(70);
-        m_text->setStyle("textAlign", std::string("right"));
-    }
+    m_textX = COUNT_X;
+    m_textY = COUNT_Y;
+    m_text->setWidth(COUNT_WIDTH);
     m_text->setMouseEnabled(false);
     setTextOffset(0, 0);
     if (steampunk()) {
@@ -62,7 +65,7 @@ void PowerupButton::createChildren() {
         m_listeners += m_text->addEventListener(ADDED_TO_STAGE, [this](platform::Event& e) {
             if (e.target() != m_text.get()) return;
             m_text->setStyle("color", 0);
-            m_text->setFontSize(48);
+            fitCount();
             m_text->clearFilters();
         });
     }
@@ -83,6 +86,12 @@ void PowerupButton::setTextOffset(float dx, float dy) {
     if (!m_text) return;
     m_text->setX(m_textX + dx);
     m_text->setY(m_textY + dy);
+    // The picture is pressed in with the count.
+    m_icon->setPosition(ICON_X + dx, ICON_Y + dy);
+}
+
+void PowerupButton::fitCount() {
+    m_text->fitFontSize(steampunk() ? STEAMPUNK_COUNT_FONT_SIZE : COUNT_FONT_SIZE, COUNT_WIDTH);
 }
 
 void PowerupButton::setInfo(const std::string& id) {
@@ -93,6 +102,7 @@ void PowerupButton::setInfo(const std::string& id) {
             m_button->setStyle("frameUp", frame + "_up");
             m_button->setStyle("frameDown", frame + "_down");
         }
+        if (const auto* icon = iconFor(id)) m_icon->setBundleSource(icon->bundle(), icon->key());
     }
     updateValues();
 }
@@ -111,7 +121,9 @@ void PowerupButton::updateValues() {
         }
     }
     setPowerupAvailable(m_amount > 0);
-    if (m_text) m_text->setText(std::to_string(m_amount));
+    if (!m_text) return;
+    m_text->setText(std::to_string(m_amount));
+    fitCount();
 }
 
 void PowerupButton::setTemporaryDisabled(bool value) {

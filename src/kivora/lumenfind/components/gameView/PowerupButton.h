@@ -11,6 +11,10 @@ namespace kivora::mobile {
 class SpriteSheetButton;
 }
 
+namespace platform {
+class Bitmap;
+}
+
 namespace kivora::lumenfind {
 
 class LMFLabel;
@@ -18,7 +22,16 @@ class PowerupData;
 
 class PowerupButton : public BeanGroup {
 public:
-    static constexpr int COUNT_FONT_SIZE = 28;
+    // On the 140 by 110 frame: the power-up's picture at the top left, its count right of it, the
+    // word along the bottom (drawn in the frame).
+    static constexpr float ICON_X = 10;
+    static constexpr float ICON_Y = 10;
+    static constexpr float COUNT_X = 64;
+    static constexpr float COUNT_WIDTH = 68;
+    static constexpr float COUNT_Y = 12;
+    static constexpr int COUNT_FONT_SIZE = 40;
+    // The steampunk count is black at size 48.
+    static constexpr int STEAMPUNK_COUNT_FONT_SIZE = 48;
     static constexpr float PRESS_OFFSET = 4;
 
     PowerupButton();
@@ -50,6 +63,8 @@ protected:
 private:
     void setTextOffset(float dx, float dy);
     bool steampunk() const;
+    // The count at the theme's size, smaller when it would not fit beside the picture.
+    void fitCount();
 
     std::shared_ptr<PowerupData> m_powerupData;
     std::string m_info;
@@ -59,6 +74,7 @@ private:
     bool m_temporaryDisabled = false;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_button;
     std::shared_ptr<LMFLabel> m_text;
+    std::shared_ptr<platform::Bitmap> m_icon;
     float m_textX = 0, m_textY = 0;
     platform::ConnectionBag m_listeners;
 };

@@ -45,8 +45,11 @@ void ScoreBox::createChildren() {
     m_picture = std::make_shared<platform::Bitmap>();
     m_picture->setBundleSource(SkinAssets::SCORE_BACKGROUND.bundle(), SkinAssets::SCORE_BACKGROUND.key());
     addChild(m_picture);
+    m_icon = std::make_shared<platform::Bitmap>();
+    m_icon->setBundleSource(SkinAssets::SCORE_ICON.bundle(), SkinAssets::SCORE_ICON.key());
+    m_icon->setPosition(ICON_X, ICON_Y);
+    addChild(m_icon);
     m_scoreLabel = std::make_shared<LMFLabel>();
-    // Beside the star of the picture and inside it, five digits included.
     m_scoreLabel->setX(SCORE_X);
     m_scoreLabel->setWidth(SCORE_WIDTH);
     m_scoreLabel->setFontSize(SCORE_FONT_SIZE);
@@ -54,9 +57,10 @@ void ScoreBox::createChildren() {
     m_scoreLabel->setText("0");
     addChild(m_scoreLabel);
     m_multiplierLabel = std::make_shared<LMFLabel>();
-    m_multiplierLabel->setX(170);
-    m_multiplierLabel->setY(10);
-    m_multiplierLabel->setWidth(70);
+    m_multiplierLabel->setX(MULTIPLIER_X);
+    m_multiplierLabel->setY(MULTIPLIER_Y);
+    m_multiplierLabel->setWidth(MULTIPLIER_WIDTH);
+    m_multiplierLabel->setFontSize(MULTIPLIER_FONT_SIZE);
     m_multiplierLabel->setText(getMultiplier(LevelConstants::COMBO_MULTIPLIER_INITIAL));
     addChild(m_multiplierLabel);
     m_comboRect = std::make_shared<platform::Shape>();
@@ -185,10 +189,9 @@ void ScoreBox::showValues() {
     auto level = m_level.lock();
     if (!level || !m_scoreLabel) return;
     m_scoreLabel->setValue(level->score());
-    // Five digits fit at the full size; a longer number is drawn smaller to stay beside the star.
-    const auto digits = m_scoreLabel->text().size();
-    m_scoreLabel->setFontSize(digits > 5 ? int(SCORE_FONT_SIZE * 5 / digits) : SCORE_FONT_SIZE);
+    m_scoreLabel->fitFontSize(SCORE_FONT_SIZE, SCORE_WIDTH);
     m_multiplierLabel->setText(getMultiplier(level->comboMultiplier()));
+    m_multiplierLabel->fitFontSize(MULTIPLIER_FONT_SIZE, MULTIPLIER_WIDTH);
 }
 
 } // namespace kivora::lumenfind

@@ -22,11 +22,20 @@ class LMFLabel;
 
 class ScoreBox : public BeanGroup {
 public:
-    // The number's place in the 150 by 64 picture, right of its star.
-    static constexpr float SCORE_X = 50;
-    static constexpr float SCORE_WIDTH = 94;
+    // The number's place on the 170 by 64 picture, right of its star; a number too wide for it at
+    // the full size is drawn smaller.
+    static constexpr float SCORE_X = 52;
+    static constexpr float SCORE_WIDTH = 108;
     static constexpr float SCORE_Y = 14;
     static constexpr int SCORE_FONT_SIZE = 28;
+    // The star, left of the number.
+    static constexpr float ICON_X = 8;
+    static constexpr float ICON_Y = 12;
+    // The multiplier, beside the picture: "12" and "9x" at the full size.
+    static constexpr float MULTIPLIER_X = 178;
+    static constexpr float MULTIPLIER_WIDTH = 64;
+    static constexpr float MULTIPLIER_Y = 12;
+    static constexpr int MULTIPLIER_FONT_SIZE = 40;
     static constexpr float BLUE_WIDTH = 230;
     static constexpr float STEAMPUNK_WIDTH = 210;
     static constexpr float BAR_HEIGHT = 14;
@@ -72,6 +81,7 @@ private:
     std::shared_ptr<LMFLabel> m_multiplierLabel;
     std::shared_ptr<platform::Shape> m_background;
     std::shared_ptr<platform::Bitmap> m_picture;
+    std::shared_ptr<platform::Bitmap> m_icon;
     std::shared_ptr<platform::Shape> m_comboRect;
     std::shared_ptr<platform::Animate> m_comboAnimation;
     bool m_animationEnded = false;

@@ -40,8 +40,18 @@ void TimerBox::createChildren() {
     m_frozenPlate->setBundleSource(SkinAssets::FROZEN_TIMER.bundle(), SkinAssets::FROZEN_TIMER.key());
     m_frozenPlate->setVisible(false);
     addChild(m_frozenPlate);
+    auto icon = [this](const mobile::EmbeddedAsset& asset) {
+        auto b = std::make_shared<platform::Bitmap>();
+        b->setBundleSource(asset.bundle(), asset.key());
+        b->setPosition(ICON_X, ICON_Y);
+        addChild(b);
+        return b;
+    };
+    m_clockIcon = icon(SkinAssets::TIMER_ICON);
+    m_frozenIcon = icon(SkinAssets::FROZEN_ICON);
+    m_frozenIcon->setVisible(false);
     const bool steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
-    // Right of the clock of the 150 by 64 picture and inside it.
+    // Right of the clock, on the 150 by 64 picture.
     for (std::size_t i = 0; i < m_digits.size(); ++i) {
         auto label = std::make_shared<LMFLabel>();
         label->setX(DIGITS_X + DIGIT_STEP * float(i));
@@ -95,7 +105,11 @@ std::string TimerBox::getSecondsRight(int t) {
 }
 
 void TimerBox::manageFrozenPlate(bool show) {
-    if (m_frozenPlate) m_frozenPlate->setVisible(show);
+    if (!m_frozenPlate) return;
+    m_frozenPlate->setVisible(show);
+    // The snowflake stands in for the clock while the clock stands still.
+    m_clockIcon->setVisible(!show);
+    m_frozenIcon->setVisible(show);
 }
 
 void TimerBox::joinedStage() {

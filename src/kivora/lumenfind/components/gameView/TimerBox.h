@@ -23,6 +23,9 @@ public:
     static constexpr float DIGIT_STEP = 18;
     static constexpr float DIGITS_Y = 14;
     static constexpr int DIGIT_FONT_SIZE = 28;
+    // The clock, and the snowflake in its place during a freeze, left of the digits.
+    static constexpr float ICON_X = 8;
+    static constexpr float ICON_Y = 12;
     static constexpr const char* FONT_NORMAL = "letters_blue_large";
     static constexpr const char* FONT_ALERT = "numbers_red";
 
@@ -43,6 +46,8 @@ public:
     bool alertNeeded() const { return m_alertNeeded; }
     const std::string& fontDataName() const { return m_fontDataName; }
     const std::shared_ptr<platform::Bitmap>& frozenPlate() const { return m_frozenPlate; }
+    const std::shared_ptr<platform::Bitmap>& clockIcon() const { return m_clockIcon; }
+    const std::shared_ptr<platform::Bitmap>& frozenIcon() const { return m_frozenIcon; }
     // The five labels: minutes tens, minutes units, separator, seconds tens, seconds units.
     const std::array<std::shared_ptr<LMFLabel>, 5>& digits() const { return m_digits; }
 
@@ -63,6 +68,8 @@ private:
     std::string m_fontDataName = FONT_NORMAL;
     std::shared_ptr<platform::Bitmap> m_background;
     std::shared_ptr<platform::Bitmap> m_frozenPlate;
+    std::shared_ptr<platform::Bitmap> m_clockIcon;
+    std::shared_ptr<platform::Bitmap> m_frozenIcon;
     std::array<std::shared_ptr<LMFLabel>, 5> m_digits;
     platform::ConnectionBag m_levelListeners;
     platform::ConnectionBag m_dataListeners;

@@ -29,8 +29,9 @@ public:
 
 protected:
     void measure() override {
-        const float w = slot ? slot->preferredWidth() : 0;
-        const float h = slot ? slot->preferredHeight() : 0;
+        // Whole pixels: the background's slices then meet without a seam between them.
+        const float w = slot ? std::ceil(slot->preferredWidth()) : 0;
+        const float h = slot ? std::ceil(slot->preferredHeight()) : 0;
         setMeasuredSize(w + 2 * AlertPopupSkin::SIDE_PADDING,
                         h + AlertPopupSkin::INNER_PADDING_TOP + AlertPopupSkin::INNER_PADDING_BOTTOM);
     }

@@ -27,13 +27,15 @@ public:
     static constexpr const char* CONTENT_GROUP = "contentGroup";
     static constexpr const char* BACKGROUND_IMAGE = "backgroundImage";
     static constexpr const char* CLOSE_BUTTON = "closeButton";
-    static constexpr const char* BACKGROUND_KEY = "more_games_background";
+    // A plain box of its own: a background with a title band would put the band's edge under the text.
+    static constexpr const char* BACKGROUND_KEY = "alert_background";
 
     static constexpr float SIDE_PADDING = 50;
     static constexpr float INNER_PADDING_TOP = 70;
     static constexpr float INNER_PADDING_BOTTOM = 25;
-    // The centre slice of "more_games_background", in the picture's pixels.
-    static constexpr float GRID_X = 25, GRID_Y = 60, GRID_WIDTH = 600, GRID_HEIGHT = 280;
+    // The centre slice of the 400 by 200 "alert_background", in the picture's pixels: its rounded
+    // corners and rim stay whole.
+    static constexpr float GRID_X = 30, GRID_Y = 30, GRID_WIDTH = 340, GRID_HEIGHT = 140;
     static constexpr std::uint32_t BACK_COLOR = 0x000000;
     static constexpr float BACK_ALPHA = 0.4f;
     static constexpr float CLOSE_SIZE = 56;

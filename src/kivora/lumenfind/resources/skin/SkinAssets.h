@@ -48,6 +48,13 @@ public:
     static inline const mobile::EmbeddedAsset FROZEN_TIMER{BUNDLE, "FROZEN_TIMER"};
     static inline const mobile::EmbeddedAsset LOCATE_DIALOG{BUNDLE, "LOCATE_DIALOG"};
     static inline const mobile::EmbeddedAsset MAGNIFIER_MAIN{BUNDLE, "MAGNIFIER_MAIN"};
+    // The side panel's icons, pictures of their own beside the numbers they go with.
+    static inline const mobile::EmbeddedAsset SCORE_ICON{BUNDLE, "SCORE_ICON"};
+    static inline const mobile::EmbeddedAsset TIMER_ICON{BUNDLE, "TIMER_ICON"};
+    static inline const mobile::EmbeddedAsset FROZEN_ICON{BUNDLE, "FROZEN_ICON"};
+    static inline const mobile::EmbeddedAsset FREEZE_ICON{BUNDLE, "FREEZE_ICON"};
+    static inline const mobile::EmbeddedAsset REVEAL_ICON{BUNDLE, "REVEAL_ICON"};
+    static inline const mobile::EmbeddedAsset LOCATE_ICON{BUNDLE, "LOCATE_ICON"};
     static inline const mobile::EmbeddedAsset IMAGE_HOLDER_BACKGROUND{BUNDLE, "IMAGE_HOLDER_BACKGROUND"};
     static inline const mobile::EmbeddedAsset WORD_HOLDER_BACKGROUND{BUNDLE, "WORD_HOLDER_BACKGROUND"};
     static inline const mobile::EmbeddedAsset LETTER_HOLDER_BACKGROUND{BUNDLE, "LETTER_HOLDER_BACKGROUND"};

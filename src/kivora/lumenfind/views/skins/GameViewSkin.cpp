@@ -39,6 +39,7 @@ void GameViewSkin::createChildren() {
 
     m_mainRow = std::make_shared<PlacedGroup>();
     m_leftBackground = SkinAssets::GAME_VIEW_LEFT_BACKGROUND.instantiateBitmap();
+    m_leftBackground->setName("leftBackground");
     m_leftBackground->setMouseEnabled(false);
     m_mainRow->addChild(m_leftBackground);
     m_leftGroup = std::make_shared<platform::Group>();

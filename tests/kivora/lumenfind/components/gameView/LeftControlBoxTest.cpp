@@ -88,6 +88,9 @@ TEST_P(RunningPowerupTest, SpendsAtItsBeginAndDimsUntilItsEnd) {
     EXPECT_EQ(reportsOf(c.report), 1);
     const bool freeze = c.id == std::string(PowerupInfo::FREEZE_TIME);
     EXPECT_EQ(panel->timerBox()->frozenPlate()->visible(), freeze);
+    // The snowflake stands in for the clock beside the digits.
+    EXPECT_EQ(panel->timerBox()->frozenIcon()->visible(), freeze);
+    EXPECT_EQ(panel->timerBox()->clockIcon()->visible(), !freeze);
 
     // A press while it runs only marks which power-up was asked for.
     lf::LMFGlobals::clickedPowerupId = "other";
@@ -100,6 +103,8 @@ TEST_P(RunningPowerupTest, SpendsAtItsBeginAndDimsUntilItsEnd) {
     EXPECT_FALSE(button.temporaryDisabled());
     EXPECT_FLOAT_EQ(button.alpha(), 1.f);
     EXPECT_FALSE(panel->timerBox()->frozenPlate()->visible());
+    EXPECT_FALSE(panel->timerBox()->frozenIcon()->visible());
+    EXPECT_TRUE(panel->timerBox()->clockIcon()->visible());
     EXPECT_TRUE(popups.empty());
 }
 
