@@ -66,7 +66,7 @@ void expectTheCaseFault(const Case& c,
 class LayoutCheckTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LayoutCheckTest, ReportsEachKindOfBrokenLayout) {
-    expectTheCaseFault(GetParam(), [](const DisplayObject& root) {
+    expectTheCaseFault(GetParam(), [this](const DisplayObject& root) {
         test::LayoutCheckOptions options;
         if (GetParam().options) GetParam().options(options);
         return test::checkLayout(root, options);
