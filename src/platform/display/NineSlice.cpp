@@ -3,6 +3,7 @@
 #include "platform/render/Renderer.h"
 
 #include <array>
+#include <cmath>
 
 namespace platform {
 
@@ -58,11 +59,24 @@ std::vector<NineSlice::Slice> NineSlice::slices(float sw, float sh, const std::o
 void NineSlice::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
     if (!texture()) return;
     const Rect base = textureSourceRect();
+    // Two slices whose shared edge falls inside a window pixel would each be cut to whole pixels on
+    // their own and leave a seam between them; drawn straight, the edges are first put on whole
+    // window pixels, the same for both sides of each edge.
+    const bool straight = matrix.isAxisAligned();
     for (const auto& s : slices(base.width, base.height, m_grid, width(), height())) {
         Rect src = s.src;
         src.x += base.x;
         src.y += base.y;
-        renderer.drawTexture(*texture(), src, s.dst, matrix, alpha, smoothing());
+        if (!straight) {
+            renderer.drawTexture(*texture(), src, s.dst, matrix, alpha, smoothing());
+            continue;
+        }
+        const Rect out = matrix.mapRect(s.dst);
+        const float left = std::round(out.x), top = std::round(out.y);
+        const float right = std::round(out.right()), bottom = std::round(out.bottom());
+        if (right <= left || bottom <= top) continue;
+        renderer.drawTexture(*texture(), src, {left, top, right - left, bottom - top}, Matrix{}, alpha,
+                             smoothing());
     }
 }
 
