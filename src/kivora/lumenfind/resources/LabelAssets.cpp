@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/resources/LabelAssets.h"
 
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
+#include "platform/display/FontLibrary.h"
 
 namespace kivora::lumenfind {
 
@@ -66,6 +67,15 @@ float ratio(double scale, int fontSize) {
     return float(scale * double(fontSize) / double(LabelAssets::DEFAULT_FONT_SIZE));
 }
 } // namespace
+
+std::string LabelAssets::fontFamily() {
+    return fontFamily(SkinAssets::currentSkin());
+}
+
+std::string LabelAssets::fontFamily(const std::string& theme) {
+    return theme == SkinAssets::SKIN_STEAMPUNK ? platform::FontLibrary::SERIF_BOLD
+                                               : platform::FontLibrary::LABEL_DEFAULT;
+}
 
 LabelAssets& LabelAssets::getInstance() {
     static LabelAssets instance;

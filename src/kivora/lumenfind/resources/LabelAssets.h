@@ -14,6 +14,11 @@ public:
 
     static LabelAssets& getInstance();
 
+    // The face of the game's run-time texts in a theme: the theme's own type (serif in
+    // "steampunk"), the standard label face otherwise.
+    static std::string fontFamily();
+    static std::string fontFamily(const std::string& theme);
+
     // New filter objects at each call, scaled by scale * fontSize / 46; empty for an unknown theme.
     platform::FilterList getDefaultFilters(double scale, int fontSize) const;
     platform::FilterList getWordFilters(double scale, int fontSize) const;
