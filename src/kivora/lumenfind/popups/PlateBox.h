@@ -19,8 +19,10 @@ public:
     // The plate picture's corners, in its pixels: they hold every detail of its edge (the steampunk
     // rivets, the blue gloss along the top).
     static constexpr platform::Rect PLATE_GRID{48, 112, 144, 80};
-    // The close button's distance from the plate's top and right edges.
+    // The close button's distance from the plate's top and right edges, clear of its rim.
     static constexpr float CORNER_INSET = 16;
+    // The popup sheet's close button, for boxes that place it themselves.
+    static constexpr float CLOSE_SIZE = 64;
 
     explicit PlateBox(std::shared_ptr<platform::UIComponent> column,
                       std::shared_ptr<platform::UIComponent> corner = nullptr);

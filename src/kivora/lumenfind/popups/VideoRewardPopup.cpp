@@ -11,16 +11,13 @@
 
 namespace kivora::lumenfind {
 
-namespace {
-constexpr float CLOSE_INSET = 70;
-} // namespace
-
 VideoRewardPopup::VideoRewardPopup()
     : m_panel(std::make_shared<platform::Group>()), m_plate(PlateBox::makePlate()) {
     m_plate->setSize(PANEL_WIDTH, PANEL_HEIGHT);
     m_panel->addChild(m_plate);
     addElement(m_panel);
-    m_closebtn = addSheetButton("close", PANEL_WIDTH - CLOSE_INSET, 10);
+    m_closebtn = addSheetButton("close", PANEL_WIDTH - PlateBox::CLOSE_SIZE - PlateBox::CORNER_INSET,
+                                PlateBox::CORNER_INSET);
     m_closebtn->setName(CLOSEBTN);
     m_ownListeners +=
         m_closebtn->addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) { close(); });
