@@ -8,6 +8,9 @@
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/LevelThumbnailRendererSteampunk.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
+#include "kivora/lumenfind/components/gameView/LeftControlBox.h"
+#include "kivora/lumenfind/components/gameView/ScoreBox.h"
+#include "kivora/lumenfind/components/gameView/TimerBox.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
@@ -16,6 +19,7 @@
 #include "kivora/lumenfind/level/Level.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "platform/display/Stage.h"
@@ -27,6 +31,7 @@
 
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/views/GameView.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
 #include "kivora/mobile/FGAppNetwork/FGIncentives.h"
 #include "kivora/mobile/FGAppNetwork/events/FGIncentivesResultEvent.h"
@@ -37,7 +42,15 @@
 #include "platform/ui/Skin.h"
 #include "platform/ui/SkinnableComponent.h"
 
+#include "kivora/mobile/FGAppNetwork/FGApps.h"
+#include "kivora/mobile/FGAppNetwork/IAppInfo.h"
 #include "kivora/mobile/FGAppNetwork/JSONRpcProxyImpl.h"
+#include "kivora/mobile/FGAppNetwork/events/FGAppListEvent.h"
+#include "kivora/mobile/components/spriteSheet/BaseSpriteSheet.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "support/FakeHttpClient.h"
 #include "support/LayoutCheck.h"
 #include "support/RenderedGameTest.h"
@@ -49,11 +62,39 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <typeinfo>
 
 using namespace kivora::lumenfind;
 
 namespace {
+
+// An ad whose picture is drawn at the size its record declares, in one colour.
+class DeclaredAd : public kivora::mobile::IAppInfo {
+public:
+    DeclaredAd(int w, int h, std::uint32_t colour) : m_w(w), m_h(h), m_colour(colour) {}
+    void load(bool) override {
+        if (m_loaded) return;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_w, m_h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFF000000u | m_colour);
+        addChild(std::make_shared<platform::Bitmap>(platform::Texture::fromSurface(s))); // takes the surface
+        m_loaded = true;
+        platform::Event loaded(LOADED);
+        dispatchEvent(loaded);
+    }
+    std::optional<std::string> cancelLoading() override { return std::nullopt; }
+    bool isLoaded() const override { return m_loaded; }
+    int imageWidth() const override { return m_w; }
+    int imageHeight() const override { return m_h; }
+    const std::string& context() const override { return m_context; }
+    void setContext(const std::string& context) override { m_context = context; }
+
+private:
+    int m_w, m_h;
+    std::uint32_t m_colour;
+    bool m_loaded = false;
+    std::string m_context;
+};
 
 class ScreenTourTest : public test::RenderedGameTest {
 protected:
@@ -91,23 +132,85 @@ protected:
         const auto faults = platform::test::checkLayout(*game->stage(), options);
         EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
     }
+    // Sprite-sheet views (buttons, stars) draw pictures of their own.
+    static bool sheetPicture(const platform::DisplayObject& o) {
+        return dynamic_cast<const kivora::mobile::BaseSpriteSheet*>(&o) != nullptr;
+    }
     // A popup alone: the screen beneath is checked on its own shot.
     void shootPopup(const std::string& name, const std::string& expectedClass) {
         shoot(name, expectedClass);
         const auto popups = popupLayer().popups();
         ASSERT_FALSE(popups.empty()) << name;
-        const auto faults = platform::test::checkLayout(*popups.back());
+        platform::test::LayoutCheckOptions options;
+        options.isPicture = sheetPicture;
+        const auto faults = platform::test::checkLayout(*popups.back(), options);
         EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
         // The box itself stands wholly in the window.
         auto popup = std::dynamic_pointer_cast<platform::SkinnableComponent>(popups.back());
         auto box = popup && popup->skin() ? popup->skin()->part("popupContent") : nullptr;
-        if (box) {
-            const auto b = box->getBounds(nullptr);
-            EXPECT_GE(b.x, -1) << name;
-            EXPECT_GE(b.y, -1) << name;
-            EXPECT_LE(b.x + b.width, Lumenfind::WIDTH + 1) << name;
-            EXPECT_LE(b.y + b.height, Lumenfind::HEIGHT + 1) << name;
-        }
+        ASSERT_TRUE(box) << name;
+        const auto b = box->getBounds(nullptr);
+        EXPECT_GE(b.x, -1) << name;
+        EXPECT_GE(b.y, -1) << name;
+        EXPECT_LE(b.x + b.width, Lumenfind::WIDTH + 1) << name;
+        EXPECT_LE(b.y + b.height, Lumenfind::HEIGHT + 1) << name;
+        checkPopupBox(name, *box);
+    }
+    // The window's pixels as last drawn.
+    std::vector<Uint32> pixels() const {
+        std::vector<Uint32> out(std::size_t(surface->w) * std::size_t(surface->h));
+        const auto* px = static_cast<const Uint32*>(surface->pixels);
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                out[std::size_t(y * surface->w + x)] = px[y * (surface->pitch / 4) + x] & 0xFFFFFF;
+        return out;
+    }
+    // Every control of the popup's box on its panel, and plates that hide what lies behind them:
+    // the window as drawn is compared with the window drawn again with a white sheet in place of
+    // the screens.
+    void checkPopupBox(const std::string& name, const platform::DisplayObject& box) {
+        platform::test::PanelCheckOptions options;
+        options.isPicture = sheetPicture;
+        options.isControl = [](const platform::DisplayObject& o) {
+            return dynamic_cast<const platform::Button*>(&o) ||
+                   dynamic_cast<const kivora::mobile::IAppInfo*>(&o);
+        };
+        auto faults = platform::test::checkControlsInPanels(box, options);
+        const auto live = pixels();
+        auto sheet = std::make_shared<platform::Shape>();
+        sheet->graphics().fillRect(0, 0, Lumenfind::WIDTH, Lumenfind::HEIGHT, 0xFFFFFF);
+        game->navigator()->setVisible(false);
+        game->stage()->addChildAt(sheet, 0);
+        game->stage()->render(*renderer);
+        const auto blank = pixels();
+        game->stage()->removeChild(sheet);
+        game->navigator()->setVisible(true);
+        const int w = surface->w;
+        auto at = [w](const std::vector<Uint32>& p) {
+            return [&p, w](int x, int y) { return std::uint32_t(p[std::size_t(y * w + x)]); };
+        };
+        for (auto& f :
+             platform::test::checkOpaquePlates(box, at(live), at(blank), surface->w, surface->h, options))
+            faults.push_back(std::move(f));
+        for (auto& f : themeTypeFaults(box))
+            faults.push_back(std::move(f));
+        EXPECT_TRUE(faults.empty()) << name << ":\n" << platform::test::layoutReport(faults);
+    }
+    // Texts drawn at run time in a face other than the theme's own.
+    static std::vector<std::string> themeTypeFaults(const platform::DisplayObject& root) {
+        std::vector<std::string> faults;
+        std::function<void(const platform::DisplayObject&)> walk = [&](const platform::DisplayObject& o) {
+            if (!o.visible()) return;
+            auto* l = dynamic_cast<const platform::Label*>(&o);
+            if (l && !l->text().empty() && l->format().fontFamily != LabelAssets::fontFamily())
+                faults.push_back("not in the theme's type: \"" + l->text() + "\" in " +
+                                 l->format().fontFamily);
+            if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
+                for (const auto& child : c->children())
+                    walk(*child);
+        };
+        walk(root);
+        return faults;
     }
     void closePopups() {
         for (const auto& p : popupLayer().popups())
@@ -268,6 +371,16 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     ActionEvent moreGames(ActionEvent::GET_MORE_GAMES, more);
     game->context()->bus()->dispatch(moreGames);
     shootPopup("more-games", "LevelSelectView");
+    // The service found nothing; then a list whose ads are declared larger than the popup asked.
+    kivora::mobile::FGAppListEvent none({}, 0, "", nullptr);
+    kivora::mobile::FGApps::dispatcher().dispatchEvent(none);
+    shootPopup("more-games-none", "LevelSelectView");
+    std::vector<std::shared_ptr<kivora::mobile::IAppInfo>> ads;
+    for (std::uint32_t colour : {0xC03030u, 0x30A040u, 0x3050C0u, 0xC0A020u, 0x9040B0u, 0x20A0A0u})
+        ads.push_back(std::make_shared<DeclaredAd>(1000, 120, colour));
+    kivora::mobile::FGAppListEvent list(ads, 0, "", nullptr);
+    kivora::mobile::FGApps::dispatcher().dispatchEvent(list);
+    shootPopup("more-games-list", "LevelSelectView");
     closePopups();
 
     startLevel();
@@ -278,6 +391,12 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
         shootPopup(std::string("popup-") + popup, "GameView");
         closePopups();
     }
+    // The score and timer boxes beside them are in the theme's type too.
+    auto play = std::dynamic_pointer_cast<GameView>(game->navigator()->activeView());
+    ASSERT_TRUE(play && play->leftControlBox());
+    for (const auto& faults : {themeTypeFaults(*play->leftControlBox()->scoreBox()),
+                               themeTypeFaults(*play->leftControlBox()->timerBox())})
+        EXPECT_TRUE(faults.empty()) << platform::test::layoutReport(faults);
     level()->pause();
     send(ViewEvent::PAUSE_VIEW);
     shootAndCheck("checked-pause", "PauseView");

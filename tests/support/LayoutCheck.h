@@ -26,6 +26,8 @@
 #include "platform/display/Shape.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -374,6 +376,162 @@ inline std::string layoutReport(const std::vector<std::string>& faults) {
     for (const auto& f : faults)
         out += f + "\n";
     return out;
+}
+
+// What a player sees as broken in a popup's box, one readable line each (the popup's content is
+// `content`, the box that holds its plates, texts and controls; the dimming backdrop is not in it):
+//
+//  - "outside panel": a control (`isControl`) not wholly inside its panel, the topmost drawing of
+//    the content beneath the control's centre (earlier siblings, then the ancestors' own drawings,
+//    up to `content`): a button hanging off its plate's edge, a list entry below its frame.
+//  - "on no panel": a control with nothing of the content beneath it (a button on the backdrop).
+//  - "see-through plate": what lies behind the popup shows through a plate where the popup's texts,
+//    pictures and controls lie. Two drawings of the window are compared that differ only in what
+//    lies behind the popup: on an opaque plate they are the same. A picture or control on no plate
+//    is its own plate, and a text on none shows what lies behind it. `inset` pixels of each plate's
+//    edge are left out (rounded corners, shadows).
+struct PanelCheckOptions {
+    float tolerance = 1;
+    float inset = 8;
+    // Objects the player taps; by default those that listen for taps or presses.
+    std::function<bool(const DisplayObject&)> isControl;
+    // Other objects that draw a picture of their own (as LayoutCheckOptions::isPicture).
+    std::function<bool(const DisplayObject&)> isPicture;
+};
+
+// The colour (0xRRGGBB) of a pixel of a drawing of the window.
+using PixelAt = std::function<std::uint32_t(int x, int y)>;
+
+namespace panel_check_detail {
+
+using namespace layout_check_detail;
+
+inline bool isControl(const DisplayObject& o, const PanelCheckOptions& options) {
+    if (options.isControl) return options.isControl(o);
+    return o.mouseEnabled() && (o.hasEventListener("click") || o.hasEventListener("mouseDown"));
+}
+
+// The topmost drawing of the content beneath the point, seen from o: the earlier siblings of each
+// step up (their subtrees, topmost first), then that ancestor's own drawing, up to and with content.
+inline const DisplayObject* drawingBeneath(const DisplayObject& o, const DisplayObject& content, Point p,
+                                           Rect& found) {
+    if (&o == &content) return nullptr;
+    const DisplayObject* child = &o;
+    for (auto parent = o.parent(); parent; child = parent.get(), parent = parent->parent()) {
+        for (int i = parent->getChildIndex(child) - 1; i >= 0; --i)
+            if (auto* hit = topmostHolding(*parent->getChildAt(i), p, found)) return hit;
+        const Rect own = ownDrawing(*parent);
+        if (holds(own, p)) {
+            found = own;
+            return parent.get();
+        }
+        if (parent.get() == &content) break;
+    }
+    return nullptr;
+}
+
+struct Item {
+    const DisplayObject* object;
+    Rect box;
+    bool control;
+};
+
+inline void collectItems(const DisplayObject& o, const DisplayObject& content, std::vector<Item>& items,
+                         const PanelCheckOptions& options) {
+    if (!shown(o)) return;
+    if (auto* l = dynamic_cast<const Label*>(&o)) {
+        Rect all;
+        const float lineHeight = l->lines().empty() ? 0 : l->measuredHeight() / float(l->lines().size());
+        const float body = std::min(lineHeight, l->format().fontSize);
+        for (const auto& line : l->lines())
+            if (line.width > 0)
+                all = all.united(globalBox(o, {line.x, line.y + (lineHeight - body) / 2, line.width, body}));
+        if (!l->text().empty() && !all.isEmpty()) items.push_back({&o, all, false});
+        return;
+    }
+    const bool control = &o != &content && isControl(o, options);
+    const bool picture = dynamic_cast<const Bitmap*>(&o) || (options.isPicture && options.isPicture(o));
+    if (control || picture) {
+        const Rect box = dynamic_cast<const Bitmap*>(&o) ? ownDrawing(o) : o.getBounds(nullptr);
+        if (!box.isEmpty()) items.push_back({&o, box, control});
+    }
+    if (control) return; // a control's insides are its own
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children())
+            collectItems(*child, content, items, options);
+}
+
+inline Rect shrunk(const Rect& r, float by) {
+    return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
+}
+
+inline bool sameColour(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d > 1 || d < -1) return false;
+    }
+    return true;
+}
+
+} // namespace panel_check_detail
+
+// Controls off their panels or on none.
+inline std::vector<std::string> checkControlsInPanels(const DisplayObject& content,
+                                                      const PanelCheckOptions& options = {}) {
+    using namespace panel_check_detail;
+    std::vector<Item> items;
+    collectItems(content, content, items, options);
+    std::vector<std::string> faults;
+    for (const auto& item : items) {
+        if (!item.control) continue;
+        const Point centre{item.box.x + item.box.width / 2, item.box.y + item.box.height / 2};
+        Rect panel;
+        const DisplayObject* beneath = drawingBeneath(*item.object, content, centre, panel);
+        if (!beneath)
+            faults.push_back("on no panel: " + describe(*item.object) + " " + box(item.box));
+        else if (!inside(item.box, panel, options.tolerance))
+            faults.push_back("outside panel: " + describe(*item.object) + " " + box(item.box) + " on " +
+                             describe(*beneath) + " " + box(panel));
+    }
+    return faults;
+}
+
+// Plates that let what lies behind the popup show through, from two drawings of the window that
+// differ only there (one line for each plate).
+inline std::vector<std::string> checkOpaquePlates(const DisplayObject& content, const PixelAt& first,
+                                                  const PixelAt& second, int windowWidth, int windowHeight,
+                                                  const PanelCheckOptions& options = {}) {
+    using namespace panel_check_detail;
+    std::vector<Item> items;
+    collectItems(content, content, items, options);
+    std::vector<std::string> faults;
+    std::vector<const DisplayObject*> reported;
+    const Rect window{0, 0, float(windowWidth), float(windowHeight)};
+    for (const auto& item : items) {
+        const Point centre{item.box.x + item.box.width / 2, item.box.y + item.box.height / 2};
+        Rect plateBox;
+        const DisplayObject* plate = drawingBeneath(*item.object, content, centre, plateBox);
+        if (!plate) plateBox = item.box;
+        const DisplayObject* owner = plate ? plate : item.object;
+        if (std::find(reported.begin(), reported.end(), owner) != reported.end()) continue;
+        // A text on no plate has no edge to spare.
+        const bool text = dynamic_cast<const Label*>(item.object) != nullptr;
+        const Rect region =
+            (plate || !text ? item.box.intersected(shrunk(plateBox, options.inset)) : item.box)
+                .intersected(window);
+        if (region.isEmpty()) continue;
+        int differ = 0, all = 0;
+        for (int y = int(std::ceil(region.y)); y < int(region.bottom()); ++y)
+            for (int x = int(std::ceil(region.x)); x < int(region.right()); ++x, ++all)
+                if (!sameColour(first(x, y), second(x, y))) ++differ;
+        // A few pixels of anti-aliased edge may differ; a see-through plate differs nearly everywhere.
+        if (all == 0 || differ * 100 <= all) continue;
+        reported.push_back(owner);
+        faults.push_back("see-through plate: " + describe(*owner) + " " + box(plateBox) + " under " +
+                         describe(*item.object) + ": " + std::to_string(differ) + " of " +
+                         std::to_string(all) + " pixels show what lies behind");
+    }
+    return faults;
 }
 
 } // namespace platform::test

@@ -576,6 +576,22 @@ void talkBubble(cairo_t* cr, const json& p) {
     cairo_fill(cr);
 }
 
+// A sunken, opaque area that holds a list, drawn to be nine-sliced with 16-pixel corners: dark, with
+// a shadow along its top edge and a light rim.
+void listWell(cairo_t* cr, const Theme& t, double w, double h) {
+    roundedRect(cr, 0, 0, w, h, 10);
+    gradientFill(cr, 0, h, shade(t.dark, 0.65), shade(t.dark, 0.9));
+    roundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
+    setSource(cr, t.name == "steampunk" ? t.accent : t.light, 0.45);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 10, 4);
+    cairo_line_to(cr, w - 10, 4);
+    setSource(cr, Rgba{0, 0, 0, 0.35});
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 void picture(cairo_t* cr, const Theme& t, const json& p) {
     const std::string kind = p.at("kind");
     const double w = p.at("w"), h = p.at("h");
@@ -610,7 +626,8 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
         }
         if (p.contains("text")) {
             TextStyle body;
-            body.face = FontFace::Sans;
+            // The steampunk plates are lettered in its serif type, the body as well as the title.
+            body.face = t.name == "steampunk" ? FontFace::Serif : FontFace::Sans;
             body.size = std::min(24.0, w / 14);
             body.fill = t.name == "steampunk" ? t.text : Rgba{1, 1, 1, 1};
             body.shadow = Rgba{0, 0, 0, 0.6};
@@ -808,7 +825,7 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
         }
     } else if (kind == "ninepatch") {
         // Corners and edges carry the decoration; the centre (25, 60, 600 x 280) is plain so it stretches
-        // cleanly.
+        // cleanly. The list it holds stands on a well of its own.
         roundedRect(cr, 0, 0, w, h, 22);
         gradientFill(cr, 0, h, shade(t.base, 1.1), t.dark);
         cairo_rectangle(cr, 0, 0, w, 56);
@@ -820,9 +837,8 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
         setSource(cr, t.name == "steampunk" ? t.accent : t.light);
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
-        setSource(cr, shade(t.dark, 0.8));
-        cairo_rectangle(cr, 25, 60, 600, 280);
-        cairo_fill(cr);
+    } else if (kind == "well") {
+        listWell(cr, t, w, h);
     } else if (kind == "close") {
         closeCross(cr, t, w, h, p.value("pressed", false));
     } else if (kind == "button") {

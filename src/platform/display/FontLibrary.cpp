@@ -55,6 +55,7 @@ void FontLibrary::setFontsDir(std::filesystem::path dir) {
 FontLibrary::FontLibrary() {
     m_families[LABEL_DEFAULT] = fontsDir() / "DejaVuSans-Bold.ttf";
     m_families[WORD_DEFAULT] = fontsDir() / "DejaVuSerif-Bold.ttf";
+    m_families[SERIF_BOLD] = fontsDir() / "DejaVuSerif-Bold.ttf";
 }
 
 FontLibrary::~FontLibrary() {

@@ -18,6 +18,8 @@ public:
     // "Label Default" (the standard label) and "Word Default" (the word-mode face).
     static constexpr const char* LABEL_DEFAULT = "Label Default";
     static constexpr const char* WORD_DEFAULT = "Word Default";
+    // The bold serif face, for looks that call for one.
+    static constexpr const char* SERIF_BOLD = "Serif Bold";
 
     FontLibrary();
     ~FontLibrary() override;

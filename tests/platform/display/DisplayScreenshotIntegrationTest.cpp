@@ -16,6 +16,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace platform;
@@ -205,6 +206,32 @@ TEST_F(DisplayScreenshotTest, SceneWithPicturesLabelsNineSliceAndDimmedOverlay) 
         }
     EXPECT_GT(white, 200);
     EXPECT_GT(glow, 200);
+}
+
+// A box drawn at a fractional place and scale, as a scaled popup draws it: its slices meet without a
+// seam, so nothing behind shows through.
+TEST_F(DisplayScreenshotTest, ANineSliceAtAFractionalPlaceAndScaleLeavesNoSeamBetweenItsSlices) {
+    const auto panelFile = picture("panel.png", 30, 30, 0xFF202020, {10, 10, 10, 10}, 0xFF404040);
+    auto behind = std::make_shared<Shape>();
+    behind->graphics().fillRect(0, 0, 1024, 600, 0xFFFFFF);
+    stage->addChild(behind);
+    auto box = std::make_shared<NineSlice>();
+    box->setSourceFile(panelFile);
+    box->setScaleGrid(Rect{10, 10, 10, 10});
+    box->setPosition(100.3f, 50.6f);
+    box->setSize(537.7f, 413.3f);
+    box->setScale(0.781f);
+    stage->addChild(box);
+    clock->advance(0);
+    ASSERT_TRUE(box->loaded());
+    stage->render(*renderer);
+
+    const Rect drawn = box->getBounds(nullptr);
+    int seen = 0;
+    for (int y = int(std::ceil(drawn.y)) + 1; y < int(drawn.bottom()) - 1; ++y)
+        for (int x = int(std::ceil(drawn.x)) + 1; x < int(drawn.right()) - 1; ++x)
+            seen += pixel(x, y).r > 0x80;
+    EXPECT_EQ(seen, 0) << "pixels of the white sheet behind the box";
 }
 
 } // namespace

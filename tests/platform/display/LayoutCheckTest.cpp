@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -49,18 +52,22 @@ struct Case {
     std::function<void(test::LayoutCheckOptions&)> options = {};
 };
 
+// No fault when `fault` is nothing, else exactly one, its line starting with `fault`.
+void expectFault(const std::vector<std::string>& faults, const char* fault) {
+    if (!fault) {
+        EXPECT_TRUE(faults.empty()) << test::layoutReport(faults);
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1u) << test::layoutReport(faults);
+    EXPECT_EQ(faults[0].rfind(fault, 0), 0u) << faults[0];
+}
+
 // Builds the case's tree and expects the check to find its one fault, or none.
 void expectTheCaseFault(const Case& c,
                         const std::function<std::vector<std::string>(const DisplayObject&)>& check) {
     auto root = std::make_shared<DisplayObjectContainer>();
     c.build(*root);
-    const auto faults = check(*root);
-    if (!c.fault) {
-        EXPECT_TRUE(faults.empty()) << test::layoutReport(faults);
-        return;
-    }
-    ASSERT_EQ(faults.size(), 1u) << test::layoutReport(faults);
-    EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+    expectFault(check(*root), c.fault);
 }
 
 class LayoutCheckTest : public ::testing::TestWithParam<Case> {};
@@ -286,6 +293,108 @@ INSTANTIATE_TEST_SUITE_P(
                                r.addChild(bubble);
                            },
                            nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A popup's box as the panel checks see it: a control must stand wholly on the drawing beneath it,
+// and wherever the box's content lies on a plate, the two drawings of the window must agree.
+std::shared_ptr<Shape> button(float x, float y, float w, float h) {
+    auto b = std::make_shared<Shape>();
+    b->graphics().fillRect(0, 0, w, h, 0xAA2222);
+    b->setPosition(x, y);
+    b->setName("button");
+    b->addEventListener("click", [](Event&) {}).release();
+    return b;
+}
+
+// Two drawings of a 300 x 200 window: the second shows another colour inside `through`, where what
+// lies behind shows through (a translucent plate).
+struct Drawings {
+    Rect through;
+    std::uint32_t first(int, int) const { return 0x204060; }
+    std::uint32_t second(int x, int y) const {
+        return through.contains({float(x), float(y)}) ? 0x30506A : 0x204060;
+    }
+};
+
+struct PanelCase {
+    const char* name;
+    std::function<void(DisplayObjectContainer&)> build;
+    Rect through;      // where the two drawings differ
+    const char* fault; // the start of the one line expected; nothing: clean
+};
+
+class PlateCheckTest : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(PlateCheckTest, ReportsControlsOffTheirPanelAndSeeThroughPlates) {
+    auto content = std::make_shared<DisplayObjectContainer>();
+    GetParam().build(*content);
+    auto faults = test::checkControlsInPanels(*content);
+    const Drawings d{GetParam().through};
+    for (auto& f : test::checkOpaquePlates(
+             *content, [&d](int x, int y) { return d.first(x, y); },
+             [&d](int x, int y) { return d.second(x, y); }, 300, 200))
+        faults.push_back(f);
+    expectFault(faults, GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlateCheckTest,
+    ::testing::Values(PanelCase{"buttonsAndTextOnAnOpaquePlate",
+                                [](auto& r) {
+                                    r.addChild(plate(10, 10, 200, 120));
+                                    r.addChild(label("words", 30, 20));
+                                    r.addChild(button(150, 20, 40, 40));
+                                },
+                                {},
+                                nullptr},
+                      PanelCase{"roundedCornersMayShowWhatLiesBehind",
+                                [](auto& r) {
+                                    r.addChild(plate(10, 10, 200, 120));
+                                    r.addChild(button(160, 12, 48, 40)); // in the plate's top right corner
+                                },
+                                {200, 10, 10, 6},
+                                nullptr},
+                      PanelCase{"buttonHangsOffItsPlate",
+                                [](auto& r) {
+                                    r.addChild(plate(10, 10, 200, 120));
+                                    r.addChild(button(180, -10, 40, 40));
+                                },
+                                {},
+                                "outside panel: button"},
+                      PanelCase{"buttonOnNothing",
+                                [](auto& r) {
+                                    r.addChild(plate(10, 10, 200, 60));
+                                    r.addChild(button(60, 100, 80, 30));
+                                },
+                                {},
+                                "on no panel: button"},
+                      PanelCase{"buttonOnAPictureOnThePlate",
+                                [](auto& r) {
+                                    r.addChild(plate(10, 10, 200, 120));
+                                    r.addChild(picture(20, 20, 100, 100));
+                                    r.addChild(button(40, 40, 40, 40));
+                                },
+                                {},
+                                nullptr},
+                      PanelCase{"screenShowsThroughThePlate",
+                                [](auto& r) {
+                                    r.addChild(plate(10, 10, 200, 120));
+                                    r.addChild(label("words", 30, 20));
+                                    r.addChild(button(150, 20, 40, 40));
+                                },
+                                {10, 10, 200, 120},
+                                "see-through plate: plate"},
+                      PanelCase{"whatLiesBehindChangesOnlyBesideTheBox",
+                                [](auto& r) {
+                                    r.addChild(plate(10, 10, 200, 120));
+                                    r.addChild(label("words", 30, 20));
+                                },
+                                {220, 0, 80, 200},
+                                nullptr},
+                      PanelCase{"textOnNoPlateShowsWhatLiesBehindItself",
+                                [](auto& r) { r.addChild(label("a loose line of words", 20, 150)); },
+                                {0, 140, 300, 40},
+                                "see-through plate: text-a loose line of words"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,31 +2,26 @@
 
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/popups/NoticeParts.h"
+#include "kivora/lumenfind/popups/PlateBox.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/Group.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/PopupManager.h"
-#include "platform/ui/VerticalLayout.h"
 
 namespace kivora::lumenfind {
 
 ComingSoonPopup::ComingSoonPopup()
     : m_moreGames(notice::makeButton("more_games")), m_close(notice::makeButton("close")) {
-    auto content = std::make_shared<platform::Group>();
-    auto layout = std::make_shared<platform::VerticalLayout>();
-    layout->setGap(20);
-    layout->setHorizontalAlign(platform::HorizontalAlign::Center);
-    content->setLayout(layout);
-    content->addChild(notice::makePanel(MESSAGE));
+    // The buttons stand on the box, under its words.
     auto buttons = std::make_shared<platform::Group>();
     auto row = std::make_shared<platform::HorizontalLayout>();
     row->setGap(30);
+    row->setVerticalAlign(platform::VerticalAlign::Middle);
     buttons->setLayout(row);
     buttons->addChild(m_moreGames);
     buttons->addChild(m_close);
-    content->addChild(buttons);
-    addElement(content);
+    addElement(notice::makeBox(MESSAGE, {buttons}));
     setOutsideClickClose(true);
     m_listeners += addEventListener(SHEET_DATA_CHANGE, [this](platform::Event&) {
         m_moreGames->setData(sheetData());

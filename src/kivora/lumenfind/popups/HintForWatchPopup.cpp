@@ -5,13 +5,14 @@
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/NineSlice.h"
 #include "platform/ui/Group.h"
 
 namespace kivora::lumenfind {
 
 HintForWatchPopup::HintForWatchPopup() {
     auto picture = PopupAssets::HINT_AD.instantiateBitmap();
-    if (picture) panel()->addChildAt(picture, 0);
+    if (picture) panel()->addChildAt(picture, panel()->getChildIndex(plate().get()) + 1);
     m_vungleHint = addSheetButton("watch_video", PANEL_WIDTH / 2 - 100, 240);
     m_vungleHint->setName(VUNGLE_HINT);
     m_buttonListeners += m_vungleHint->addEventListener(platform::MouseEvent::CLICK,

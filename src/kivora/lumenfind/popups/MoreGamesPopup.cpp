@@ -99,13 +99,19 @@ void MoreGamesPopup::requestList() {
     const double gap = layout ? layout->gap() : 0;
     const double w = width - INNER_SIDES;
     const double h = (height - OUTER - INNER_HEIGHT - gap) / ADS_COUNT;
-    kivora::mobile::FGApps::getAds(kivora::mobile::FGAdTypes::TopPage, ADS_COUNT, wholePixels(w),
-                                   wholePixels(h));
+    m_adWidth = wholePixels(w);
+    m_adHeight = wholePixels(h);
+    kivora::mobile::FGApps::getAds(kivora::mobile::FGAdTypes::TopPage, ADS_COUNT, m_adWidth, m_adHeight);
 }
 
 void MoreGamesPopup::onList(kivora::mobile::FGAppListEvent& event) {
     if (event.apps.empty()) {
         if (auto label = loadingLabel()) label->setText(NO_GAMES_TEXT);
+        // A label is no component: the list learns of its new size from here.
+        if (auto group = contentGroup()) {
+            group->invalidateSize();
+            group->invalidateDisplayList();
+        }
         return;
     }
     // A later list replaces the one shown so far; its pictures stop loading.
@@ -133,6 +139,10 @@ void MoreGamesPopup::onAppLoaded(const std::shared_ptr<kivora::mobile::IAppInfo>
     if (!group) return;
     auto wrapper = std::make_shared<platform::Group>();
     wrapper->setSize(float(app->imageWidth()), float(app->imageHeight()));
+    // An ad declared larger than the size asked for is shown at that size, so that six fit the list.
+    if (app->imageWidth() > 0 && app->imageHeight() > 0 && m_adWidth > 0 && m_adHeight > 0)
+        wrapper->setScale(std::min({1.f, float(m_adWidth) / float(app->imageWidth()),
+                                    float(m_adHeight) / float(app->imageHeight())}));
     app->setContext(CONTEXT);
     wrapper->addChild(app);
     group->addChild(wrapper);

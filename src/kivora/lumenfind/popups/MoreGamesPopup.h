@@ -68,6 +68,8 @@ private:
     platform::ConnectionBag m_listeners;
     bool m_opened = false;
     bool m_closed = false;
+    // The size each ad was asked for (0 before the list is asked for).
+    unsigned m_adWidth = 0, m_adHeight = 0;
 };
 
 } // namespace kivora::lumenfind

@@ -1,5 +1,6 @@
 #include "kivora/lumenfind/popups/NoAdsPopup.h"
 
+#include "kivora/lumenfind/popups/PlateBox.h"
 #include "kivora/lumenfind/resources/PopupAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
@@ -11,7 +12,6 @@ namespace kivora::lumenfind {
 namespace {
 // The notice picture's size.
 constexpr float NOTICE_WIDTH = 520;
-constexpr float CLOSE_INSET = 70;
 } // namespace
 
 NoAdsPopup::NoAdsPopup() : m_closebtn(std::make_shared<kivora::mobile::SpriteSheetButton>()) {
@@ -20,7 +20,8 @@ NoAdsPopup::NoAdsPopup() : m_closebtn(std::make_shared<kivora::mobile::SpriteShe
     m_closebtn->setName(CLOSEBTN);
     m_closebtn->setStyle("frameUp", std::string("close_up"));
     m_closebtn->setStyle("frameDown", std::string("close_down"));
-    m_closebtn->setPosition(NOTICE_WIDTH - CLOSE_INSET, 10);
+    m_closebtn->setPosition(NOTICE_WIDTH - PlateBox::CLOSE_SIZE - PlateBox::CORNER_INSET,
+                            PlateBox::CORNER_INSET);
     panel->addChild(m_closebtn);
     addElement(panel);
     m_buttonListeners +=

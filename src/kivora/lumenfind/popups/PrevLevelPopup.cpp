@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/popups/PrevLevelPopup.h"
 
 #include "kivora/lumenfind/popups/NoticeParts.h"
+#include "kivora/lumenfind/popups/PlateBox.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/MouseEvent.h"
@@ -10,13 +11,7 @@
 namespace kivora::lumenfind {
 
 PrevLevelPopup::PrevLevelPopup() : m_closebtn(notice::makeButton("close")) {
-    auto content = std::make_shared<platform::Group>();
-    auto panel = notice::makePanel(MESSAGE);
-    content->addChild(panel);
-    // The close button sits on the panel's top right corner.
-    m_closebtn->setPosition(notice::PANEL_WIDTH - 50, -30);
-    content->addChild(m_closebtn);
-    addElement(content);
+    addElement(notice::makeBox(MESSAGE, {}, m_closebtn));
     m_listeners +=
         addEventListener(SHEET_DATA_CHANGE, [this](platform::Event&) { m_closebtn->setData(sheetData()); });
     m_listeners +=

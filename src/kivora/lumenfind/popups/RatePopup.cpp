@@ -19,6 +19,8 @@ constexpr float BOX_WIDTH = 560, BOX_HEIGHT = 380; // the box picture's size
 constexpr float BOX_TEXT_BOTTOM = 250;             // where its words end
 constexpr float BOX_CORNER = 40;
 constexpr float BOX_BOTTOM = 34; // room under the buttons
+// The picture's sides and bottom that never stretch: the rivets of the steampunk box lie in them.
+constexpr float BOX_SIDE = 52, BOX_FOOT = 56;
 
 // The box picture, stretched to hold the button column under its words.
 class BoxLayout : public platform::LayoutBase {
@@ -51,8 +53,8 @@ RatePopup::RatePopup()
       m_neverButton(makeSheetButton("neverButton", "never")) {
     m_background->setBundleSource(PopupAssets::RATE_BACKGROUND.bundle(), PopupAssets::RATE_BACKGROUND.key());
     // The box grows downwards through its blank band, so that the buttons stand inside it.
-    m_background->setScaleGrid(platform::Rect{BOX_CORNER, BOX_TEXT_BOTTOM, BOX_WIDTH - 2 * BOX_CORNER,
-                                              BOX_HEIGHT - BOX_TEXT_BOTTOM - BOX_CORNER});
+    m_background->setScaleGrid(platform::Rect{BOX_SIDE, BOX_TEXT_BOTTOM, BOX_WIDTH - 2 * BOX_SIDE,
+                                              BOX_HEIGHT - BOX_TEXT_BOTTOM - BOX_FOOT});
     m_background->setSmoothing(true);
     m_background->setMouseEnabled(false);
     auto column = std::make_shared<platform::VerticalLayout>();

@@ -33,6 +33,8 @@ public:
         return m_remindLaterButton;
     }
     const std::shared_ptr<kivora::mobile::SpriteSheetButton>& neverButton() const { return m_neverButton; }
+    // The box picture, stretched under the buttons.
+    const std::shared_ptr<platform::NineSlice>& background() const { return m_background; }
 
 private:
     std::shared_ptr<platform::Group> m_panel;

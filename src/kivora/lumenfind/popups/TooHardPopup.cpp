@@ -5,7 +5,9 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
+#include "kivora/lumenfind/popups/PlateBox.h"
 #include "kivora/lumenfind/resources/ChangeableAssets.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
@@ -20,30 +22,11 @@
 namespace kivora::lumenfind {
 
 namespace {
-constexpr std::uint32_t PLATE_COLOUR = 0x0E3B4F;
 constexpr float PLATE_PADDING = 28;
-
-// The popup's box: a plate drawn under the column, with the close button in its top right corner.
-class Plate : public platform::Group {
-public:
-    std::shared_ptr<platform::UIComponent> corner;
-
-protected:
-    void updateDisplayList(float width, float height) override {
-        platform::Group::updateDisplayList(width, height);
-        graphics().clear();
-        graphics().fillRect(0, 0, width, height, PLATE_COLOUR, 0.95f);
-        if (corner) {
-            corner->setActualSize(corner->preferredWidth(), corner->preferredHeight());
-            corner->setPosition(width - corner->preferredWidth() * corner->scaleX() / 2,
-                                -corner->preferredHeight() * corner->scaleY() / 2);
-        }
-    }
-};
 } // namespace
 
 TooHardPopup::TooHardPopup()
-    : m_panel(std::make_shared<Plate>()), m_dialogueContainer(std::make_shared<platform::Group>()),
+    : m_panel(std::make_shared<platform::Group>()), m_dialogueContainer(std::make_shared<platform::Group>()),
       m_dialogueImage(ChangeableAssets::DIALOGUE_NPC.instantiateBitmap()),
       m_theText(std::make_shared<platform::Label>()), m_buttonRow(std::make_shared<platform::Group>()),
       m_buttonLeft(makeSheetButton("button_left", "image_mode")),
@@ -54,6 +37,7 @@ TooHardPopup::TooHardPopup()
     m_dialogueImage->setMouseEnabled(false);
     m_dialogueContainer->addChild(m_dialogueImage);
     m_theText->setName("the_text");
+    m_theText->setFontFamily(LabelAssets::fontFamily());
     m_theText->setFontSize(34);
     m_theText->setColor(0xFFFFFF);
     m_theText->setTextAlign(platform::TextAlign::Center);
@@ -77,10 +61,8 @@ TooHardPopup::TooHardPopup()
     m_panel->addChild(m_dialogueContainer);
     m_panel->addChild(m_theText);
     m_panel->addChild(m_buttonRow);
-    m_closeButton->setIncludeInLayout(false);
-    m_panel->addChild(m_closeButton);
-    std::static_pointer_cast<Plate>(m_panel)->corner = m_closeButton;
-    addElement(m_panel);
+    m_box = std::make_shared<PlateBox>(m_panel, m_closeButton);
+    addElement(m_box);
 
     // The themes differ only in the spacing of the button row.
     addState(SkinAssets::SKIN_BLUE);
@@ -123,9 +105,11 @@ void TooHardPopup::postConstruct() {
 
 void TooHardPopup::onCreation() {
     m_theText->setText(TEXT);
-    // A label is no component: the column learns of its new size from here.
+    // A label is no component: the column and its box learn of its new size from here.
     m_panel->invalidateSize();
     m_panel->invalidateDisplayList();
+    m_box->invalidateSize();
+    m_box->invalidateDisplayList();
 }
 
 void TooHardPopup::onLevel() {

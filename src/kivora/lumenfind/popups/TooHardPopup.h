@@ -18,6 +18,7 @@ namespace kivora::lumenfind {
 
 class ILevelList;
 class IScaler;
+class PlateBox;
 
 class TooHardPopup : public TwinScenePopup {
 public:
@@ -43,7 +44,8 @@ public:
     std::shared_ptr<IScaler> scaler;
 
 private:
-    std::shared_ptr<platform::Group> m_panel;
+    std::shared_ptr<platform::Group> m_panel; // the column on the box's plate
+    std::shared_ptr<PlateBox> m_box;
     std::shared_ptr<platform::Group> m_dialogueContainer;
     std::shared_ptr<platform::Bitmap> m_dialogueImage;
     std::shared_ptr<platform::Label> m_theText;

@@ -1,23 +1,23 @@
 #include "kivora/lumenfind/popups/VideoRewardPopup.h"
 
 #include "kivora/lumenfind/ads/AdsHandler.h"
+#include "kivora/lumenfind/popups/PlateBox.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/NineSlice.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/system/VideoAdService.h"
 #include "platform/ui/Group.h"
 
 namespace kivora::lumenfind {
 
-namespace {
-constexpr std::uint32_t PANEL_COLOR = 0x1B2F4F;
-constexpr float CLOSE_INSET = 70;
-} // namespace
-
-VideoRewardPopup::VideoRewardPopup() : m_panel(std::make_shared<platform::Group>()) {
-    m_panel->graphics().fillRect(0, 0, PANEL_WIDTH, PANEL_HEIGHT, PANEL_COLOR, 0.95f);
+VideoRewardPopup::VideoRewardPopup()
+    : m_panel(std::make_shared<platform::Group>()), m_plate(PlateBox::makePlate()) {
+    m_plate->setSize(PANEL_WIDTH, PANEL_HEIGHT);
+    m_panel->addChild(m_plate);
     addElement(m_panel);
-    m_closebtn = addSheetButton("close", PANEL_WIDTH - CLOSE_INSET, 10);
+    m_closebtn = addSheetButton("close", PANEL_WIDTH - PlateBox::CLOSE_SIZE - PlateBox::CORNER_INSET,
+                                PlateBox::CORNER_INSET);
     m_closebtn->setName(CLOSEBTN);
     m_ownListeners +=
         m_closebtn->addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) { close(); });

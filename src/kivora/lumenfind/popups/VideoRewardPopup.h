@@ -9,6 +9,7 @@
 
 namespace platform {
 class Group;
+class NineSlice;
 class VideoAdService;
 } // namespace platform
 
@@ -34,6 +35,8 @@ public:
 
     bool listensForVideo() const;
     const std::shared_ptr<platform::Group>& panel() const { return m_panel; }
+    // The opaque plate at the bottom of the panel.
+    const std::shared_ptr<platform::NineSlice>& plate() const { return m_plate; }
     const std::shared_ptr<kivora::mobile::SpriteSheetButton>& closebtn() const { return m_closebtn; }
 
 protected:
@@ -48,6 +51,7 @@ protected:
 
 private:
     std::shared_ptr<platform::Group> m_panel;
+    std::shared_ptr<platform::NineSlice> m_plate;
     std::shared_ptr<kivora::mobile::SpriteSheetButton> m_closebtn;
     std::vector<std::pair<std::shared_ptr<kivora::mobile::SpriteSheetButton>, std::string>> m_sheetButtons;
     std::shared_ptr<platform::VideoAdService> m_video;        // injected

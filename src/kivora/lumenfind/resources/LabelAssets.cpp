@@ -69,6 +69,15 @@ float ratio(double scale, int fontSize) {
 }
 } // namespace
 
+std::string LabelAssets::fontFamily() {
+    return fontFamily(SkinAssets::currentSkin());
+}
+
+std::string LabelAssets::fontFamily(const std::string& theme) {
+    return theme == SkinAssets::SKIN_STEAMPUNK ? platform::FontLibrary::SERIF_BOLD
+                                               : platform::FontLibrary::LABEL_DEFAULT;
+}
+
 LabelAssets& LabelAssets::getInstance() {
     static LabelAssets instance;
     return instance;

@@ -21,6 +21,10 @@ public:
     // The font family of a theme's menu titles and counters ("Label Default" but in steampunk); maps
     // the serif family in the text library in use first (safe to repeat).
     static std::string titleFontFamily(const std::string& theme);
+    // The face of the game's run-time texts in a theme: the theme's own type (serif in
+    // "steampunk"), the standard label face otherwise.
+    static std::string fontFamily();
+    static std::string fontFamily(const std::string& theme);
 
     // New filter objects at each call, scaled by scale * fontSize / 46; empty for an unknown theme.
     platform::FilterList getDefaultFilters(double scale, int fontSize) const;

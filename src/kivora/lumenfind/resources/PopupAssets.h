@@ -21,6 +21,8 @@ public:
     static inline const mobile::EmbeddedAsset TXT_LOCATE{BUNDLE, "TXT_LOCATE"};
     static inline const mobile::EmbeddedAsset NO_MORE_OF_THIS_POWERUP{BUNDLE, "NO_MORE_OF_THIS_POWERUP"};
     static inline const mobile::EmbeddedAsset WORD_BACK{BUNDLE, "WORD_BACK"};
+    // The plain plate of the popups' boxes, made to be nine-sliced.
+    static inline const mobile::EmbeddedAsset POPUP_PLATE{BUNDLE, "POPUP_PLATE"};
 };
 
 } // namespace kivora::lumenfind

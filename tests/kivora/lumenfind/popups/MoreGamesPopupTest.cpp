@@ -198,6 +198,61 @@ TEST_F(MoreGamesPopupTest, AnEmptyListShowsTheNoGamesTextAndKeepsListening) {
     EXPECT_TRUE(popup->listensForLists());
 }
 
+// Whatever the list says, its words stand in the middle of the list, clear of the title band and the
+// close button above it; also after the no-games text replaced the shorter loading text.
+TEST_F(MoreGamesPopupTest, TheListsWordsStandInTheMiddleOfTheList) {
+    ScreenTable::registerAll(navigator);
+    auto popup = openPopup();
+    turn(1000); // the opening effect is over
+    auto expectCentred = [&](const std::string& text) {
+        SCOPED_TRACE(text);
+        auto label = popup->loadingLabel();
+        ASSERT_EQ(label->text(), text);
+        ASSERT_EQ(label->lines().size(), 1u);
+        const auto list = popup->popupSkin()->listBack()->getBounds(nullptr);
+        const auto& line = label->lines()[0];
+        const auto start = label->localToGlobal({line.x, line.y});
+        EXPECT_NEAR(start.x + line.width / 2, list.x + list.width / 2, 1);
+        EXPECT_NEAR(start.y + label->measuredHeight() / 2, list.y + list.height / 2, 1);
+    };
+    expectCentred("Loading...");
+    reply("Ads.kivoraConnect", {{"sid", "s"}});
+    reply("Ads.getAds", json::array());
+    expectCentred("There are no available Games yet!");
+}
+
+// An ad whose record declares a larger picture than was asked for is shown at the size asked for, so
+// that the six stand in the list and none reaches past the frame.
+TEST_F(MoreGamesPopupTest, AdsDeclaredLargerThanAskedAreShownAtTheSizeAsked) {
+    ScreenTable::registerAll(navigator);
+    auto popup = openPopup();
+    reply("Ads.kivoraConnect", {{"sid", "s"}});
+    json ads = json::array();
+    for (int i = 0; i < 6; ++i)
+        ads.push_back({{"id", std::to_string(i)},
+                       {"picture_url", "http://pics.test/" + std::to_string(i)},
+                       {"width", i % 2 ? 1200 : 500},
+                       {"height", i % 2 ? 150 : 120}});
+    reply("Ads.getAds", ads);
+    for (int i = 0; i < 6; ++i)
+        answerPicture(i);
+    turn();
+    const auto list = popup->popupSkin()->listBack()->getBounds(nullptr);
+    int shown = 0;
+    for (const auto& child : popup->contentGroup()->children()) {
+        auto wrapper = std::dynamic_pointer_cast<platform::Group>(child);
+        if (!wrapper) continue;
+        ++shown;
+        EXPECT_LE(wrapper->width() * wrapper->scaleX(), 954.5f);
+        EXPECT_LE(wrapper->height() * wrapper->scaleY(), 79.5f);
+        EXPECT_NEAR(wrapper->scaleX(), wrapper->scaleY(), 1e-6) << "drawn in its own proportions";
+        const auto box = wrapper->getBounds(nullptr);
+        EXPECT_GE(box.y, list.y - 0.5f);
+        EXPECT_LE(box.bottom(), list.bottom() + 0.5f);
+    }
+    EXPECT_EQ(shown, 6);
+}
+
 TEST_F(MoreGamesPopupTest, NeitherTheBackKeyNorATapOutsideClosesIt) {
     ScreenTable::registerAll(navigator);
     auto popup = openPopup();

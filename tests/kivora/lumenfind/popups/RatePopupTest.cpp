@@ -1,6 +1,9 @@
 #include "kivora/lumenfind/views/ResultsFixture.h"
 
 #include "kivora/lumenfind/popups/RatePopup.h"
+#include "kivora/lumenfind/popups/StretchCheck.h"
+#include "kivora/lumenfind/resources/PopupAssets.h"
+#include "platform/display/NineSlice.h"
 
 using namespace kivora::lumenfind;
 using namespace kivora::lumenfind::test;
@@ -64,6 +67,19 @@ TEST_F(RatePopupTest, BackKeyClosesWithoutAnAnswer) {
     turn();
     EXPECT_FALSE(popups().isOpen(popup.get()));
     EXPECT_TRUE(actions.empty());
+}
+
+// The box grows taller under its words to hold the buttons: it stretches only through rows that its
+// edges carry nothing in, so the rivets of the steampunk box stay round.
+TEST_F(RatePopupTest, TheBoxGrowsThroughPlainRowsSoItsCornersKeepTheirShape) {
+    auto popup = std::make_shared<RatePopup>();
+    const auto grid = popup->background()->scaleGrid();
+    ASSERT_TRUE(grid);
+    auto picture =
+        generatedPicture(PopupAssets::RATE_BACKGROUND.bundle(), PopupAssets::RATE_BACKGROUND.key());
+    ASSERT_TRUE(picture);
+    const auto faults = stretchFaults(*picture, *grid, true, false);
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 } // namespace

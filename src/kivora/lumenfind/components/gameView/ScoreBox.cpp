@@ -7,6 +7,7 @@
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -39,8 +40,10 @@ void ScoreBox::postConstruct() {
 }
 
 void ScoreBox::createChildren() {
+    const bool steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
     m_background = std::make_shared<platform::Shape>();
-    m_background->graphics().fillRect(0, 0, BLUE_WIDTH + 20, 130, 0x10305A, 0.6f);
+    m_background->graphics().fillRect(0, 0, BLUE_WIDTH + 20, 130, steampunk ? STEAMPUNK_PLATE : BLUE_PLATE,
+                                      0.6f);
     addChild(m_background);
     m_picture = std::make_shared<platform::Bitmap>();
     m_picture->setBundleSource(SkinAssets::SCORE_BACKGROUND.bundle(), SkinAssets::SCORE_BACKGROUND.key());
@@ -52,6 +55,7 @@ void ScoreBox::createChildren() {
     m_scoreLabel = std::make_shared<LMFLabel>();
     m_scoreLabel->setX(SCORE_X);
     m_scoreLabel->setWidth(SCORE_WIDTH);
+    m_scoreLabel->setStyle("fontFamily", LabelAssets::fontFamily());
     m_scoreLabel->setFontSize(SCORE_FONT_SIZE);
     m_scoreLabel->setY(SCORE_Y);
     m_scoreLabel->setText("0");
@@ -61,14 +65,14 @@ void ScoreBox::createChildren() {
     m_multiplierLabel->setY(MULTIPLIER_Y);
     m_multiplierLabel->setWidth(MULTIPLIER_WIDTH);
     m_multiplierLabel->setFontSize(MULTIPLIER_FONT_SIZE);
+    m_multiplierLabel->setStyle("fontFamily", LabelAssets::fontFamily());
     m_multiplierLabel->setText(getMultiplier(LevelConstants::COMBO_MULTIPLIER_INITIAL));
     addChild(m_multiplierLabel);
     m_comboRect = std::make_shared<platform::Shape>();
     m_comboRect->setX(10);
     m_comboRect->setY(100);
     addChild(m_comboRect);
-    setCurrentState(SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK ? SkinAssets::SKIN_STEAMPUNK
-                                                                            : SkinAssets::SKIN_BLUE);
+    setCurrentState(steampunk ? SkinAssets::SKIN_STEAMPUNK : SkinAssets::SKIN_BLUE);
     // The idle bar, before a play's first find, stands full.
     setComboWidth(fullWidth());
 }

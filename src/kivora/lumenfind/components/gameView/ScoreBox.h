@@ -4,6 +4,7 @@
 
 #include "kivora/lumenfind/components/gameView/BeanGroup.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
     static constexpr float BLUE_WIDTH = 230;
     static constexpr float STEAMPUNK_WIDTH = 210;
     static constexpr float BAR_HEIGHT = 14;
+    // The box's backdrop behind the score, the multiplier and the bar, in each theme's colour.
+    static constexpr std::uint32_t BLUE_PLATE = 0x10305A;
+    static constexpr std::uint32_t STEAMPUNK_PLATE = 0x3A2410;
 
     ScoreBox();
     ~ScoreBox() override;

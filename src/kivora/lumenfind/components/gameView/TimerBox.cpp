@@ -5,6 +5,7 @@
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "platform/display/Bitmap.h"
 #include "platform/inject/BeanContext.h"
@@ -57,6 +58,7 @@ void TimerBox::createChildren() {
         label->setX(DIGITS_X + DIGIT_STEP * float(i));
         label->setY(steampunk ? DIGITS_Y + 2 : DIGITS_Y);
         label->setWidth(DIGIT_STEP);
+        label->setStyle("fontFamily", LabelAssets::fontFamily());
         label->setFontSize(DIGIT_FONT_SIZE);
         label->setText(i == 2 ? ":" : "0");
         m_digits[i] = label;

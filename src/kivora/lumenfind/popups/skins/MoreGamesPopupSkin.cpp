@@ -4,6 +4,7 @@
 #include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 #include "kivora/lumenfind/popups/TwinScenePopup.h"
+#include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Group.h"
 #include "platform/ui/VerticalLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kivora::lumenfind {
@@ -27,8 +29,26 @@ namespace kivora::lumenfind {
 namespace {
 constexpr std::uint32_t BACK_COLOR = 0x000000;
 constexpr float BACK_ALPHA = 0.6f;
-constexpr float CLOSE_SIZE = 60;
 const platform::Rect SCALE_GRID{25, 60, 600, 280};
+// The background's title band, from its top: the close button stands in it, inside the frame.
+constexpr float TITLE_BAND = 56;
+constexpr float CLOSE_MARGIN = 4;
+// The list's well: its corners, in the picture's pixels.
+const platform::Rect LIST_GRID{16, 16, 88, 88};
+
+// The list's column stands in the middle of the list's height: six entries fill it, and the waiting
+// text alone stands clear of the title band and the close button.
+class MiddleColumn : public platform::VerticalLayout {
+public:
+    void updateDisplayList(const std::vector<std::shared_ptr<platform::DisplayObject>>& elements, float width,
+                           float height) const override {
+        platform::VerticalLayout::updateDisplayList(elements, width, height);
+        const float down = std::floor((height - measure(elements).y) / 2);
+        if (down > 0)
+            for (const auto& e : elements)
+                e->setY(e->y() + down);
+    }
+};
 } // namespace
 
 MoreGamesPopupSkin::MoreGamesPopupSkin() {
@@ -54,15 +74,27 @@ void MoreGamesPopupSkin::createChildren() {
     m_backgroundLabel = std::make_shared<platform::Bitmap>();
     m_popupContent->addChild(m_backgroundLabel);
 
+    // The list stands on a well of its own, the size of the list's area.
+    m_listBack = std::make_shared<platform::NineSlice>();
+    kivora::mobile::EmbeddedAsset well(BACKGROUND_BUNDLE, LIST_KEY);
+    m_listBack->setTexture(well.instantiateTexture());
+    m_listBack->setScaleGrid(LIST_GRID);
+    m_listBack->setMouseEnabled(false);
+    m_popupContent->addChild(m_listBack);
+
     m_contentGroup = std::make_shared<platform::Group>();
     m_popupContent->addChild(m_contentGroup);
-    auto layout = std::make_shared<platform::VerticalLayout>();
+    auto layout = std::make_shared<MiddleColumn>();
     layout->setGap(CONTENT_GAP);
     layout->setHorizontalAlign(platform::HorizontalAlign::Center);
     m_contentGroup->setLayout(layout);
     m_loadingLabel = std::make_shared<platform::Label>(LOADING_TEXT);
+    m_loadingLabel->setFontFamily(LabelAssets::fontFamily());
     m_loadingLabel->setFontSize(28);
     m_loadingLabel->setColor(0xFFFFFF);
+    // As wide as the list, the words centred in it whatever they say.
+    m_loadingLabel->setTextAlign(platform::TextAlign::Center);
+    m_loadingLabel->setMultiline(true);
     m_contentGroup->addChild(m_loadingLabel);
     // A picture of the layout; this look has none to show.
     m_extraImage = std::make_shared<platform::Bitmap>();
@@ -147,10 +179,25 @@ void MoreGamesPopupSkin::updateDisplayList(float width, float height) {
     m_popupContent->setPosition(window.x + pad, window.y + pad);
     // The background follows the content's size.
     m_background->setSize(contentWidth, contentHeight);
+    const float listWidth = std::max(0.f, contentWidth - 2 * AdsHandler::INNER_PADDING_SIDES);
+    const float listHeight =
+        std::max(0.f, contentHeight - AdsHandler::INNER_PADDING_TOP - AdsHandler::INNER_PADDING_BOTTOM);
     m_contentGroup->setPosition(float(AdsHandler::INNER_PADDING_SIDES), float(AdsHandler::INNER_PADDING_TOP));
-    m_contentGroup->setSize(contentWidth - 2 * AdsHandler::INNER_PADDING_SIDES,
-                            contentHeight - AdsHandler::INNER_PADDING_TOP - AdsHandler::INNER_PADDING_BOTTOM);
-    m_closeButton->setPosition(contentWidth - CLOSE_SIZE - 5, 5);
+    m_contentGroup->setSize(listWidth, listHeight);
+    m_listBack->setPosition(m_contentGroup->x(), m_contentGroup->y());
+    m_listBack->setSize(listWidth, listHeight);
+    if (m_loadingLabel->width() != listWidth) {
+        m_loadingLabel->setWidth(listWidth);
+        m_contentGroup->invalidateSize();
+        m_contentGroup->invalidateDisplayList();
+    }
+    // The close button fits the title band, inside the frame's top right corner.
+    const float closeWidth = m_closeButton->preferredWidth(), closeHeight = m_closeButton->preferredHeight();
+    const float room = TITLE_BAND - 2 * CLOSE_MARGIN;
+    const float closeScale = closeHeight > room ? room / closeHeight : 1.f;
+    m_closeButton->setScale(closeScale);
+    m_closeButton->setPosition(std::floor(contentWidth - closeWidth * closeScale - 3 * CLOSE_MARGIN),
+                               std::floor((TITLE_BAND - closeHeight * closeScale) / 2));
 }
 
 } // namespace kivora::lumenfind

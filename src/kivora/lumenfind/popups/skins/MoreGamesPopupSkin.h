@@ -1,6 +1,7 @@
 #pragma once
 // The more-games popup's look: a dimming backdrop, the nine-slice background sized to the content,
-// the list, the loading text, a close button, and an opening effect with the "whoosh" sound.
+// the list on its well, the loading text, a close button in the title band, and an opening effect
+// with the "whoosh" sound.
 
 #include "platform/inject/Bean.h"
 #include "platform/timing/Clock.h"
@@ -39,6 +40,7 @@ public:
     static constexpr const char* CLOSE_BUTTON = "closeButton";
     static constexpr const char* BACKGROUND_BUNDLE = "assets";
     static constexpr const char* BACKGROUND_KEY = "more_games_background";
+    static constexpr const char* LIST_KEY = "more_games_list";
     static constexpr const char* LOADING_TEXT = "Loading...";
     static constexpr const char* SOUND_ID = "fx.popups";
     static constexpr const char* SOUND = "whoosh";
@@ -57,6 +59,8 @@ public:
     std::shared_ptr<MoreGamesPopup> host() const;
     const std::shared_ptr<platform::Parallel>& completeEffect() const { return m_completeEffect; }
     const std::shared_ptr<platform::NineSlice>& backgroundImage() const { return m_background; }
+    // The well the list stands on, the size of the list's area.
+    const std::shared_ptr<platform::NineSlice>& listBack() const { return m_listBack; }
 
     std::shared_ptr<IScaler> scaler;
 
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<platform::Group> m_popupContent;
     std::shared_ptr<platform::NineSlice> m_background;
     std::shared_ptr<platform::Bitmap> m_backgroundLabel;
+    std::shared_ptr<platform::NineSlice> m_listBack;
     std::shared_ptr<platform::Group> m_contentGroup;
     std::shared_ptr<platform::Label> m_loadingLabel;
     std::shared_ptr<platform::Bitmap> m_extraImage;
