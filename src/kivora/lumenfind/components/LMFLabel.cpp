@@ -59,7 +59,7 @@ int LMFLabel::fontSize() const {
 
 void LMFLabel::fitFontSize(int largest, float room) {
     platform::TextFormat format = m_label->format();
-    format.fontFamily = styleText(getStyle("fontFamily")).value_or(DEFAULT_FONT_FAMILY);
+    format.fontFamily = styleText(getStyle("fontFamily")).value_or(LabelAssets::fontFamily());
     format.fontSize = float(largest);
     const float width = platform::TextMeasurer::current().textWidth(format, text());
     int size = largest;
@@ -102,7 +102,7 @@ void LMFLabel::createChildren() {
 
 void LMFLabel::applyFormat() {
     platform::TextFormat format = m_label->format();
-    format.fontFamily = styleText(getStyle("fontFamily")).value_or(DEFAULT_FONT_FAMILY);
+    format.fontFamily = styleText(getStyle("fontFamily")).value_or(LabelAssets::fontFamily());
     format.fontSize = float(styleNumber(getStyle("fontSize")).value_or(DEFAULT_FONT_SIZE));
     format.color = std::uint32_t(styleNumber(getStyle("color")).value_or(DEFAULT_COLOR));
     const std::string align = styleText(getStyle("textAlign")).value_or(DEFAULT_TEXT_ALIGN);

@@ -18,6 +18,8 @@ class IScaler;
 
 class LMFLabel : public platform::UIComponent, public platform::Bean {
 public:
+    // A label without a font family of its own is set in its theme's face (LabelAssets::fontFamily):
+    // this one in blue, the serif face in steampunk.
     static constexpr const char* DEFAULT_FONT_FAMILY = "Label Default";
     static constexpr std::uint32_t DEFAULT_COLOR = 0xFFFFFF;
     static constexpr int DEFAULT_FONT_SIZE = 46;

@@ -31,7 +31,7 @@ RegularStarsDisplayer::RegularStarsDisplayer()
         SkinAssets::SKIN_STEAMPUNK,
         [label] {
             if (auto l = label.lock()) {
-                l->setStyle("fontFamily", LabelAssets::titleFontFamily(SkinAssets::SKIN_STEAMPUNK));
+                l->setStyle("fontFamily", LabelAssets::fontFamily(SkinAssets::SKIN_STEAMPUNK));
                 l->platform::DisplayObject::setScaleX(STEAMPUNK_LABEL_STRETCH);
             }
         },

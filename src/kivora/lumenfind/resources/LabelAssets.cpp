@@ -83,14 +83,6 @@ LabelAssets& LabelAssets::getInstance() {
     return instance;
 }
 
-std::string LabelAssets::titleFontFamily(const std::string& theme) {
-    if (theme != SkinAssets::SKIN_STEAMPUNK) return platform::FontLibrary::LABEL_DEFAULT;
-    // Tests measure text with a stand-in that has no font files.
-    if (auto* fonts = dynamic_cast<platform::FontLibrary*>(&platform::TextMeasurer::current()))
-        fonts->mapFamily(SERIF_FONT_FAMILY, platform::FontLibrary::fontsDir() / SERIF_FONT_FILE);
-    return SERIF_FONT_FAMILY;
-}
-
 platform::FilterList LabelAssets::getDefaultFilters(double scale, int fontSize) const {
     return getDefaultFilters(scale, fontSize, SkinAssets::currentSkin());
 }

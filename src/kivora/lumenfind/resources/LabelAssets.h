@@ -12,15 +12,8 @@ public:
     // The font size at which the filter values apply unscaled.
     static constexpr int DEFAULT_FONT_SIZE = 46;
 
-    // The steampunk theme sets its menu titles and star counter in a serif face.
-    static constexpr const char* SERIF_FONT_FAMILY = "Label Serif";
-    static constexpr const char* SERIF_FONT_FILE = "DejaVuSerif-Bold.ttf";
-
     static LabelAssets& getInstance();
 
-    // The font family of a theme's menu titles and counters ("Label Default" but in steampunk); maps
-    // the serif family in the text library in use first (safe to repeat).
-    static std::string titleFontFamily(const std::string& theme);
     // The face of the game's run-time texts in a theme: the theme's own type (serif in
     // "steampunk"), the standard label face otherwise.
     static std::string fontFamily();

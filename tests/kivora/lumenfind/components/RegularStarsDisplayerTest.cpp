@@ -4,6 +4,7 @@
 #include "kivora/lumenfind/components/RegularStarsDisplayer.h"
 #include "kivora/lumenfind/resources/LabelAssets.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/FontLibrary.h"
 #include "platform/display/Label.h"
 #include "platform/inject/BeanContext.h"
 
@@ -51,7 +52,7 @@ TEST_F(RegularStarsDisplayerTest, SteampunkSetsTheCountInSerifStretchedSideways)
     stage->removeChild(blue);
     auto steam = make("steampunk");
     EXPECT_EQ(steam->currentState(), "steampunk");
-    EXPECT_EQ(steam->label()->textDisplay()->format().fontFamily, LabelAssets::SERIF_FONT_FAMILY);
+    EXPECT_EQ(steam->label()->textDisplay()->format().fontFamily, platform::FontLibrary::SERIF_BOLD);
     EXPECT_FLOAT_EQ(steam->label()->scaleX(), 1.9f);
     EXPECT_GT(steam->width(), blue->width());
 }

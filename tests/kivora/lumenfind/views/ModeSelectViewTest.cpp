@@ -5,6 +5,7 @@
 #include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/views/skins/ModeSelectViewSkin.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/FontLibrary.h"
 #include "platform/display/Label.h"
 
 namespace kivora::lumenfind::test {
@@ -57,7 +58,7 @@ TEST_F(ModeSelectViewTest, TheSteampunkTitleIsBigBlackSerifAndStretched) {
     EXPECT_EQ(label.fontSize(), 50);
     EXPECT_EQ(label.styleAs<double>("color").value_or(-1), 0.0);
     EXPECT_TRUE(label.filters().empty());
-    EXPECT_EQ(label.textDisplay()->format().fontFamily, LabelAssets::SERIF_FONT_FAMILY);
+    EXPECT_EQ(label.textDisplay()->format().fontFamily, platform::FontLibrary::SERIF_BOLD);
     EXPECT_FLOAT_EQ(label.scaleX(), 1.3f * label.scaleY());
 }
 

@@ -113,7 +113,7 @@ void MenuFrameSkin::onLabelAddedToStage() {
 
 void MenuFrameSkin::styleTitleLabel(LMFLabel& label) {
     if (SkinAssets::currentSkin() != SkinAssets::SKIN_STEAMPUNK) return;
-    label.setStyle("fontFamily", LabelAssets::titleFontFamily(SkinAssets::SKIN_STEAMPUNK));
+    label.setStyle("fontFamily", LabelAssets::fontFamily(SkinAssets::SKIN_STEAMPUNK));
     label.setStyle("color", 0.0);
     label.clearFilters();
 }
