@@ -216,7 +216,7 @@ void Lumenfind::wire() {
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
         m_stage->render(*m_renderer);
-        if (m_options.quitAfterFirstFrame && m_navigator->activeViewClass() == FIRST_VIEW &&
+        if (m_options.quitAfterFirstFrame && m_ticked && m_navigator->activeViewClass() == FIRST_VIEW &&
             platform::PictureLoader::current().pending() == 0)
             m_application->quit(); // this drawing is still presented
     };
@@ -288,6 +288,11 @@ void Lumenfind::turn(std::int64_t elapsedMs) {
 }
 
 void Lumenfind::onInitialize() {
+    if (m_options.quitAfterFirstFrame)
+        m_firstTick = platform::Clock::current().onFrame([this] {
+            m_ticked = true;
+            m_firstTick.reset();
+        });
     // The sound device first: the sound player is injected with it and streams open on it.
     if (!m_options.headless)
         if (auto mixer = platform::MixerAudioBackend::open())
