@@ -28,10 +28,11 @@ test: build
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENFIND_BENCH=ON -DLUMENFIND_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/bench_*; do \
+	@# With a display the start-up benchmark times real windows (software and accelerated renderers).
+	@[ -n "$$DISPLAY" ] || export SDL_VIDEODRIVER=dummy; \
+	for b in $(BUILD)-bench/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; \
-	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-	  LUMENFIND_ASSETS_DIR=$(BUILD)-bench/assets "$$b" || exit 1; \
+	  SDL_AUDIODRIVER=dummy LUMENFIND_ASSETS_DIR=$(BUILD)-bench/assets "$$b" || exit 1; \
 	done
 
 # Leaks that system libraries keep until exit (session bus, GL driver) are not the game's.

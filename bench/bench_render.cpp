@@ -1,10 +1,13 @@
-// Render time through the display tree on the SDL software renderer against a bare SDL loop
-// drawing the same textures the same way (plain blended copies of the same rectangles): a synthetic
-// 1024 x 600 scene (background, 60 sprites, 10 labels, a popup over a dimmed scene), the real play
-// screen of level 1, and that play screen on a 2048 x 1536 output. The two sides run in interleaved
-// repetitions and the median of their ratios is printed.
+// Render time through the display tree on the SDL software renderer against a bare loop that makes
+// the very SDL calls the tree's renderer made for the same frame (recorded from one frame, then
+// replayed: the same textures, blend modes, alpha, scale modes, pre-stretched copies and clip
+// rectangles, with nothing around them): a synthetic 1024 x 600 scene (background, 60 sprites, 10
+// labels, a popup over a dimmed scene), the real play screen of level 1, and that play screen on a
+// 2048 x 1536 output. The two sides run in interleaved repetitions and the median of their ratios is
+// printed.
 
 #include "Lumenfind.h"
+#include "SdlTrace.h"
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
@@ -32,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -52,7 +56,48 @@ SDL_Surface* solid(int w, int h, Uint32 argb, SDL_Rect inner = {}, Uint32 innerA
     return s;
 }
 
-// One drawing of the scene: what the display tree is told, and what a bare loop copies.
+// The SDL calls one frame makes; the calls on other renderers (pictures drawn into CPU pixels) are
+// left out, so a frame that makes such pictures replays without them: say so when it happens.
+std::vector<sdltrace::Call> recordFrame(const std::function<void()>& frame, const char* name = nullptr) {
+    sdltrace::start();
+    frame();
+    auto calls = sdltrace::stop();
+    sdltrace::stopFollowing();
+    if (calls.empty()) return calls;
+    // A texture's own settings name no renderer (its renderer is known only for textures made meanwhile).
+    SDL_Renderer* output = calls.back().renderer;
+    const auto elsewhere = std::erase_if(
+        calls, [output](const sdltrace::Call& c) { return c.renderer && c.renderer != output; });
+    if (elsewhere > 0 && name)
+        std::printf("(%zu SDL calls of %s on other renderers not replayed)\n", elsewhere, name);
+    return calls;
+}
+
+// Whether the replay draws what the tree drew: the output's pixels after each, compared.
+void checkReplay(const char* name, SDL_Surface* output, const std::function<void()>& tree,
+                 const std::function<void()>& bare) {
+    const auto pixels = [output] {
+        std::vector<Uint8> copy;
+        for (int y = 0; y < output->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(output->pixels) + y * output->pitch;
+            copy.insert(copy.end(), row, row + output->w * 4);
+        }
+        return copy;
+    };
+    SDL_FillRect(output, nullptr, 0);
+    tree();
+    const auto drawn = pixels();
+    SDL_FillRect(output, nullptr, 0);
+    bare();
+    const auto replayed = pixels();
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < drawn.size(); i += 4)
+        differ += std::memcmp(&drawn[i], &replayed[i], 4) != 0;
+    if (differ > 0)
+        std::printf("(the replay of %s differs from the tree's frame in %zu pixels)\n", name, differ);
+}
+
+// One drawing of the scene through the display tree, and the SDL calls it made, for the bare loop.
 struct Scene {
     SDL_Surface* target = nullptr;
     SDL_Renderer* sdl = nullptr;
@@ -61,18 +106,7 @@ struct Scene {
     std::shared_ptr<Texture> bgTex, spriteTex, panelTex;
     std::vector<std::shared_ptr<Label>> labels;
     std::shared_ptr<NineSlice> panel;
-
-    struct Copy {
-        SDL_Texture* tex;
-        SDL_Rect src;
-        SDL_FRect dst;
-        Uint8 alpha;
-    };
-    std::vector<SDL_Texture*> bareTextures;
-    std::vector<std::shared_ptr<Texture>> labelPictures;
-    std::vector<Copy> bare;
-    SDL_FRect dim{0, 0, float(W), float(H)};
-    std::size_t dimAt = 0; // the overlay is filled before bare[dimAt]
+    std::vector<sdltrace::Call> bare;
 
     Scene() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -87,13 +121,10 @@ struct Scene {
         buildTree();
         // One frame first: label pictures and filters are made once and cached, as in the game.
         stage->render(*renderer);
-        buildBare();
+        bare = recordFrame([this] { drawTree(); });
     }
     ~Scene() {
-        for (SDL_Texture* t : bareTextures)
-            SDL_DestroyTexture(t);
         labels.clear();
-        labelPictures.clear();
         stage.reset();
         DisplayObject::releaseRemovedObjects();
         renderer.reset();
@@ -142,60 +173,11 @@ struct Scene {
         }
     }
 
-    SDL_Texture* upload(SDL_Surface* s) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        bareTextures.push_back(t);
-        return t;
+    void drawTree() {
+        stage->render(*renderer);
+        SDL_RenderFlush(sdl);
     }
-
-    void buildBare() {
-        SDL_Texture* bg = upload(bgTex->surface());
-        SDL_Texture* sprite = upload(spriteTex->surface());
-        SDL_Texture* panelT = upload(panelTex->surface());
-        bare.push_back({bg, {0, 0, W, H}, {0, 0, float(W), float(H)}, 255});
-        for (int i = 0; i < 60; ++i)
-            bare.push_back({sprite,
-                            {0, 0, 48, 48},
-                            {float(20 + (i % 12) * 82), float(20 + (i / 12) * 110), 48, 48},
-                            255});
-        // The labels' finished pictures (text and glow), drawn off the tree once.
-        auto labelCopy = [&](const std::shared_ptr<Label>& l) {
-            const Rect b = l->getBounds(nullptr);
-            const int w = int(b.width) + 12, h = int(b.height) + 12;
-            auto pic = Stage::drawToTexture(*renderer, *l, w, h, Matrix::translation(6, 6));
-            labelPictures.push_back(pic);
-            bare.push_back(
-                {renderer->sdlTexture(*pic), {0, 0, w, h}, {b.x - 6, b.y - 6, float(w), float(h)}, 255});
-        };
-        for (int i = 0; i < 8; ++i)
-            labelCopy(labels[std::size_t(i)]);
-        dimAt = bare.size();
-        for (const auto& s : NineSlice::slices(30, 30, Rect{10, 10, 10, 10}, 400, 300))
-            bare.push_back({panelT,
-                            {int(s.src.x), int(s.src.y), int(s.src.width), int(s.src.height)},
-                            {312 + s.dst.x, 150 + s.dst.y, s.dst.width, s.dst.height},
-                            255});
-        for (int i = 8; i < 10; ++i)
-            labelCopy(labels[std::size_t(i)]);
-    }
-
-    void drawBare() {
-        SDL_SetRenderTarget(sdl, nullptr);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        for (std::size_t i = 0; i < bare.size(); ++i) {
-            if (i == dimAt) {
-                SDL_SetRenderDrawColor(sdl, 0, 0, 0, 128);
-                SDL_RenderFillRectF(sdl, &dim);
-            }
-            const Copy& c = bare[i];
-            SDL_SetTextureAlphaMod(c.tex, c.alpha);
-            SDL_RenderCopyF(sdl, c.tex, &c.src, &c.dst);
-        }
-    }
+    void drawBare() { sdltrace::replay(bare); }
 };
 
 Scene& scene() {
@@ -208,7 +190,7 @@ std::map<std::string, double> g_nsPerFrame;
 void BM_DisplayTree(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
-        s.stage->render(*s.renderer);
+        s.drawTree();
         benchmark::ClobberMemory();
     }
 }
@@ -255,176 +237,6 @@ void compare(const char* name, const std::function<void()>& tree, const std::fun
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
 }
-
-// Forwards to the SDL renderer and records what lands on the output, so that a bare loop can draw
-// the same copies.
-class CapturingRenderer : public Renderer {
-public:
-    struct Op {
-        enum class Kind { Clear, Copy, Fill, Clip } kind = Kind::Clear;
-        std::uint64_t texture = 0;
-        SDL_Rect src{};
-        SDL_FRect dst{};
-        Color color;
-        Uint8 alpha = 255;
-        bool smoothing = false;
-        bool clipped = false;
-        SDL_Rect clip{};
-    };
-
-    explicit CapturingRenderer(SdlRenderer& inner) : m_inner(inner) {}
-    ~CapturingRenderer() override {
-        for (auto& [id, s] : m_pixels)
-            SDL_FreeSurface(s);
-    }
-    int outputWidth() const override { return m_inner.outputWidth(); }
-    int outputHeight() const override { return m_inner.outputHeight(); }
-    void clear(Color c) override {
-        if (m_depth == 0) {
-            Op op;
-            op.kind = Op::Kind::Clear;
-            op.color = c;
-            ops.push_back(op);
-        }
-        m_inner.clear(c);
-    }
-    void drawTexture(const Texture& t, const Rect& src, const Rect& dst, const Matrix& m, float alpha,
-                     bool smoothing) override {
-        m_inner.drawTexture(t, src, dst, m, alpha, smoothing);
-        if (m_depth != 0 || alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
-        if (!m.isAxisAligned() || !t.surface()) {
-            ++skipped;
-            return;
-        }
-        if (!m_pixels.count(t.id())) m_pixels[t.id()] = SDL_DuplicateSurface(t.surface());
-        const Rect out = m.mapRect(dst);
-        Op op;
-        op.kind = Op::Kind::Copy;
-        op.texture = t.id();
-        op.src = {int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
-                  int(std::lround(src.height))};
-        op.dst = {out.x, out.y, out.width, out.height};
-        op.alpha = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
-        op.smoothing = smoothing;
-        ops.push_back(op);
-    }
-    void fillRect(const Rect& rect, const Matrix& m, Color color, float alpha) override {
-        m_inner.fillRect(rect, m, color, alpha);
-        if (m_depth != 0) return;
-        if (!m.isAxisAligned()) {
-            ++skipped;
-            return;
-        }
-        const Rect out = m.mapRect(rect);
-        Op op;
-        op.kind = Op::Kind::Fill;
-        op.dst = {out.x, out.y, out.width, out.height};
-        op.color = color;
-        op.alpha = Uint8(std::clamp(alpha * float(color.a) / 255.f, 0.f, 1.f) * 255.f + 0.5f);
-        ops.push_back(op);
-    }
-    void drawLine(Point from, Point to, const Matrix& m, float thickness, Color color, float alpha) override {
-        m_inner.drawLine(from, to, m, thickness, color, alpha);
-        if (m_depth == 0) ++skipped;
-    }
-    void pushClip(const Rect& r) override {
-        m_inner.pushClip(r);
-        m_clips.push_back(m_clips.empty() ? r : m_clips.back().intersected(r));
-        recordClip();
-    }
-    void popClip() override {
-        m_inner.popClip();
-        if (!m_clips.empty()) m_clips.pop_back();
-        recordClip();
-    }
-    std::shared_ptr<Texture> createRenderTarget(int w, int h) override {
-        return m_inner.createRenderTarget(w, h);
-    }
-    void pushRenderTarget(const std::shared_ptr<Texture>& t) override {
-        ++m_depth;
-        m_inner.pushRenderTarget(t);
-    }
-    void popRenderTarget() override {
-        --m_depth;
-        m_inner.popRenderTarget();
-    }
-    SDL_Surface* drawToPixels(int w, int h, const std::function<void(Renderer&)>& draw) override {
-        return m_inner.drawToPixels(w, h, draw); // off the output: nothing to replay
-    }
-
-    std::vector<Op> ops;
-    int skipped = 0;
-    const std::map<std::uint64_t, SDL_Surface*>& pixels() const { return m_pixels; }
-
-private:
-    void recordClip() {
-        if (m_depth != 0) return;
-        Op op;
-        op.kind = Op::Kind::Clip;
-        op.clipped = !m_clips.empty();
-        if (op.clipped) {
-            const Rect& c = m_clips.back();
-            const int l = int(std::floor(c.x)), t = int(std::floor(c.y));
-            op.clip = {l, t, std::max(0, int(std::ceil(c.right())) - l),
-                       std::max(0, int(std::ceil(c.bottom())) - t)};
-        }
-        ops.push_back(op);
-    }
-    SdlRenderer& m_inner;
-    int m_depth = 0;
-    std::vector<Rect> m_clips;
-    std::map<std::uint64_t, SDL_Surface*> m_pixels;
-};
-
-// The recorded copies drawn by plain SDL calls on the same SDL renderer, every texture blended.
-class BareReplay {
-public:
-    BareReplay(SDL_Renderer* sdl, const CapturingRenderer& capture) : m_sdl(sdl), m_ops(capture.ops) {
-        for (const auto& [id, s] : capture.pixels()) {
-            SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            m_textures[id] = t;
-        }
-    }
-    ~BareReplay() {
-        for (auto& [id, t] : m_textures)
-            SDL_DestroyTexture(t);
-    }
-    void draw() {
-        SDL_SetRenderTarget(m_sdl, nullptr);
-        for (const auto& op : m_ops) {
-            switch (op.kind) {
-            case CapturingRenderer::Op::Kind::Clear:
-                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(m_sdl, op.color.r, op.color.g, op.color.b, op.color.a);
-                SDL_RenderClear(m_sdl);
-                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
-                break;
-            case CapturingRenderer::Op::Kind::Copy: {
-                SDL_Texture* t = m_textures[op.texture];
-                SDL_SetTextureAlphaMod(t, op.alpha);
-                SDL_SetTextureScaleMode(t, op.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-                SDL_RenderCopyF(m_sdl, t, &op.src, &op.dst);
-                break;
-            }
-            case CapturingRenderer::Op::Kind::Fill:
-                SDL_SetRenderDrawColor(m_sdl, op.color.r, op.color.g, op.color.b, op.alpha);
-                SDL_RenderFillRectF(m_sdl, &op.dst);
-                break;
-            case CapturingRenderer::Op::Kind::Clip:
-                SDL_RenderSetClipRect(m_sdl, op.clipped ? &op.clip : nullptr);
-                break;
-            }
-        }
-        SDL_RenderSetClipRect(m_sdl, nullptr);
-        SDL_RenderFlush(m_sdl);
-    }
-
-private:
-    SDL_Renderer* m_sdl;
-    std::vector<CapturingRenderer::Op> m_ops;
-    std::map<std::uint64_t, SDL_Texture*> m_textures;
-};
 
 // The whole game headless on the manual clock, showing level 1's play screen with the intro closed.
 struct PlayScreen {
@@ -512,13 +324,12 @@ struct PlayScreen {
 
 void comparePlayScreen(PlayScreen& play, const char* name, int width, int height) {
     play.useOutput(width, height);
-    CapturingRenderer capture(*play.renderer);
-    play.game->stage()->render(capture);
-    BareReplay bare(play.sdl, capture);
-    if (capture.skipped > 0)
-        std::printf("(%d draws of %s not replayable by the bare loop)\n", capture.skipped, name);
+    play.frame(); // uploads and pre-stretched copies are made once, as in the game
+    const auto bare = recordFrame([&] { play.frame(); }, name);
+    checkReplay(
+        name, play.surface, [&] { play.frame(); }, [&] { sdltrace::replay(bare); });
     compare(
-        name, [&] { play.frame(); }, [&] { bare.draw(); });
+        name, [&] { play.frame(); }, [&] { sdltrace::replay(bare); });
 }
 
 // The zoom lens: a 1024 x 600 picture under an ellipse mask, moved every frame, so the masked
@@ -581,12 +392,16 @@ int main(int argc, char** argv) {
     if (tree != g_nsPerFrame.end() && bare != g_nsPerFrame.end() && bare->second > 0)
         std::printf("display tree / bare SDL = %.3f (aim: at most 1.3)\n", tree->second / bare->second);
 
-    std::printf("\ninterleaved, 15 repetitions:\n");
+    std::printf(
+        "\ninterleaved, 15 repetitions; the bare side makes the SDL calls the tree's renderer made for "
+        "the same frame (recorded once: the same textures, blend modes, alpha and scale modes, "
+        "pre-stretched copies, clip rectangles), replayed with nothing around them:\n");
     Scene& synthetic = scene();
-    compare(
-        "synthetic scene 1024 x 600", [&] { synthetic.stage->render(*synthetic.renderer); },
+    checkReplay(
+        "the synthetic scene", synthetic.target, [&] { synthetic.drawTree(); },
         [&] { synthetic.drawBare(); });
-    compareLens();
+    compare(
+        "synthetic scene 1024 x 600", [&] { synthetic.drawTree(); }, [&] { synthetic.drawBare(); });
     const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
     const auto dir = assets ? std::filesystem::path(assets)
                             : std::filesystem::absolute(argv[0]).parent_path().parent_path() / "assets";
@@ -600,6 +415,10 @@ int main(int argc, char** argv) {
             comparePlayScreen(play, "play screen on 2048 x 1536", 2048, 1536);
         }
     }
+    std::printf(
+        "\nthe zoom lens remade in CPU pixels every frame, against drawing it into a render target and "
+        "reading that back:\n");
+    compareLens();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,28 +1,32 @@
-// What a player waits for, timed on the whole game: from the release of level 1's tile to the first
-// drawn play-screen frame (and to the first frame of the ready level), in-process on the software
-// renderer; from exec to the first drawn main menu, against a bare SDL program that makes the same
-// window and renderer and draws three pictures; and the CPU time of ten idle seconds on the main menu.
+// What a player waits for, timed on the whole game, each measurement in a process of its own:
+// - from exec to the first present, and to the present of the fully drawn main menu (all its pictures
+//   and the first frame of its logo clip), against a bare SDL program that makes the same SDL calls for
+//   that frame: the same window and renderer, the same picture files decoded into the same textures
+//   (pre-stretched where the game pre-stretches them), the game's own calls of that frame replayed,
+//   and one present. Game and bare runs interleave, so that a busy moment weighs on both alike;
+// - level entry in the game's own loop (turns paced at 60 Hz, a present for each drawn frame): from
+//   the release of level 1's tile to the first presented play-screen frame and to the first presented
+//   frame of the ready level;
+// - the CPU time of ten idle seconds on the main menu.
+// With DISPLAY set the windows are real (X11), timed with the software renderer and with the
+// accelerated default; otherwise SDL's dummy driver with the software renderer.
 
 #include "Lumenfind.h"
+#include "SdlTrace.h"
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/components/LevelThumbnailRenderer.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
-#include "kivora/lumenfind/resources/LMFGlobals.h"
-#include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
-#include "platform/display/ThreadedPictureLoader.h"
-#include "platform/files/Files.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
-#include "platform/render/SdlRenderer.h"
-#include "platform/store/LocalStore.h"
-#include "platform/timing/Clock.h"
+#include "platform/runtime/Application.h"
 #include "platform/ui/ViewNavigator.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,12 +37,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 using namespace kivora::lumenfind;
 using Ms = std::chrono::duration<double, std::milli>;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -57,6 +67,367 @@ void printSpread(const char* what, const std::vector<double>& v, const char* uni
                 median(v), *std::max_element(v.begin(), v.end()), unit);
 }
 
+std::int64_t monotonicNs(SteadyClock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// ------------------------------------------------------------------ child processes
+
+struct ChildRun {
+    double wallMs = 0;
+    double cpuS = 0;
+    long maxRssKb = 0;
+    int status = -1;
+    std::vector<double> presentsMs; // each present, in ms after the fork (with the probe)
+};
+
+// Runs args[0] with the environment changed by `env` (an empty value removes the name); with the
+// probe preloaded, the child's presents are timed.
+// What the children write to their error stream goes here, not between the figures.
+std::filesystem::path g_childLog;
+
+ChildRun runChild(const std::vector<std::string>& args, std::map<std::string, std::string> env, bool probe) {
+    int pipeFds[2] = {-1, -1};
+    if (probe) {
+        if (pipe(pipeFds) != 0) return {};
+        fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+        env["LUMENFIND_BENCH_PRESENT_FD"] = std::to_string(pipeFds[1]);
+        const char* preload = std::getenv("LD_PRELOAD");
+        env["LD_PRELOAD"] =
+            std::string(LF_PRESENT_PROBE) + (preload && *preload ? std::string(":") + preload : "");
+    }
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!env.count(entry.substr(0, entry.find('=')))) envText.push_back(entry);
+    }
+    for (const auto& [name, value] : env)
+        if (!value.empty()) envText.push_back(name + "=" + value);
+    std::vector<char*> argv, envp;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : envText)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    std::fflush(stdout);
+    const auto start = SteadyClock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (probe) close(pipeFds[0]);
+        if (!g_childLog.empty()) {
+            const int log = open(g_childLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (log >= 0) dup2(log, STDERR_FILENO);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        std::perror("execve");
+        _exit(127);
+    }
+    ChildRun run;
+    if (probe) close(pipeFds[1]);
+    int status = 0;
+    rusage usage{};
+    const bool waited = pid > 0 && wait4(pid, &status, 0, &usage) == pid;
+    const auto end = SteadyClock::now();
+    if (probe) {
+        std::int64_t ns = 0;
+        while (read(pipeFds[0], &ns, sizeof ns) == sizeof ns)
+            run.presentsMs.push_back(double(ns - monotonicNs(start)) / 1e6);
+        close(pipeFds[0]);
+    }
+    if (!waited) return run;
+    run.wallMs = Ms(end - start).count();
+    run.cpuS = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.maxRssKb = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// ------------------------------------------------------------------ the fully drawn main menu, traced
+
+// The script the bare program follows: the textures the game had made on its window's renderer when
+// it presented the fully drawn main menu (from which picture file, stretched to which size) and the
+// SDL calls of that frame.
+struct Script {
+    std::string renderer;
+    struct Texture {
+        std::string id, kind, file; // kind: picture (file decoded), pixels (a BMP copy), target
+        int a = 0, b = 0, c = 0, d = 0;
+    };
+    std::vector<Texture> textures;
+    std::vector<sdltrace::Call> calls;
+};
+
+std::string textureId(const void* t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%p", t);
+    return buf;
+}
+
+// The recorded texture's address stands for it in the script; the bare program maps it to its own.
+SDL_Texture* parseId(const std::string& id) {
+    return reinterpret_cast<SDL_Texture*>(std::uintptr_t(std::strtoull(id.c_str(), nullptr, 16)));
+}
+
+void writeCall(std::ostream& out, const sdltrace::Call& c) {
+    out << "call " << int(c.kind) << ' ' << (c.texture ? textureId(c.texture) : "0");
+    for (int v : c.value)
+        out << ' ' << v;
+    out << ' ' << c.hasRect << ' ' << c.rect.x << ' ' << c.rect.y << ' ' << c.rect.w << ' ' << c.rect.h;
+    out << ' ' << c.hasFRect << ' ' << c.frect.x << ' ' << c.frect.y << ' ' << c.frect.w << ' ' << c.frect.h;
+    out << ' ' << c.vertices.size() << ' ' << c.indices.size();
+    for (const auto& v : c.vertices)
+        out << ' ' << v.position.x << ' ' << v.position.y << ' ' << int(v.color.r) << ' ' << int(v.color.g)
+            << ' ' << int(v.color.b) << ' ' << int(v.color.a) << ' ' << v.tex_coord.x << ' ' << v.tex_coord.y;
+    for (int i : c.indices)
+        out << ' ' << i;
+    out << '\n';
+}
+
+bool readScript(const std::string& path, Script& script) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "renderer") {
+            words >> script.renderer;
+        } else if (word == "picture" || word == "pixels" || word == "target") {
+            Script::Texture t;
+            t.kind = word;
+            words >> t.id;
+            if (word == "target") words >> t.a >> t.b >> t.c >> t.d;
+            if (word == "picture") words >> t.a >> t.b;
+            words >> std::ws;
+            std::getline(words, t.file);
+            script.textures.push_back(t);
+        } else if (word == "call") {
+            sdltrace::Call c;
+            int kind = 0;
+            std::string texture;
+            std::size_t vertices = 0, indices = 0;
+            words >> kind >> texture;
+            c.kind = sdltrace::Call::Kind(kind);
+            if (texture != "0") c.texture = parseId(texture);
+            for (int& v : c.value)
+                words >> v;
+            words >> c.hasRect >> c.rect.x >> c.rect.y >> c.rect.w >> c.rect.h;
+            words >> c.hasFRect >> c.frect.x >> c.frect.y >> c.frect.w >> c.frect.h;
+            words >> vertices >> indices;
+            c.vertices.resize(vertices);
+            for (auto& v : c.vertices) {
+                int r = 0, g = 0, b = 0, a = 0;
+                words >> v.position.x >> v.position.y >> r >> g >> b >> a >> v.tex_coord.x >> v.tex_coord.y;
+                v.color = SDL_Color{Uint8(r), Uint8(g), Uint8(b), Uint8(a)};
+            }
+            c.indices.resize(indices);
+            for (int& i : c.indices)
+                words >> i;
+            if (!words) return false;
+            script.calls.push_back(std::move(c));
+        }
+    }
+    return !script.renderer.empty();
+}
+
+// In a process of its own: the game runs until its main menu is fully drawn, its SDL calls recorded;
+// the script of that last frame goes to `path`.
+int traceFirstFrame(const std::string& path) {
+    sdltrace::start();
+    std::string rendererName = "?";
+    int code = 0;
+    {
+        auto game = Lumenfind::create(Lumenfind::Options{false, true, 0});
+        auto& hooks = game->application()->hooks();
+        hooks.render = [render = hooks.render, &rendererName](SDL_Renderer* r) {
+            SDL_RendererInfo info;
+            if (SDL_GetRendererInfo(r, &info) == 0) rendererName = info.name;
+            render(r);
+        };
+        code = game->run();
+    }
+    const sdltrace::Frame frame = sdltrace::lastFrame();
+    if (code != 0 || frame.calls.empty()) {
+        std::printf("the traced game run failed (%d)\n", code);
+        return 1;
+    }
+    std::vector<std::pair<SDL_Texture*, sdltrace::TextureInfo>> textures(frame.textures.begin(),
+                                                                         frame.textures.end());
+    std::sort(textures.begin(), textures.end(),
+              [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    std::ofstream out(path);
+    out.precision(9);
+    out << "renderer " << rendererName << '\n';
+    std::map<std::string, int> files;
+    int stretched = 0, pixels = 0, targets = 0;
+    for (const auto& [t, info] : textures) {
+        switch (info.kind) {
+        case sdltrace::TextureInfo::Kind::Picture:
+            out << "picture " << textureId(t) << ' ' << info.origin.stretchW << ' ' << info.origin.stretchH
+                << ' ' << info.origin.file << '\n';
+            ++files[info.origin.file];
+            if (info.origin.stretchW > 0) ++stretched;
+            break;
+        case sdltrace::TextureInfo::Kind::Pixels: {
+            const std::string bmp = path + "." + std::to_string(pixels++) + ".bmp";
+            if (!info.pixels || SDL_SaveBMP(info.pixels.get(), bmp.c_str()) != 0) {
+                std::printf("a generated picture could not be kept: %s\n", SDL_GetError());
+                return 1;
+            }
+            out << "pixels " << textureId(t) << ' ' << bmp << '\n';
+            break;
+        }
+        case sdltrace::TextureInfo::Kind::Target:
+            out << "target " << textureId(t) << ' ' << info.format << ' ' << info.access << ' ' << info.w
+                << ' ' << info.h << '\n';
+            ++targets;
+            break;
+        }
+    }
+    int updates = 0;
+    for (const auto& c : frame.calls) {
+        if (c.kind == sdltrace::Call::Kind::Update) {
+            ++updates;
+            continue;
+        }
+        writeCall(out, c);
+    }
+    std::printf("bare side: the game's window and renderer (%s); %zu picture files decoded in turn into %zu "
+                "textures, %d of them pre-stretched as the game keeps them",
+                rendererName.c_str(), files.size(), textures.size(), stretched);
+    if (pixels > 0) std::printf(", %d pictures the game makes itself read from raw copies", pixels);
+    if (targets > 0) std::printf(", %d render targets", targets);
+    std::printf("; then the game's %zu SDL calls of the fully drawn frame (present %d) replayed, one present",
+                frame.calls.size() - std::size_t(updates), frame.presents);
+    if (frame.elsewhere + updates > 0)
+        std::printf(" (%d calls on other renderers, %d texture updates left out)", frame.elsewhere, updates);
+    std::printf("\n");
+    return out ? 0 : 1;
+}
+
+// The bare program: what the script says, nothing else.
+int bareFirstFrame(const std::string& path) {
+    Script script;
+    if (!readScript(path, script)) return 3;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (const char* r = SDL_GetHint(SDL_HINT_RENDER_DRIVER); r && std::string(r) == "software")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Lumenfind::WIDTH,
+                         Lumenfind::HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    if (!r) return 1;
+    SDL_RenderSetLogicalSize(r, Lumenfind::WIDTH, Lumenfind::HEIGHT);
+
+    std::map<SDL_Texture*, SDL_Texture*> textures;
+    std::map<std::string, SDL_Surface*> decoded; // each file once, as the game decodes it once
+    const auto made = [&](const Script::Texture& t, SDL_Texture* texture) {
+        if (!texture) return false;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        textures[parseId(t.id)] = texture;
+        return true;
+    };
+    for (const auto& t : script.textures) {
+        if (t.kind == "target") {
+            if (!made(t, SDL_CreateTexture(r, Uint32(t.a), t.b, t.c, t.d))) return 2;
+        } else if (t.kind == "pixels") {
+            SDL_Surface* s = SDL_LoadBMP(t.file.c_str());
+            if (!s || !made(t, SDL_CreateTextureFromSurface(r, s))) return 2;
+            SDL_FreeSurface(s);
+        } else {
+            SDL_Surface*& s = decoded[t.file];
+            if (!s) {
+                s = IMG_Load(t.file.c_str());
+                if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(s);
+                    s = argb;
+                }
+                if (!s) return 2;
+            }
+            if (t.a > 0) {
+                SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, t.a, t.b, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_SoftStretchLinear(s, nullptr, out, nullptr);
+                const bool ok = made(t, SDL_CreateTextureFromSurface(r, out));
+                SDL_FreeSurface(out);
+                if (!ok) return 2;
+            } else if (!made(t, SDL_CreateTextureFromSurface(r, s))) {
+                return 2;
+            }
+        }
+    }
+    for (auto& [file, s] : decoded)
+        SDL_FreeSurface(s);
+    const int missing = sdltrace::replay(script.calls, r, &textures);
+    SDL_RenderPresent(r);
+    for (auto& [id, t] : textures)
+        SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return missing == 0 ? 0 : 4;
+}
+
+// The game program timed ("--game=PATH" names another build of it, say an older one to compare).
+std::string g_game;
+
+void startUp(const std::map<std::string, std::string>& env, const std::filesystem::path& work, int rounds) {
+    const std::string& game = g_game;
+    const std::string self = (g_exeDir / "bench_startup").string();
+    const std::string script = (work / "first-frame.script").string();
+    const ChildRun trace = runChild({self, "--trace-first-frame=" + script}, env, false);
+    if (trace.status != 0) {
+        std::printf("no trace of the first frame (%d; see %s)\n", trace.status, g_childLog.c_str());
+        return;
+    }
+    std::vector<double> firstMs, drawnMs, bareMs, shareFirst, shareDrawn, exitMs, rssMb;
+    for (int i = 0; i < rounds; ++i) {
+        const ChildRun g = runChild({game, "--quit-after-first-frame"}, env, true);
+        const ChildRun b = runChild({self, "--bare-first-frame=" + script}, env, true);
+        if (g.status != 0 || b.status != 0 || g.presentsMs.empty() || b.presentsMs.size() != 1) {
+            std::printf("a start-up run failed (game %d with %zu presents, bare %d with %zu; see %s)\n",
+                        g.status, g.presentsMs.size(), b.status, b.presentsMs.size(), g_childLog.c_str());
+            return;
+        }
+        firstMs.push_back(g.presentsMs.front());
+        drawnMs.push_back(g.presentsMs.back());
+        bareMs.push_back(b.presentsMs.front());
+        shareFirst.push_back(firstMs.back() - bareMs.back());
+        shareDrawn.push_back(drawnMs.back() - bareMs.back());
+        exitMs.push_back(g.wallMs);
+        rssMb.push_back(double(g.maxRssKb) / 1024);
+    }
+    printSpread("exec -> first present (game)", firstMs, "ms");
+    printSpread("exec -> fully drawn main menu presented (game)", drawnMs, "ms");
+    printSpread("exec -> the same frame presented (bare SDL)", bareMs, "ms");
+    printSpread("game - bare, same round: first present", shareFirst, "ms");
+    printSpread("game - bare, same round: fully drawn main menu", shareDrawn, "ms");
+    printSpread("exec -> exit after that frame (game)", exitMs, "ms");
+    printSpread("peak RSS up to then (game)", rssMb, "MB");
+    std::printf("fully drawn / bare (medians) = %.2f\n",
+                median(bareMs) > 0 ? median(drawnMs) / median(bareMs) : 0);
+}
+
+void idleCpu(const std::map<std::string, std::string>& env, int idleSeconds) {
+    const std::string& game = g_game;
+    const ChildRun idle = runChild({game, "--quit-after-seconds=" + std::to_string(idleSeconds)}, env, false);
+    const ChildRun start = runChild({game, "--quit-after-first-frame"}, env, false);
+    if (idle.status != 0 || start.status != 0) {
+        std::printf("the idle run failed (%d)\n", idle.status);
+        return;
+    }
+    std::printf("main menu for %d s: CPU %.3f s (start-up alone %.3f s, so idle %.3f s), peak RSS %.1f MB\n",
+                idleSeconds, idle.cpuS, start.cpuS, idle.cpuS - start.cpuS, double(idle.maxRssKb) / 1024);
+}
+
+// ------------------------------------------------------------------ level entry in the game's own loop
+
 std::shared_ptr<LevelThumbnailRenderer> findTile(const std::shared_ptr<platform::DisplayObject>& o, int id) {
     if (!o || !o->visible()) return nullptr;
     if (auto tile = std::dynamic_pointer_cast<LevelThumbnailRenderer>(o))
@@ -67,220 +438,146 @@ std::shared_ptr<LevelThumbnailRenderer> findTile(const std::shared_ptr<platform:
     return nullptr;
 }
 
-// The whole game in this process, drawn by the software renderer into a 1024 x 600 picture; each
-// turn moves the clock on by the real time it took and draws only when the tree changed, as the
-// game's own loop does.
-struct Game {
-    std::shared_ptr<platform::Clock> clock = std::make_shared<platform::Clock>();
-    std::shared_ptr<Lumenfind> game;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::shared_ptr<platform::SdlRenderer> renderer;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+// Drives the running game from its end-of-turn hook: a while on the main menu, then the level select,
+// a press and release on level 1's tile (as SDL mouse events, taken by the next turn), and the wait
+// for the level; again from the level select, `rounds` times.
+class LevelEntry {
+public:
+    LevelEntry(Lumenfind& game, int rounds) : m_game(game), m_rounds(rounds) {}
 
-    Game() {
-        platform::Clock::setCurrent(clock);
-        platform::PictureLoader::setCurrent(std::make_shared<platform::ThreadedPictureLoader>());
-        surface = SDL_CreateRGBSurfaceWithFormat(0, Lumenfind::WIDTH, Lumenfind::HEIGHT, 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_shared<platform::SdlRenderer>(sdl);
-        game = Lumenfind::create(Lumenfind::Options{true});
-        game->stage()->setRenderer(renderer);
-        game->begin();
-        turns(30);
-    }
-    ~Game() {
-        game.reset();
-        platform::DisplayObject::releaseRemovedObjects();
-        platform::PictureLoader::setCurrent(nullptr);
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-        platform::LocalStore::closeAll();
-        platform::Clock::setCurrent(nullptr);
-    }
-    // One loop turn; answers whether it drew.
-    bool turn() {
-        const auto now = std::chrono::steady_clock::now();
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-        last = now;
-        game->turn(std::clamp<std::int64_t>(elapsed, 1, 1000));
-        if (!game->stage()->changedSinceRender()) return false;
-        game->stage()->render(*renderer);
-        SDL_RenderFlush(sdl);
-        return true;
-    }
-    void turns(int n) {
-        for (int i = 0; i < n; ++i) {
-            turn();
-            SDL_Delay(2);
+    void afterTurn(bool presented) {
+        const auto now = SteadyClock::now();
+        const double inPhase = Ms(now - m_phaseStart).count();
+        switch (m_phase) {
+        case Phase::Menu:
+            if (presented && inPhase >= 2000) ++m_menuFrames;
+            if (inPhase >= 4000) toSelect(now);
+            break;
+        case Phase::Select:
+            if (m_round == 0 && presented && inPhase >= 1000) ++m_selectFrames;
+            if (inPhase >= (m_round == 0 ? 3000 : 1000)) press(now);
+            break;
+        case Phase::Press:
+            if (++m_pressTurns == 3) {
+                mouse(SDL_MOUSEBUTTONUP);
+                m_released = m_lastPresent = SteadyClock::now();
+                m_first = -1;
+                m_longest = 0;
+                m_phase = Phase::Entering;
+                m_phaseStart = m_released;
+            }
+            break;
+        case Phase::Entering:
+            entering(now, presented, inPhase);
+            break;
+        case Phase::Done:
+            break;
         }
     }
-    std::shared_ptr<ILevel> level() const { return game->gameData->currentLevel(); }
-};
 
-// Frames drawn in ten seconds of clock time on a screen left alone.
-int framesDrawnIdle(Game& g) {
-    int drawn = 0;
-    for (int i = 0; i < 300; ++i) {
-        g.game->turn(34);
-        if (!g.game->stage()->changedSinceRender()) continue;
-        g.game->stage()->render(*g.renderer);
-        ++drawn;
+    void report() const {
+        std::printf("frames presented in 2 s left alone: main menu %d, level select %d\n", m_menuFrames,
+                    m_selectFrames);
+        printSpread("tile release -> first presented play-screen frame", m_firstMs, "ms");
+        printSpread("tile release -> first presented frame of the ready level", m_readyMs, "ms");
+        printSpread("longest wait between two presents meanwhile", m_gapMs, "ms");
     }
-    return drawn;
-}
+    bool complete() const { return int(m_readyMs.size()) == m_rounds; }
 
-// Tile release to the first drawn play screen and to the first drawn frame of the ready level.
-void levelEntry(int rounds) {
-    Game g;
-    std::printf("frames drawn in 10 s left alone: main menu %d", framesDrawnIdle(g));
-    std::vector<double> firstFrame, readyFrame, longestTurn;
-    for (int round = 0; round < rounds; ++round) {
+private:
+    enum class Phase { Menu, Select, Press, Entering, Done };
+
+    void toSelect(SteadyClock::time_point now) {
         ViewData select;
         select.mode = 0;
         ViewEvent e(ViewEvent::LEVEL_SELECT_VIEW, select);
-        g.game->context()->bus()->dispatch(e);
-        g.turns(60);
-        if (round == 0) std::printf(", level select %d (of 300 turns)\n", framesDrawnIdle(g));
-        auto tile = findTile(g.game->stage(), 1);
+        m_game.context()->bus()->dispatch(e);
+        m_phase = Phase::Select;
+        m_phaseStart = now;
+    }
+
+    void press(SteadyClock::time_point now) {
+        auto tile = findTile(m_game.stage(), 1);
         if (!tile) {
             std::printf("no tile of level 1 on the level select\n");
+            finish();
             return;
         }
         const auto box = tile->getBounds(nullptr);
-        const platform::Point p{box.x + box.width / 2, box.y + box.height / 2};
-        g.game->stage()->pointerDown(p);
-        g.turns(3);
-        g.last = std::chrono::steady_clock::now();
-        const auto released = std::chrono::steady_clock::now();
-        g.game->stage()->pointerUp(p);
-        double first = -1, ready = -1, longest = 0;
-        for (int guard = 0; guard < 5000 && ready < 0; ++guard) {
-            const auto before = std::chrono::steady_clock::now();
-            const bool drew = g.turn();
-            const auto after = std::chrono::steady_clock::now();
-            longest = std::max(longest, Ms(after - before).count());
-            if (!drew) {
-                SDL_Delay(1);
-                continue;
-            }
-            const bool playing = g.game->navigator()->activeViewClass() == "GameView";
-            if (playing && first < 0) first = Ms(after - released).count();
-            if (playing && g.level() && g.level()->active()) ready = Ms(after - released).count();
-        }
-        if (ready < 0) {
+        m_tap = {box.x + box.width / 2, box.y + box.height / 2};
+        mouse(SDL_MOUSEBUTTONDOWN);
+        m_pressTurns = 0;
+        m_phase = Phase::Press;
+        m_phaseStart = now;
+    }
+
+    void entering(SteadyClock::time_point now, bool presented, double inPhase) {
+        if (inPhase > 10000) {
             std::printf("level 1 never became ready\n");
+            finish();
             return;
         }
-        firstFrame.push_back(first);
-        readyFrame.push_back(ready);
-        longestTurn.push_back(longest);
+        if (!presented) return;
+        m_longest = std::max(m_longest, Ms(now - m_lastPresent).count());
+        m_lastPresent = now;
+        if (m_game.navigator()->activeViewClass() != "GameView") return;
+        const double since = Ms(now - m_released).count();
+        if (m_first < 0) m_first = since;
+        auto level = m_game.gameData->currentLevel();
+        if (!level || !level->active()) return;
+        m_firstMs.push_back(m_first);
+        m_readyMs.push_back(since);
+        m_gapMs.push_back(m_longest);
+        if (++m_round == m_rounds)
+            finish();
+        else
+            toSelect(now);
     }
-    printSpread("tile release -> first drawn play-screen frame", firstFrame, "ms");
-    printSpread("tile release -> first drawn frame of the ready level", readyFrame, "ms");
-    printSpread("longest single turn meanwhile", longestTurn, "ms");
-}
 
-struct ChildRun {
-    double wallMs = 0;
-    double cpuS = 0;
-    long maxRssKb = 0;
-    int status = -1;
+    // A left-button event at the tap, in window coordinates, as the system would deliver it.
+    void mouse(Uint32 type) {
+        auto& app = *m_game.application();
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(app.window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        SDL_RenderLogicalToWindow(app.renderer(), m_tap.x, m_tap.y, &e.button.x, &e.button.y);
+        SDL_PushEvent(&e);
+    }
+
+    void finish() {
+        m_phase = Phase::Done;
+        m_game.application()->quit();
+    }
+
+    Lumenfind& m_game;
+    const int m_rounds;
+    Phase m_phase = Phase::Menu;
+    SteadyClock::time_point m_phaseStart = SteadyClock::now(), m_released, m_lastPresent;
+    int m_round = 0, m_pressTurns = 0, m_menuFrames = 0, m_selectFrames = 0;
+    platform::Point m_tap;
+    double m_first = -1, m_longest = 0;
+    std::vector<double> m_firstMs, m_readyMs, m_gapMs;
 };
 
-ChildRun runChild(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[0], argv.data());
-        std::perror("execv");
-        _exit(127);
-    }
-    ChildRun run;
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
-    run.wallMs = Ms(std::chrono::steady_clock::now() - start).count();
-    run.cpuS = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.maxRssKb = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// The bare program: the game's window and renderer, three pictures drawn, one present.
-int bareFirstFrame() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (const char* r = SDL_GetHint(SDL_HINT_RENDER_DRIVER); r && std::string(r) == "software")
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) return 1;
-    SDL_Window* window =
-        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Lumenfind::WIDTH,
-                         Lumenfind::HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, 0);
-    SDL_RenderSetLogicalSize(r, Lumenfind::WIDTH, Lumenfind::HEIGHT);
-    SDL_RenderClear(r);
-    const char* pictures[] = {"levels/level_1/background.jpg", "levels/level_2/background.jpg",
-                              "levels/level_3/background.jpg"};
-    int drawn = 0;
-    for (const char* name : pictures) {
-        SDL_Surface* s = IMG_Load((g_assets / name).string().c_str());
-        if (!s) continue;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-        SDL_FRect dst{float(drawn * 40), float(drawn * 30), 600, 450};
-        SDL_RenderCopyF(r, t, nullptr, &dst);
-        SDL_FreeSurface(s);
-        ++drawn;
-    }
-    SDL_RenderPresent(r);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return drawn == 3 ? 0 : 2;
-}
-
-void startUpAndIdle(int rounds, int idleSeconds) {
-    const std::string game = (g_exeDir.parent_path() / "lumenfind").string();
-    const std::string self = (g_exeDir / "bench_startup").string();
-    if (!std::filesystem::exists(game)) {
-        std::printf("no game at %s\n", game.c_str());
-        return;
-    }
-    // Interleaved, so that a busy moment of the machine weighs on both alike.
-    std::vector<double> gameMs, bareMs, shareMs, rssMb;
-    for (int i = 0; i < rounds; ++i) {
-        const ChildRun g = runChild({game, "--quit-after-first-frame"});
-        const ChildRun b = runChild({self, "--bare-first-frame"});
-        if (g.status != 0 || b.status != 0) {
-            std::printf("a start-up run failed (game %d, bare %d)\n", g.status, b.status);
-            return;
-        }
-        gameMs.push_back(g.wallMs);
-        bareMs.push_back(b.wallMs);
-        shareMs.push_back(g.wallMs - b.wallMs);
-        rssMb.push_back(double(g.maxRssKb) / 1024);
-    }
-    printSpread("exec -> first drawn main menu (game)", gameMs, "ms");
-    printSpread("exec -> three pictures presented (bare SDL)", bareMs, "ms");
-    printSpread("game's own share (game - bare, same round)", shareMs, "ms");
-    printSpread("peak RSS up to the first main-menu frame", rssMb, "MB");
-
-    if (idleSeconds <= 0) return;
-    const ChildRun idle = runChild({game, "--quit-after-seconds=" + std::to_string(idleSeconds)});
-    const ChildRun start = runChild({game, "--quit-after-first-frame"});
-    if (idle.status != 0 || start.status != 0) {
-        std::printf("the idle run failed (%d)\n", idle.status);
-        return;
-    }
-    std::printf("main menu for %d s: CPU %.3f s (start-up alone %.3f s, so idle %.3f s), peak RSS %.1f MB\n",
-                idleSeconds, idle.cpuS, start.cpuS, idle.cpuS - start.cpuS, double(idle.maxRssKb) / 1024);
+int levelEntry(int rounds) {
+    auto game = Lumenfind::create(Lumenfind::Options{});
+    LevelEntry entry(*game, rounds);
+    bool drew = false;
+    auto& hooks = game->application()->hooks();
+    hooks.render = [render = hooks.render, &drew](SDL_Renderer* r) {
+        drew = true;
+        render(r);
+    };
+    hooks.endTurn = [endTurn = hooks.endTurn, &entry, &drew] {
+        endTurn();
+        entry.afterTurn(std::exchange(drew, false));
+    };
+    const int code = game->run();
+    entry.report();
+    return code == 0 && entry.complete() ? 0 : 1;
 }
 
 } // namespace
@@ -289,34 +586,69 @@ int main(int argc, char** argv) {
     g_exeDir = std::filesystem::absolute(argv[0]).parent_path();
     const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
     g_assets = assets ? std::filesystem::path(assets) : g_exeDir.parent_path() / "assets";
-    if (argc > 1 && std::strcmp(argv[1], "--bare-first-frame") == 0) return bareFirstFrame();
-    // Child games find their assets and keep their progress apart from the player's.
-    setenv("LUMENFIND_ASSETS_DIR", g_assets.string().c_str(), 0);
-    const auto data = std::filesystem::temp_directory_path() / "lumenfind-bench-startup";
-    std::filesystem::create_directories(data);
-    setenv("LUMENFIND_DATA_DIR", data.string().c_str(), 1);
-    setenv("LUMENFIND_NO_BROWSER", "1", 1);
-
-    int rounds = 9, idleSeconds = 10;
-    bool inProcess = true, children = true;
+    int rounds = 11, idleSeconds = 10;
+    bool startOnly = false, levelOnly = false;
+    std::string bare, trace;
+    bool entryChild = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--rounds=", 0) == 0) rounds = std::max(1, std::atoi(a.c_str() + 9));
         if (a.rfind("--idle-seconds=", 0) == 0) idleSeconds = std::atoi(a.c_str() + 15);
-        if (a == "--level-only") children = false;
-        if (a == "--start-only") inProcess = false;
+        if (a.rfind("--bare-first-frame=", 0) == 0) bare = a.substr(19);
+        if (a.rfind("--trace-first-frame=", 0) == 0) trace = a.substr(20);
+        if (a == "--level-entry") entryChild = true;
+        if (a.rfind("--game=", 0) == 0) g_game = std::filesystem::absolute(a.substr(7)).string();
+        if (a == "--start-only") startOnly = true;
+        if (a == "--level-only") levelOnly = true;
     }
+    if (!bare.empty()) return bareFirstFrame(bare);
+    if (g_game.empty()) g_game = (g_exeDir.parent_path() / "lumenfind").string();
     platform::Log::setMinimumLevel(platform::LogLevel::Error);
-    // The child runs first, while this process is still small (a forked child's peak RSS counts
-    // what it copied before exec).
-    if (children) startUpAndIdle(rounds, idleSeconds);
-    if (inProcess) {
-        platform::Files::setAssetsDir(g_assets);
-        platform::Files::setPrivateDir(data);
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_Init(SDL_INIT_VIDEO);
-        levelEntry(rounds);
-        SDL_Quit();
+    if (!trace.empty()) return traceFirstFrame(trace);
+    if (entryChild) return levelEntry(rounds);
+
+    // The children find their assets and keep their progress apart from the player's.
+    const auto work = std::filesystem::temp_directory_path() / "lumenfind-bench-startup";
+    std::filesystem::create_directories(work / "data");
+    g_childLog = work / "children.log";
+    std::filesystem::remove(g_childLog);
+    std::map<std::string, std::string> env{{"LUMENFIND_ASSETS_DIR", g_assets.string()},
+                                           {"LUMENFIND_DATA_DIR", (work / "data").string()},
+                                           {"LUMENFIND_NO_BROWSER", "1"}};
+    const char* display = std::getenv("DISPLAY");
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const bool real = display && *display && (!video || std::string(video) != "dummy");
+    env["SDL_VIDEODRIVER"] = video && *video ? video : real ? "x11" : "dummy";
+    if (real)
+        std::printf("display: %s on %s, real windows\n", env["SDL_VIDEODRIVER"].c_str(), display);
+    else
+        std::printf(
+            "display: SDL's dummy video driver (no DISPLAY): no window is shown, software renderer only\n");
+    std::vector<std::string> renderers;
+    if (const char* chosen = std::getenv("SDL_RENDER_DRIVER"); chosen && *chosen)
+        renderers = {chosen};
+    else if (real)
+        renderers = {"software", ""};
+    else
+        renderers = {"software"};
+    if (double load[3]; getloadavg(load, 3) == 3)
+        std::printf("load average %.1f %.1f %.1f on %ld cores\n", load[0], load[1], load[2],
+                    sysconf(_SC_NPROCESSORS_ONLN));
+
+    const std::string self = (g_exeDir / "bench_startup").string();
+    for (const auto& renderer : renderers) {
+        env["SDL_RENDER_DRIVER"] = renderer; // empty: SDL's choice, the accelerated one where there is one
+        std::printf("\n== renderer: %s\n", renderer.empty() ? "the accelerated default" : renderer.c_str());
+        if (!levelOnly) startUp(env, work, rounds);
+        if (!startOnly) {
+            std::printf("level entry in the game's own loop (60 Hz turns, a present per drawn frame):\n");
+            runChild({self, "--level-entry", "--rounds=" + std::to_string(rounds)}, env, false);
+        }
+    }
+    if (!levelOnly && idleSeconds > 0) {
+        env["SDL_RENDER_DRIVER"] = renderers.front();
+        std::printf("\n");
+        idleCpu(env, idleSeconds);
     }
     return 0;
 }

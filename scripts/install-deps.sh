@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-color-emoji
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  libcairo2-dev libfreetype-dev libjpeg-dev
+  libcairo2-dev libfreetype-dev libjpeg-dev libpng-dev
   espeak-ng xvfb xauth
 )
 

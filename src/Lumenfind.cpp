@@ -20,7 +20,9 @@
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
+#include "kivora/lumenfind/views/MainMenuView.h"
 #include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/skins/MainMenuViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
 #include "kivora/mobile/events/StageEvent.h"
@@ -216,7 +218,7 @@ void Lumenfind::wire() {
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
         m_stage->render(*m_renderer);
-        if (m_options.quitAfterFirstFrame && m_navigator->activeViewClass() == FIRST_VIEW &&
+        if (m_options.quitAfterFirstFrame && m_ticked && m_navigator->activeViewClass() == FIRST_VIEW &&
             platform::PictureLoader::current().pending() == 0)
             m_application->quit(); // this drawing is still presented
     };
@@ -265,16 +267,20 @@ void Lumenfind::attachRenderer() {
 }
 
 int Lumenfind::run() {
-    // Every screen's buttons come from one sheet: it decodes while the window is made.
-    if (auto sheet = platform::ResourceBundles::getFilePath("button_assets", "BUTTONS_PNG"))
-        platform::Texture::decodeAhead(*sheet);
+    // With a real loop, pictures decode on workers and arrive through the loop's pump. The first
+    // screen's pictures and sheets start decoding now, while the window is made and the beans built.
+    platform::PictureLoader::setCurrent(std::make_shared<platform::ThreadedPictureLoader>());
+    const auto first = MainMenuViewSkin::shownAtOnce();
+    for (const auto& sheet : first.sheets)
+        if (auto file = sheet.file()) platform::Texture::decodeAhead(*file);
+    for (const auto& picture : first.bitmaps)
+        if (auto file = picture.file()) platform::PictureLoader::current().prefetch(*file);
     if (!m_application->start()) {
+        platform::PictureLoader::setCurrent(nullptr);
         platform::Texture::dropDecodedAhead();
         return 1;
     }
     attachRenderer();
-    // With a real loop, pictures decode on workers and arrive through the loop's pump.
-    platform::PictureLoader::setCurrent(std::make_shared<platform::ThreadedPictureLoader>());
     platform::Log::info(TAG, "starting");
     return m_application->run();
 }
@@ -288,10 +294,20 @@ void Lumenfind::turn(std::int64_t elapsedMs) {
 }
 
 void Lumenfind::onInitialize() {
+    if (m_options.quitAfterFirstFrame)
+        m_firstTick = platform::Clock::current().onFrame([this] {
+            m_ticked = true;
+            m_firstTick.reset();
+        });
     // The sound device first: the sound player is injected with it and streams open on it.
     if (!m_options.headless)
-        if (auto mixer = platform::MixerAudioBackend::open())
+        if (auto mixer = platform::MixerAudioBackend::open()) {
+            // The first screen's theme is read while the beans are built and the screen is made.
+            if (auto theme = platform::ResourceBundles::getFilePath(SoundMap::SOUNDS_BUNDLE,
+                                                                    MainMenuView::THEME_SOUND))
+                mixer->loadAhead(*theme);
             m_context->registerInstance<platform::AudioBackend>(std::move(mixer));
+        }
     m_http = m_context->get<platform::HttpClient>();
     m_audio = m_context->get<platform::AudioBackend>();
     SoundMap::setBackend(m_audio);
@@ -381,6 +397,8 @@ void Lumenfind::createNotification(const std::array<NotificationTemplate, 3>& te
     // Rounding a number in [0, 2): 0 and 2 a quarter of the time each, 1 half of the time.
     auto index = static_cast<std::size_t>(std::clamp(std::lround(r * 2.0), 0L, 2L));
     const auto& t = templates[index];
+    // The old reminder and its replacement reach the file in one write.
+    platform::LocalNotifications::Batch batch(*notificationManager);
     notificationManager->cancel(code);
     platform::LocalNotification n;
     n.actionLabel = t.actionLabel;

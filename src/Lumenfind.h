@@ -44,8 +44,9 @@ public:
     struct Options {
         // Tests: no window, the manual clock; drive it with begin() and turn().
         bool headless = false;
-        // Timing runs: quit once the first screen is drawn with all its pictures
-        // ("--quit-after-first-frame"), or after that many seconds ("--quit-after-seconds=N").
+        // Timing runs: quit once the first screen is drawn whole, with all its pictures and the
+        // first frame of its animations ("--quit-after-first-frame"), or after that many seconds
+        // ("--quit-after-seconds=N").
         bool quitAfterFirstFrame = false;
         int quitAfterSeconds = 0;
     };
@@ -119,4 +120,7 @@ private:
     std::shared_ptr<platform::HttpClient> m_http;
     std::shared_ptr<platform::AudioBackend> m_audio;
     platform::ConnectionBag m_connections;
+    // A timing run's first display-frame tick: the clips shown at start draw their first frame then.
+    platform::Connection m_firstTick;
+    bool m_ticked = false;
 };

@@ -10,9 +10,12 @@
 #include "kivora/lumenfind/sound/SoundPlayer.h"
 #include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/skins/MainMenuViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
+#include "platform/display/PictureLoader.h"
 #include "platform/files/Files.h"
 #include "platform/inject/BeanContext.h"
+#include "platform/render/TextureCache.h"
 #include "platform/runtime/Application.h"
 #include "platform/store/LocalStore.h"
 #include "platform/system/LocalNotifications.h"
@@ -20,10 +23,12 @@
 #include "platform/ui/ViewNavigator.h"
 #include "support/FakeLevel.h"
 #include "support/HeadlessGameTest.h"
+#include "support/HeldPictureLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using namespace kivora::lumenfind;
 using kivora::lumenfind::test::FakeLevel;
@@ -56,6 +61,30 @@ TEST_F(StartUpTest, BeansInOrderThenCompleteSteps) {
     ASSERT_TRUE(reminder);
     EXPECT_EQ(reminder->fireDate, clock->wallTimeMs() + 7LL * 24 * 3600 * 1000);
     EXPECT_EQ(reminder->actionData["sampleData"], "Test notification");
+}
+
+// A run decodes these ahead, while its window is made: a picture the menu shows at once but the
+// list leaves out would make the first frame wait for its decoding.
+TEST_F(StartUpTest, TheMainMenuShowsAtOnceJustThePicturesStartUpDecodesAhead) {
+    auto held = std::make_shared<platform::test::HeldPictureLoader>();
+    platform::PictureLoader::setCurrent(held);
+    launch();
+    const auto listed = MainMenuViewSkin::shownAtOnce();
+    const auto files = [](const std::vector<kivora::mobile::EmbeddedAsset>& assets) {
+        std::set<std::string> out;
+        for (const auto& a : assets)
+            if (auto f = a.file()) out.insert(f->lexically_normal().string());
+        return out;
+    };
+    std::set<std::string> asked;
+    for (const auto& r : held->requests())
+        asked.insert(r.file.lexically_normal().string());
+    EXPECT_EQ(asked, files(listed.bitmaps));
+    EXPECT_EQ(files(listed.sheets).size(), listed.sheets.size());
+    for (const auto& sheet : files(listed.sheets))
+        EXPECT_TRUE(platform::TextureCache::shared().find(sheet)) << sheet << " is no sheet the menu shows";
+    game.reset();
+    platform::PictureLoader::setCurrent(nullptr);
 }
 
 TEST_F(StartUpTest, FirstLaunchWritesInstallDateWithoutFlushAndIsFirstRunOnce) {

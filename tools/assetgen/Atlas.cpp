@@ -127,7 +127,7 @@ void SheetBuilder::write(const std::string& pngPath, const std::string& xmlPath,
             cairo_paint(cr.get());
         }
     }
-    writePng(sheet.get(), pngPath);
+    writePngUnfiltered(sheet.get(), pngPath);
 
     ensureParent(xmlPath);
     std::ofstream out(xmlPath);

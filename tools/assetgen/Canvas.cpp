@@ -4,9 +4,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -291,6 +294,53 @@ void writePng(cairo_surface_t* s, const std::string& path) {
     cairo_surface_flush(s);
     if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path);
+}
+
+void writePngUnfiltered(cairo_surface_t* s, const std::string& path) {
+    ensureParent(path);
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const bool alpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+    if (!alpha && cairo_image_surface_get_format(s) != CAIRO_FORMAT_RGB24)
+        throw std::runtime_error("cannot write " + path + ": not an RGB picture");
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    // Straight (not premultiplied) colour, rounded as PNG writers do, so the pixels match writePng's.
+    const int channels = alpha ? 4 : 3;
+    std::vector<png_byte> rows(std::size_t(w) * std::size_t(h) * std::size_t(channels));
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        png_byte* out = rows.data() + std::size_t(y) * std::size_t(w) * std::size_t(channels);
+        for (int x = 0; x < w; ++x, out += channels) {
+            const std::uint32_t px = in[x];
+            const unsigned a = alpha ? px >> 24 : 255;
+            const unsigned c[3] = {(px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF};
+            for (int i = 0; i < 3; ++i)
+                out[i] = png_byte(a == 0 ? 0 : a == 255 ? c[i] : (c[i] * 255 + a / 2) / a);
+            if (alpha) out[3] = png_byte(a);
+        }
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(f);
+        throw std::runtime_error("cannot write " + path);
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8,
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, rows.data() + std::size_t(y) * std::size_t(w) * std::size_t(channels));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
 }
 
 void writeJpeg(cairo_surface_t* s, const std::string& path, int quality) {

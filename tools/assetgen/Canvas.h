@@ -81,6 +81,10 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
               double rotationDeg = -90);
 
 void writePng(cairo_surface_t* s, const std::string& path);
+// The same pixels with every row stored unfiltered. For flat art with clear areas (sheets) the file
+// comes out about as small and decodes in about half the time; a sheet is decoded on the loop thread
+// when a screen that shows it is made.
+void writePngUnfiltered(cairo_surface_t* s, const std::string& path);
 void writeJpeg(cairo_surface_t* s, const std::string& path, int quality);
 // Makes the parent folders of a file path.
 void ensureParent(const std::string& path);

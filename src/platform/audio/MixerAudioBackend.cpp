@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -48,7 +49,39 @@ MixerAudioBackend::MixerAudioBackend(int channels, int frameBytes, int frequency
         m_generation[static_cast<std::size_t>(i)] = 0;
 }
 
+struct MixerAudioBackend::Ahead {
+    std::filesystem::path file;
+    SDL_Thread* thread = nullptr;
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+
+    static int main(void* data) {
+        auto* self = static_cast<Ahead*>(data);
+        self->chunk = Mix_LoadWAV(self->file.string().c_str());
+        if (!self->chunk) self->error = Mix_GetError();
+        return 0;
+    }
+    // The chunk read (or nothing, with the reason in error), handed over.
+    Mix_Chunk* take() {
+        if (thread) SDL_WaitThread(thread, nullptr);
+        thread = nullptr;
+        return std::exchange(chunk, nullptr);
+    }
+};
+
+void MixerAudioBackend::loadAhead(const std::filesystem::path& file) {
+    const std::string key = file.lexically_normal().string();
+    if (m_ahead.count(key)) return;
+    auto ahead = std::make_unique<Ahead>();
+    ahead->file = file;
+    ahead->thread = SDL_CreateThread(&Ahead::main, "sound-ahead", ahead.get());
+    if (!ahead->thread) return; // loadChunk reads it then
+    m_ahead.emplace(key, std::move(ahead));
+}
+
 MixerAudioBackend::~MixerAudioBackend() {
+    for (auto& [key, ahead] : m_ahead)
+        if (Mix_Chunk* chunk = ahead->take()) Mix_FreeChunk(chunk);
     // These take the audio lock: once they return, no callback is running or will run.
     Mix_ChannelFinished(nullptr);
     Mix_HookMusicFinished(nullptr);
@@ -82,9 +115,18 @@ void MixerAudioBackend::finished(int channel) {
 }
 
 SoundHandle MixerAudioBackend::loadChunk(const std::filesystem::path& file) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+    if (auto ahead = m_ahead.find(file.lexically_normal().string()); ahead != m_ahead.end()) {
+        chunk = ahead->second->take();
+        error = ahead->second->error;
+        m_ahead.erase(ahead);
+    } else {
+        chunk = Mix_LoadWAV(file.string().c_str());
+        if (!chunk) error = Mix_GetError();
+    }
     if (!chunk) {
-        Log::warning("audio", "cannot load sound " + file.string() + ": " + Mix_GetError());
+        Log::warning("audio", "cannot load sound " + file.string() + ": " + error);
         return 0;
     }
     Sound s;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct Mix_Chunk;
@@ -24,6 +25,10 @@ public:
     static std::shared_ptr<MixerAudioBackend> open(int channels = CHANNELS);
     ~MixerAudioBackend() override;
 
+    // Starts reading the file into a chunk on a thread of its own; a later loadChunk of the file
+    // takes it (waiting for the read if it is not done). For a sound wanted the moment the first
+    // screen shows.
+    void loadAhead(const std::filesystem::path& file);
     SoundHandle loadChunk(const std::filesystem::path& file) override;
     // Files only: streaming from the web is not supported on this platform.
     SoundHandle loadStream(const std::string& source, TimeMs bufferMs) override;
@@ -87,6 +92,9 @@ private:
     std::vector<ChannelPlay> m_finished; // filled on the audio thread (and inside halts)
 
     static std::atomic<MixerAudioBackend*> s_open;
+
+    struct Ahead;
+    std::map<std::string, std::unique_ptr<Ahead>> m_ahead; // by the file's normal path
 };
 
 } // namespace platform

@@ -12,6 +12,7 @@ constexpr const char* TAG = "LocalNotifications";
 
 // The file is read and written around every change, so that it is the one record of what is due.
 nlohmann::json LocalNotifications::readAll() const {
+    if (m_held) return *m_held;
     auto read = PrivateFile::readPrivateJson(FILE_NAME, PrivateFile::RECORDS_CAP);
     if (read.status == JsonRead::Status::Missing) return nlohmann::json::object();
     if (read.ok() && read.value.is_object()) return std::move(read.value);
@@ -23,6 +24,19 @@ nlohmann::json LocalNotifications::readAll() const {
 }
 
 void LocalNotifications::writeAll(const nlohmann::json& all) {
+    if (m_batchDepth > 0)
+        m_held = all;
+    else
+        writeFile(all);
+}
+
+LocalNotifications::Batch::~Batch() {
+    if (--m_manager.m_batchDepth > 0 || !m_manager.m_held) return;
+    writeFile(*m_manager.m_held);
+    m_manager.m_held.reset();
+}
+
+void LocalNotifications::writeFile(const nlohmann::json& all) {
     if (!Files::writePrivate(FILE_NAME, all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace))) {
         Log::warning(TAG, std::string("could not write ") + FILE_NAME);
     }

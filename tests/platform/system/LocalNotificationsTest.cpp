@@ -59,6 +59,23 @@ TEST_F(LocalNotificationsTest, ScheduleUnderTheSameCodeReplacesAndCancelRemoves)
     EXPECT_EQ(manager.codes().size(), 1u);
 }
 
+TEST_F(LocalNotificationsTest, ChangesInABatchReachTheFileTogetherAtItsEnd) {
+    LocalNotifications manager;
+    manager.schedule("NOTIFICATION_CODE_LMF_001", reminder("Play me, please", 1));
+    {
+        LocalNotifications::Batch batch(manager);
+        manager.cancel("NOTIFICATION_CODE_LMF_001");
+        EXPECT_FALSE(manager.scheduled("NOTIFICATION_CODE_LMF_001"));
+        manager.schedule("NOTIFICATION_CODE_LMF_001", reminder("We need your help!", 2));
+        EXPECT_EQ(manager.scheduled("NOTIFICATION_CODE_LMF_001")->body, "We need your help!");
+        // The file, as a later launch would find it, still holds the old reminder.
+        EXPECT_EQ(LocalNotifications().scheduled("NOTIFICATION_CODE_LMF_001")->body, "Play me, please");
+    }
+    EXPECT_EQ(LocalNotifications().scheduled("NOTIFICATION_CODE_LMF_001")->body, "We need your help!");
+    manager.cancel("NOTIFICATION_CODE_LMF_001");
+    EXPECT_FALSE(LocalNotifications().scheduled("NOTIFICATION_CODE_LMF_001"));
+}
+
 TEST_F(LocalNotificationsTest, ABrokenFileReadsAsNothingScheduled) {
     ASSERT_TRUE(Files::writePrivate("notifications.json", "{\"NOTIFICATION_CODE_LMF_001\":"));
     LogCapture log;

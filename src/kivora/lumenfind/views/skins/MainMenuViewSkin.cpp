@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/resources/ChangeableAssets.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/lumenfind/views/skins/PellSign.h"
@@ -41,9 +42,10 @@ void MainMenuViewSkin::createChildren() {
     addChild(m_gameTitle);
     setPart(GAME_TITLE, m_gameTitle);
 
-    m_bookImg = ChangeableAssets::BOOK.instantiateBitmap();
+    // The picture goes with the book button: an edition that hides the button never loads it.
+    m_bookImg = LMFGlobals::bookButtonEnabled ? ChangeableAssets::BOOK.instantiateBitmap()
+                                              : std::make_shared<platform::Bitmap>();
     m_bookImg->setMouseEnabled(false);
-    // The picture goes with the book button, which this edition hides.
     m_bookImg->setVisible(LMFGlobals::bookButtonEnabled);
     addChild(m_bookImg);
     setPart(BOOK_IMG, m_bookImg);
@@ -81,6 +83,15 @@ void MainMenuViewSkin::createChildren() {
                                               [this](platform::Event&) { invalidateDisplayList(); });
     m_listeners += m_fbSign->addEventListener(platform::PictureEvent::READY,
                                               [this](platform::Event&) { invalidateDisplayList(); });
+}
+
+MainMenuViewSkin::Pictures MainMenuViewSkin::shownAtOnce() {
+    Pictures p;
+    p.bitmaps = {SkinAssets::DEFAULT_BACKGROUND, ChangeableAssets::TITLE, SkinAssets::FG_SIGN,
+                 SkinAssets::FB_SIGN};
+    if (LMFGlobals::bookButtonEnabled) p.bitmaps.push_back(ChangeableAssets::BOOK);
+    p.sheets = {PellSign::picture(), ButtonAssets::BUTTONS_PNG};
+    return p;
 }
 
 void MainMenuViewSkin::inject(platform::BeanContext& context) {

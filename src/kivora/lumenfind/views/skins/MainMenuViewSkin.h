@@ -2,10 +2,12 @@
 // The main menu's frame: background, game title, the menu holder with the content area, the maker's
 // signs, the book picture and the social-network sign that opens the maker's page.
 
+#include "kivora/mobile/components/spriteSheet/EmbeddedAsset.h"
 #include "platform/inject/Bean.h"
 #include "platform/ui/Skin.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 class Bitmap;
@@ -34,6 +36,15 @@ public:
     ~MainMenuViewSkin() override;
 
     void inject(platform::BeanContext& context) override;
+
+    // What the menu shows from its first frame on: the pictures the frame loads as bitmaps (through
+    // the picture loader) and the sheets the clip and the menu's buttons are cut from (decoded when
+    // the screen is made). A start-up can have them decoded while the window is made.
+    struct Pictures {
+        std::vector<mobile::EmbeddedAsset> bitmaps;
+        std::vector<mobile::EmbeddedAsset> sheets;
+    };
+    static Pictures shownAtOnce();
 
     // Where the layout puts the menu holder: 0 in the blue theme, else max(0, a - (b + 500) * c).
     static float getX(float a, float b, float c);

@@ -16,10 +16,14 @@ constexpr float PELL_MARGIN = 60;
 
 std::shared_ptr<kivora::mobile::AnimatedSpriteSheet> PellSign::make() {
     auto sign = std::make_shared<kivora::mobile::AnimatedSpriteSheet>();
-    sign->setData(std::make_shared<kivora::mobile::SpriteSheetData>(PELL_LOGO_PNG, PELL_LOGO_XML));
+    sign->setData(std::make_shared<kivora::mobile::SpriteSheetData>(picture(), PELL_LOGO_XML));
     sign->setMouseEnabled(false);
     sign->setAutoPlay(true);
     return sign;
+}
+
+const kivora::mobile::EmbeddedAsset& PellSign::picture() {
+    return PELL_LOGO_PNG;
 }
 
 void PellSign::place(kivora::mobile::AnimatedSpriteSheet& sign, float width, float height, float r) {
