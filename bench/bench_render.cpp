@@ -279,6 +279,7 @@ public:
     }
     int outputWidth() const override { return m_inner.outputWidth(); }
     int outputHeight() const override { return m_inner.outputHeight(); }
+    Rect clipBounds() const override { return m_inner.clipBounds(); }
     void clear(Color c) override {
         if (m_depth == 0) {
             Op op;

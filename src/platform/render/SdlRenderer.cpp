@@ -340,6 +340,12 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
+Rect SdlRenderer::clipBounds() const {
+    const Rect output{0, 0, float(outputWidth()), float(outputHeight())};
+    const auto& clips = m_targets.back().clips;
+    return clips.empty() ? output : clips.back().intersected(output);
+}
+
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
     auto target = Texture::renderTarget(width, height);
     m_makingTarget = target->id();

@@ -37,6 +37,7 @@ public:
                   float alpha) override;
     void pushClip(const Rect& outputRect) override;
     void popClip() override;
+    Rect clipBounds() const override;
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
     void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
     void popRenderTarget() override;
