@@ -6,20 +6,29 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/Level.h"
+#include "kivora/lumenfind/utils/RateAppController.h"
+#include "kivora/lumenfind/utils/RateStore.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
 #include "platform/display/PictureLoader.h"
+#include "platform/files/Files.h"
+#include "platform/inject/BeanContext.h"
 #include "platform/render/Texture.h"
+#include "platform/runtime/Application.h"
+#include "platform/store/LocalStore.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/List.h"
 #include "platform/ui/ViewNavigator.h"
 #include "support/HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -101,6 +110,66 @@ TEST_F(LevelEntryTest, EnteringALevelDecodesEachPictureFileOnce) {
             << shared;
     for (const auto& [file, count] : loader->decodes)
         EXPECT_EQ(count, 1) << file;
+}
+
+// Whether a file was written since a look at it: a write renames a new file over the old one.
+struct FileState {
+    bool exists = false;
+    ino_t inode = 0;
+    std::string text;
+    static FileState of(const std::filesystem::path& path) {
+        FileState s;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return s;
+        s.exists = true;
+        s.inode = st.st_ino;
+        s.text = platform::Files::readFile(path).value_or("");
+        return s;
+    }
+    bool operator==(const FileState&) const = default;
+};
+
+TEST_F(LevelEntryTest, EnteringALevelWritesNoRatingStoreAndACountedEntryIsFlushedAtQuit) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> storedBefore; // the rating store's file at launch
+        bool counts;                             // the prompt is due: the entry counts
+    };
+    const Case cases[] = {
+        {"a fresh install, the prompt due", std::nullopt, true},
+        {"rated earlier, the prompt never due", R"({"rateStatus":2})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = storage / (std::string(RateStore::STORE_NAME) + ".json");
+        // A new process over storage holding only this rating store.
+        game.reset();
+        platform::LocalStore::closeAll();
+        LMFGlobals::reset();
+        std::filesystem::remove(file);
+        std::filesystem::remove(platform::Files::backupPathFor(file));
+        if (c.storedBefore) ASSERT_TRUE(platform::Files::writeFileAtomic(file, *c.storedBefore, false));
+        launch();
+        auto select = levelSelect();
+        ASSERT_TRUE(select);
+        const FileState before = FileState::of(file);
+
+        ASSERT_TRUE(enterFromTile(*select, 0));
+        EXPECT_EQ(FileState::of(file), before) << "no write on the way into the level";
+        EXPECT_FALSE(std::filesystem::exists(platform::Files::backupPathFor(file)));
+        auto store = game->context()->getById<RateStore>(RateStore::BEAN_ID);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->getInt(RateAppController::ID_TIMES_PLAYED), c.counts ? 1 : 0);
+
+        game->application()->quit();
+        const auto saved = platform::Files::readFile(file);
+        if (c.counts) {
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(nlohmann::json::parse(*saved).value(RateAppController::ID_TIMES_PLAYED, 0), 1);
+        } else {
+            EXPECT_EQ(FileState::of(file), before) << "nothing changed, nothing written at quit";
+        }
+    }
 }
 
 } // namespace
