@@ -5,6 +5,7 @@
 // repetitions and the median of their ratios is printed.
 
 #include "Lumenfind.h"
+#include "SdlReplay.h"
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
@@ -40,6 +41,9 @@
 #include <vector>
 
 using namespace platform;
+using bench::BareReplay;
+using bench::CapturingRenderer;
+using bench::compare;
 
 namespace {
 
@@ -222,210 +226,6 @@ void BM_BareSdl(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareSdl)->Unit(benchmark::kMicrosecond);
-
-// ------------------------------------------------------------------ interleaved comparison
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Milliseconds per frame of `frames` frames.
-double timeFrames(const std::function<void()>& frame, int frames) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           frames;
-}
-
-void compare(const char* name, const std::function<void()>& tree, const std::function<void()>& bare) {
-    tree();
-    bare();
-    // About 50 ms per side and repetition.
-    const int frames = std::clamp(int(50.0 / std::max(timeFrames(tree, 3), 0.01)), 3, 2000);
-    std::vector<double> treeMs, bareMs, ratios;
-    for (int rep = 0; rep < 15; ++rep) {
-        treeMs.push_back(timeFrames(tree, frames));
-        bareMs.push_back(timeFrames(bare, frames));
-        ratios.push_back(treeMs.back() / bareMs.back());
-    }
-    std::printf("%-34s tree %7.3f ms  bare %7.3f ms  ratio median %.3f (%.3f .. %.3f)\n", name,
-                median(treeMs), median(bareMs), median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
-}
-
-// Forwards to the SDL renderer and records what lands on the output, so that a bare loop can draw
-// the same copies.
-class CapturingRenderer : public Renderer {
-public:
-    struct Op {
-        enum class Kind { Clear, Copy, Fill, Clip } kind = Kind::Clear;
-        std::uint64_t texture = 0;
-        SDL_Rect src{};
-        SDL_FRect dst{};
-        Color color;
-        Uint8 alpha = 255;
-        bool smoothing = false;
-        bool clipped = false;
-        SDL_Rect clip{};
-    };
-
-    explicit CapturingRenderer(SdlRenderer& inner) : m_inner(inner) {}
-    ~CapturingRenderer() override {
-        for (auto& [id, s] : m_pixels)
-            SDL_FreeSurface(s);
-    }
-    int outputWidth() const override { return m_inner.outputWidth(); }
-    int outputHeight() const override { return m_inner.outputHeight(); }
-    Rect clipBounds() const override { return m_inner.clipBounds(); }
-    void clear(Color c) override {
-        if (m_depth == 0) {
-            Op op;
-            op.kind = Op::Kind::Clear;
-            op.color = c;
-            ops.push_back(op);
-        }
-        m_inner.clear(c);
-    }
-    void drawTexture(const Texture& t, const Rect& src, const Rect& dst, const Matrix& m, float alpha,
-                     bool smoothing) override {
-        m_inner.drawTexture(t, src, dst, m, alpha, smoothing);
-        if (m_depth != 0 || alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
-        if (!m.isAxisAligned() || !t.surface()) {
-            ++skipped;
-            return;
-        }
-        if (!m_pixels.count(t.id())) m_pixels[t.id()] = SDL_DuplicateSurface(t.surface());
-        const Rect out = m.mapRect(dst);
-        Op op;
-        op.kind = Op::Kind::Copy;
-        op.texture = t.id();
-        op.src = {int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
-                  int(std::lround(src.height))};
-        op.dst = {out.x, out.y, out.width, out.height};
-        op.alpha = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
-        op.smoothing = smoothing;
-        ops.push_back(op);
-    }
-    void fillRect(const Rect& rect, const Matrix& m, Color color, float alpha) override {
-        m_inner.fillRect(rect, m, color, alpha);
-        if (m_depth != 0) return;
-        if (!m.isAxisAligned()) {
-            ++skipped;
-            return;
-        }
-        const Rect out = m.mapRect(rect);
-        Op op;
-        op.kind = Op::Kind::Fill;
-        op.dst = {out.x, out.y, out.width, out.height};
-        op.color = color;
-        op.alpha = Uint8(std::clamp(alpha * float(color.a) / 255.f, 0.f, 1.f) * 255.f + 0.5f);
-        ops.push_back(op);
-    }
-    void drawLine(Point from, Point to, const Matrix& m, float thickness, Color color, float alpha) override {
-        m_inner.drawLine(from, to, m, thickness, color, alpha);
-        if (m_depth == 0) ++skipped;
-    }
-    void pushClip(const Rect& r) override {
-        m_inner.pushClip(r);
-        m_clips.push_back(m_clips.empty() ? r : m_clips.back().intersected(r));
-        recordClip();
-    }
-    void popClip() override {
-        m_inner.popClip();
-        if (!m_clips.empty()) m_clips.pop_back();
-        recordClip();
-    }
-    std::shared_ptr<Texture> createRenderTarget(int w, int h) override {
-        return m_inner.createRenderTarget(w, h);
-    }
-    void pushRenderTarget(const std::shared_ptr<Texture>& t) override {
-        ++m_depth;
-        m_inner.pushRenderTarget(t);
-    }
-    void popRenderTarget() override {
-        --m_depth;
-        m_inner.popRenderTarget();
-    }
-    SDL_Surface* drawToPixels(int w, int h, const std::function<void(Renderer&)>& draw) override {
-        return m_inner.drawToPixels(w, h, draw); // off the output: nothing to replay
-    }
-
-    std::vector<Op> ops;
-    int skipped = 0;
-    const std::map<std::uint64_t, SDL_Surface*>& pixels() const { return m_pixels; }
-
-private:
-    void recordClip() {
-        if (m_depth != 0) return;
-        Op op;
-        op.kind = Op::Kind::Clip;
-        op.clipped = !m_clips.empty();
-        if (op.clipped) {
-            const Rect& c = m_clips.back();
-            const int l = int(std::floor(c.x)), t = int(std::floor(c.y));
-            op.clip = {l, t, std::max(0, int(std::ceil(c.right())) - l),
-                       std::max(0, int(std::ceil(c.bottom())) - t)};
-        }
-        ops.push_back(op);
-    }
-    SdlRenderer& m_inner;
-    int m_depth = 0;
-    std::vector<Rect> m_clips;
-    std::map<std::uint64_t, SDL_Surface*> m_pixels;
-};
-
-// The recorded copies drawn by plain SDL calls on the same SDL renderer, every texture blended.
-class BareReplay {
-public:
-    BareReplay(SDL_Renderer* sdl, const CapturingRenderer& capture) : m_sdl(sdl), m_ops(capture.ops) {
-        for (const auto& [id, s] : capture.pixels()) {
-            SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            m_textures[id] = t;
-        }
-    }
-    ~BareReplay() {
-        for (auto& [id, t] : m_textures)
-            SDL_DestroyTexture(t);
-    }
-    void draw() {
-        SDL_SetRenderTarget(m_sdl, nullptr);
-        for (const auto& op : m_ops) {
-            switch (op.kind) {
-            case CapturingRenderer::Op::Kind::Clear:
-                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(m_sdl, op.color.r, op.color.g, op.color.b, op.color.a);
-                SDL_RenderClear(m_sdl);
-                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
-                break;
-            case CapturingRenderer::Op::Kind::Copy: {
-                SDL_Texture* t = m_textures[op.texture];
-                SDL_SetTextureAlphaMod(t, op.alpha);
-                SDL_SetTextureScaleMode(t, op.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-                SDL_RenderCopyF(m_sdl, t, &op.src, &op.dst);
-                break;
-            }
-            case CapturingRenderer::Op::Kind::Fill:
-                SDL_SetRenderDrawColor(m_sdl, op.color.r, op.color.g, op.color.b, op.alpha);
-                SDL_RenderFillRectF(m_sdl, &op.dst);
-                break;
-            case CapturingRenderer::Op::Kind::Clip:
-                SDL_RenderSetClipRect(m_sdl, op.clipped ? &op.clip : nullptr);
-                break;
-            }
-        }
-        SDL_RenderSetClipRect(m_sdl, nullptr);
-        SDL_RenderFlush(m_sdl);
-    }
-
-private:
-    SDL_Renderer* m_sdl;
-    std::vector<CapturingRenderer::Op> m_ops;
-    std::map<std::uint64_t, SDL_Texture*> m_textures;
-};
 
 // The whole game headless on the manual clock, showing level 1's play screen with the intro closed.
 struct PlayScreen {

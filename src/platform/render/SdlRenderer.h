@@ -46,6 +46,8 @@ public:
 
     // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
     SDL_Texture* sdlTexture(const Texture& texture);
+    // Whether every pixel of an ARGB8888 picture is opaque: such a picture is copied without blending.
+    static bool isOpaque(SDL_Surface* surface);
 
     // Shared with the textures' backend data so that they can tell whether the renderer still lives.
     struct Core;
