@@ -148,7 +148,9 @@ TEST_F(LevelEntryTest, EnteringALevelWritesNoRatingStoreAndACountedEntryIsFlushe
         LMFGlobals::reset();
         std::filesystem::remove(file);
         std::filesystem::remove(platform::Files::backupPathFor(file));
-        if (c.storedBefore) ASSERT_TRUE(platform::Files::writeFileAtomic(file, *c.storedBefore, false));
+        if (c.storedBefore) {
+            ASSERT_TRUE(platform::Files::writeFileAtomic(file, *c.storedBefore, false));
+        }
         launch();
         auto select = levelSelect();
         ASSERT_TRUE(select);

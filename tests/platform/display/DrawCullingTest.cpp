@@ -60,9 +60,10 @@ protected:
             if (c.targetDepth != 0) continue;
             if (c.kind == Call::Kind::PushClip) clips.push_back(c.dst);
             if (c.kind == Call::Kind::PopClip && clips.size() > 1) clips.pop_back();
-            if (c.kind == Call::Kind::Texture || c.kind == Call::Kind::FillRect)
+            if (c.kind == Call::Kind::Texture || c.kind == Call::Kind::FillRect) {
                 EXPECT_FALSE(c.outputRect.intersected(clips.back()).isEmpty())
                     << "drawn at " << c.outputRect.x << "," << c.outputRect.y << " outside its clip";
+            }
         }
     }
 

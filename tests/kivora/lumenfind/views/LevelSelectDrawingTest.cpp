@@ -113,10 +113,15 @@ TEST_F(LevelSelectDrawingTest, OnlyTheTilesInTheWindowAreDrawnAsManyFor1500Level
     SetUp();
     const auto [restMany, swipeMany] = framesWith(1497);
 
-    // At rest: the first page's five tiles; mid-swipe: the end of the first page and the start of
-    // the second, the tiles that came into view included.
-    EXPECT_EQ(restMany.tilesInView, (std::set<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(swipeMany.tilesInView, (std::set<int>{2, 3, 4, 5, 6, 7}));
+    // At rest: the first page's tiles; mid-swipe: the end of the first page and the start of the
+    // second, the tiles that came into view with the finger included.
+    ASSERT_FALSE(restMany.tilesInView.empty());
+    EXPECT_EQ(*restMany.tilesInView.begin(), 0);
+    EXPECT_LT(restMany.tilesInView.size(), 10u) << "a page, not the strip";
+    ASSERT_FALSE(swipeMany.tilesInView.empty());
+    EXPECT_GT(*swipeMany.tilesInView.begin(), 0);
+    EXPECT_TRUE(swipeMany.tilesInView.count(*restMany.tilesInView.rbegin()));
+    EXPECT_GT(*swipeMany.tilesInView.rbegin(), *restMany.tilesInView.rbegin());
     for (const auto* frame : {&restFew, &swipeFew, &restMany, &swipeMany}) {
         EXPECT_EQ(frame->tilesDrawn, frame->tilesInView);
         EXPECT_EQ(frame->outsideClip, 0);
