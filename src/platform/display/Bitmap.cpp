@@ -65,13 +65,8 @@ void Bitmap::startLoad(const std::optional<std::filesystem::path>& file, const s
         Clock::current().callLater([deliver, cached] { deliver(cached, {}); });
         return;
     }
-    PictureLoader::current().load(*file,
-                                  [deliver, key](std::shared_ptr<Texture> tex, const std::string& error) {
-                                      // Two loads of one file may finish apart: the first one to arrive is
-                                      // the one shared.
-                                      if (tex) tex = TextureCache::shared().insert(key, tex);
-                                      deliver(std::move(tex), error);
-                                  });
+    // Holders asking for one file while it loads share its one decoding.
+    PictureLoader::current().request(*file, deliver);
 }
 
 void Bitmap::finishLoad(std::uint64_t generation, std::shared_ptr<Texture> texture,

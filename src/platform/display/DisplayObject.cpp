@@ -26,6 +26,9 @@ std::weak_ptr<Clock>& releaseQueuedOn() {
     return clock;
 }
 constexpr int MAX_COMPOSITE_SIDE = 4096;
+// Output pixels added around a drawn box before it is left out: rounding to whole pixels and smoothed
+// edges never reach further.
+constexpr float CULL_SLACK = 2;
 } // namespace
 
 struct DisplayObject::CompositeCache {
@@ -175,6 +178,34 @@ Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return mapped;
 }
 
+const DisplayObject::DrawnArea& DisplayObject::drawnArea() const {
+    if (m_drawnRevision == m_contentRevision) return m_drawnArea;
+    DrawnArea area{drawingBounds(), 0};
+    uniteChildAreas(area);
+    if (!m_filters.empty()) {
+        // A filter works on the whole subtree's picture, glows of children included.
+        const FilterPadding pad = FilterProcessor::padding(m_filters);
+        area.margin += float(std::max({pad.left, pad.top, pad.right, pad.bottom}));
+    }
+    if (m_mask) {
+        // Nothing shows outside the mask, filters included; inside it, only the drawn box can.
+        area.box = area.margin > 0 ? m_mask->rect : area.box.intersected(m_mask->rect);
+        area.margin = 0;
+    }
+    m_drawnArea = area;
+    m_drawnRevision = m_contentRevision;
+    return m_drawnArea;
+}
+
+bool DisplayObject::drawsInto(const Rect& clip, const Matrix& matrix) const {
+    const DrawnArea& area = drawnArea();
+    if (area.box.isEmpty()) return false;
+    const Rect out = matrix.mapRect(area.box);
+    const float pad = area.margin + CULL_SLACK;
+    const Rect reach{out.x - pad, out.y - pad, out.width + 2 * pad, out.height + 2 * pad};
+    return !reach.intersected(clip).isEmpty();
+}
+
 void DisplayObject::setFilters(FilterList filters) {
     if (filters == m_filters) return;
     m_filters = std::move(filters);
@@ -245,6 +276,7 @@ void DisplayObject::render(Renderer& renderer, const Matrix& parentMatrix, float
     const float a = parentAlpha * m_alpha;
     if (a <= 0) return;
     const Matrix m = parentMatrix * localMatrix();
+    if (!drawsInto(renderer.clipBounds(), m)) return;
     if (needsComposite(m)) {
         renderComposite(renderer, m, a);
         return;

@@ -118,6 +118,18 @@ public:
     // Bumped when anything drawn by this subtree changes (cached filter pictures are remade).
     std::uint64_t contentRevision() const { return m_contentRevision; }
 
+    // What this subtree draws, in its own space: the box its drawings cover (visible children
+    // included, a mask's outside left out) and how far its filters reach past that box, in output
+    // pixels. Kept until the subtree changes.
+    struct DrawnArea {
+        Rect box;
+        float margin = 0;
+    };
+    const DrawnArea& drawnArea() const;
+    // Whether anything of the subtree, mapped to the output by `matrix`, lands inside `clip`; what
+    // cannot be seen there is not drawn at all.
+    bool drawsInto(const Rect& clip, const Matrix& matrix) const;
+
     // Objects taken off the tree stay alive until the end of the loop turn, so that a listener
     // removing its own target is safe. The stage releases them at the end of each turn (and a
     // deferred call does, for code running without a stage loop).
@@ -130,6 +142,10 @@ protected:
     virtual void drawChildren(Renderer&, const Matrix&, float) {}
     // Own drawing's box and hit test, in this object's space.
     virtual Rect contentBounds() const { return {}; }
+    // The box the own drawing covers: the content's box, unless the drawing reaches past it.
+    virtual Rect drawingBounds() const { return contentBounds(); }
+    // Adds the visible children's drawn areas, placed in this object's space (containers).
+    virtual void uniteChildAreas(DrawnArea& /*area*/) const {}
     virtual bool hitsContent(Point local) const { return contentBounds().contains(local); }
     // The look of this subtree changed; parents learn it too.
     void invalidateContent();
@@ -168,6 +184,8 @@ private:
     FilterList m_filters;
     std::optional<Mask> m_mask;
     std::uint64_t m_contentRevision = 1;
+    mutable DrawnArea m_drawnArea;
+    mutable std::uint64_t m_drawnRevision = 0; // the content revision m_drawnArea was made for
 
     // The filtered or masked picture of the subtree, remade when the subtree or the scale changes.
     struct CompositeCache;

@@ -1,11 +1,29 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace platform {
+
+// A child's drawn span along x in its parent's space; `reach` is the furthest right of the
+// children up to this one, so that the first child reaching into a clip can be searched for.
+struct DisplayObjectContainer::ChildSpans {
+    std::uint64_t revision = 0;
+    bool ordered = false; // lefts never decrease: a strip laid out left to right
+    float margin = 0;     // the widest filter reach among the children, in output pixels
+    std::vector<float> left;
+    std::vector<float> reach;
+};
+
+namespace {
+// Fewer children are each tested against the clip; an index costs more than it saves.
+constexpr std::size_t MIN_INDEXED_CHILDREN = 32;
+constexpr float SPAN_SLACK = 2; // output pixels, as for one object's test
+} // namespace
 
 DisplayObjectContainer::DisplayObjectContainer() {
     m_graphics.setOnChange([this] { invalidateContent(); });
@@ -210,12 +228,64 @@ bool DisplayObjectContainer::coversPoint(Point parentPoint) const {
     return false;
 }
 
+void DisplayObjectContainer::uniteChildAreas(DrawnArea& area) const {
+    for (const auto& c : m_children) {
+        if (!c->visible() || c->alpha() <= 0) continue;
+        const DrawnArea& child = c->drawnArea();
+        if (child.box.isEmpty()) continue;
+        area.box = area.box.united(c->localMatrix().mapRect(child.box));
+        area.margin = std::max(area.margin, child.margin);
+    }
+}
+
+std::pair<std::size_t, std::size_t> DisplayObjectContainer::childrenInView(const Rect& clip,
+                                                                           const Matrix& matrix) const {
+    const std::size_t n = m_children.size();
+    if (n < MIN_INDEXED_CHILDREN || !matrix.isAxisAligned()) return {0, n};
+    if (!m_spans) m_spans = std::make_unique<ChildSpans>();
+    ChildSpans& spans = *m_spans;
+    if (spans.revision != contentRevision()) {
+        spans.revision = contentRevision();
+        spans.ordered = true;
+        spans.margin = 0;
+        spans.left.assign(n, 0);
+        spans.reach.assign(n, 0);
+        float left = -std::numeric_limits<float>::infinity();
+        float reach = -std::numeric_limits<float>::infinity();
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& c = m_children[i];
+            const DrawnArea& area = c->drawnArea();
+            // What draws nothing keeps the order and reaches nowhere.
+            if (c->visible() && c->alpha() > 0 && !area.box.isEmpty()) {
+                const Rect box = c->localMatrix().mapRect(area.box);
+                spans.ordered = spans.ordered && box.x >= left;
+                left = box.x;
+                reach = std::max(reach, box.right());
+                spans.margin = std::max(spans.margin, area.margin);
+            }
+            spans.left[i] = left;
+            spans.reach[i] = reach;
+        }
+    }
+    if (!spans.ordered) return {0, n};
+    // The clip in this container's space, widened by what may reach into it from outside.
+    const float pad = spans.margin + SPAN_SLACK;
+    const Rect view =
+        matrix.inverted().mapRect({clip.x - pad, clip.y - pad, clip.width + 2 * pad, clip.height + 2 * pad});
+    const auto first = std::upper_bound(spans.reach.begin(), spans.reach.end(), view.x) - spans.reach.begin();
+    const auto last =
+        std::upper_bound(spans.left.begin(), spans.left.end(), view.right()) - spans.left.begin();
+    return {std::size_t(first), std::max(std::size_t(first), std::size_t(last))};
+}
+
 void DisplayObjectContainer::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
     m_graphics.draw(renderer, matrix, alpha);
 }
 
 void DisplayObjectContainer::drawChildren(Renderer& renderer, const Matrix& matrix, float alpha) {
-    for (std::size_t i = 0; i < m_children.size(); ++i)
+    // Each child still tests itself against the clip; a long row is only walked where it is in view.
+    const auto [first, last] = childrenInView(renderer.clipBounds(), matrix);
+    for (std::size_t i = first; i < last && i < m_children.size(); ++i)
         m_children[i]->render(renderer, matrix, alpha);
 }
 

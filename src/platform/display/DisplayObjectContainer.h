@@ -56,6 +56,7 @@ protected:
     void drawChildren(Renderer& renderer, const Matrix& matrix, float alpha) override;
     Rect contentBounds() const override { return m_graphics.bounds(); }
     bool hitsContent(Point local) const override { return m_graphics.hits(local); }
+    void uniteChildAreas(DrawnArea& area) const override;
     // Called after the child list changed (layouts listen here).
     virtual void childrenChanged() {}
 
@@ -63,10 +64,16 @@ private:
     friend class DisplayObject;
     void setOnStageRecursive(DisplayObject& object, bool onStage);
     void sendStageNotice(const std::shared_ptr<DisplayObject>& object, bool onStage);
+    // The children [first, last) that may reach into the clip: all of them, unless the index finds
+    // the run of a long row in view.
+    std::pair<std::size_t, std::size_t> childrenInView(const Rect& clip, const Matrix& matrix) const;
 
     std::vector<std::shared_ptr<DisplayObject>> m_children;
     bool m_mouseChildren = true;
     Graphics m_graphics;
+    // The children's drawn spans along x, made again when the subtree changes.
+    struct ChildSpans;
+    mutable std::unique_ptr<ChildSpans> m_spans;
 };
 
 } // namespace platform

@@ -13,6 +13,8 @@ namespace platform {
 
 namespace {
 constexpr std::size_t MAX_OPEN_FONTS = 48;
+// Measured runs kept at most (a few hundred kilobytes); all are let go when it is reached.
+constexpr std::size_t MAX_KEPT_WIDTHS = 4096;
 
 Uint32 decode(const std::string& ch) {
     const auto* s = reinterpret_cast<const unsigned char*>(ch.data());
@@ -103,11 +105,23 @@ TTF_Font* FontLibrary::font(const std::string& family, int size) {
 }
 
 float FontLibrary::textWidth(const TextFormat& format, const std::string& utf8) {
-    TTF_Font* f = font(format.fontFamily, pixelSize(format.fontSize));
-    if (!f || utf8.empty()) return 0;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(f, utf8.c_str(), &w, &h);
-    return float(w) * format.fontSize / float(pixelSize(format.fontSize));
+    if (utf8.empty()) return 0;
+    const int size = pixelSize(format.fontSize);
+    std::string key = fileFor(format.fontFamily).string();
+    key += '\0';
+    key += std::to_string(size);
+    key += '\0';
+    key += utf8;
+    auto known = m_widths.find(key);
+    if (known == m_widths.end()) {
+        TTF_Font* f = font(format.fontFamily, size);
+        if (!f) return 0;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, utf8.c_str(), &w, &h);
+        if (m_widths.size() >= MAX_KEPT_WIDTHS) m_widths.clear();
+        known = m_widths.emplace(std::move(key), w).first;
+    }
+    return float(known->second) * format.fontSize / float(size);
 }
 
 std::vector<float> FontLibrary::advances(const TextFormat& format, const std::string& utf8) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 struct _TTF_Font;
@@ -43,6 +44,9 @@ public:
 private:
     std::map<std::string, std::filesystem::path> m_families;
     std::map<std::pair<std::string, int>, _TTF_Font*> m_fonts;
+    // Widths measured so far, by font file, pixel size and run: labels that fit their text to a box
+    // measure the same runs at the same sizes again and again, screen after screen.
+    std::unordered_map<std::string, int> m_widths;
     std::map<std::string, bool> m_reported;
     bool m_ttfStarted = false;
 };

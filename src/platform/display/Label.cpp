@@ -204,6 +204,19 @@ void blitCoverage(SDL_Surface* dst, SDL_Surface* src, int ox, int oy) {
 }
 } // namespace
 
+Rect Label::drawingBounds() const {
+    layout();
+    // The text's picture holds the box and the widest line, and reaches left for a line aligned past
+    // the box's start.
+    Rect box = contentBounds().united({0, 0, m_textWidth, m_textHeight});
+    // A run comes out at most a little wider than measured (hinting, overhanging glyphs).
+    const float slack = m_lineHeight / 2;
+    for (const auto& line : m_lines)
+        if (!line.text.empty())
+            box = box.united({line.x - slack, line.y, line.width + 2 * slack, m_lineHeight});
+    return box;
+}
+
 void Label::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
     layout();
     if (m_rasterDirty) {

@@ -54,6 +54,9 @@ public:
 protected:
     void draw(Renderer& renderer, const Matrix& matrix, float alpha) override;
     Rect contentBounds() const override { return {0, 0, width(), height()}; }
+    // The text may run past the box: a line wider than an explicit width, glyphs drawn wider than
+    // measured.
+    Rect drawingBounds() const override;
 
 private:
     TextMeasurer& measurer() const;

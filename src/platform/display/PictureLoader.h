@@ -18,8 +18,12 @@ public:
     // The picture, or nothing and the reason.
     using Done = std::function<void(std::shared_ptr<Texture> texture, const std::string& error)>;
 
-    virtual ~PictureLoader() = default;
+    PictureLoader();
+    virtual ~PictureLoader();
     virtual void load(const std::filesystem::path& file, Done done) = 0;
+    // A load through the shared picture cache: a file asked for again while its load is under way is
+    // decoded once, and everyone who asked gets that one picture (or its error), in the order asked.
+    void request(const std::filesystem::path& file, Done done);
     // The loop's pump: hands over the pictures finished since the last turn (on the loop thread).
     virtual void pump() {}
     // Requests not answered yet.
@@ -34,6 +38,12 @@ public:
     // through it.
     static PictureLoader& current();
     static void setCurrent(std::shared_ptr<PictureLoader> loader);
+
+private:
+    // The askers of each file under way, by its normalised path; kept by the load's answer, so that
+    // an answer arriving after this loader went still reaches them.
+    struct Waiting;
+    std::shared_ptr<Waiting> m_waiting;
 };
 
 // Decodes in the deferred-actions step of the next loop turn (Clock::callLater).

@@ -179,48 +179,39 @@ void bevel(Image& img, const BevelFilter& f) {
     const Plane bl = blur(a, w, h, f.blurX, f.blurY, f.quality);
     const Point o = FilterProcessor::offset(f.distance, f.angle);
     const int dx = int(std::lround(o.x)), dy = int(std::lround(o.y));
-    Plane light(a.size()), dark(a.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = std::size_t(y) * w + x;
-            // Edges facing the light (against the offset) see less cover behind them than ahead.
-            const float diff =
-                sampleShifted(bl, w, h, x, y, dx, dy) - sampleShifted(bl, w, h, x, y, -dx, -dy);
-            float hl = std::clamp(-diff * f.strength, 0.f, 1.f) * f.highlightAlpha;
-            float sh = std::clamp(diff * f.strength, 0.f, 1.f) * f.shadowAlpha;
-            float keep = 1.f;
-            if (f.type == BevelFilter::Type::Inner)
-                keep = a[i];
-            else if (f.type == BevelFilter::Type::Outer)
-                keep = 1 - a[i];
-            light[i] = hl * keep;
-            dark[i] = sh * keep;
-        }
     const Rgb hc = rgbOf(f.highlightColor), sc = rgbOf(f.shadowColor);
-    if (f.type == BevelFilter::Type::Outer) {
-        // Outside the shape: both tones go beneath the source.
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = std::size_t(y) * w + x;
-                float* p = img.at(x, y);
-                float src[4] = {p[0], p[1], p[2], p[3]};
-                float out[4] = {0, 0, 0, 0};
-                over(out, sc.r, sc.g, sc.b, dark[i]);
-                over(out, hc.r, hc.g, hc.b, light[i]);
-                if (!f.knockout) over(out, src[0], src[1], src[2], src[3]);
-                std::copy(out, out + 4, p);
-            }
-        return;
-    }
+    const bool outer = f.type == BevelFilter::Type::Outer;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y) * w + x;
             float* p = img.at(x, y);
+            // An outer bevel leaves a solid pixel as it is (both tones are nothing there).
+            if (outer && a[i] >= 1.f) {
+                if (f.knockout) p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
+            // Edges facing the light (against the offset) see less cover behind them than ahead.
+            const float diff =
+                sampleShifted(bl, w, h, x, y, dx, dy) - sampleShifted(bl, w, h, x, y, -dx, -dy);
+            float keep = 1.f;
+            if (f.type == BevelFilter::Type::Inner)
+                keep = a[i];
+            else if (outer)
+                keep = 1 - a[i];
+            const float light = std::clamp(-diff * f.strength, 0.f, 1.f) * f.highlightAlpha * keep;
+            const float dark = std::clamp(diff * f.strength, 0.f, 1.f) * f.shadowAlpha * keep;
             float src[4] = {p[0], p[1], p[2], p[3]};
             float out[4] = {0, 0, 0, 0};
-            if (!f.knockout) over(out, src[0], src[1], src[2], src[3]);
-            over(out, sc.r, sc.g, sc.b, dark[i]);
-            over(out, hc.r, hc.g, hc.b, light[i]);
+            if (outer) {
+                // Outside the shape: both tones go beneath the source.
+                over(out, sc.r, sc.g, sc.b, dark);
+                over(out, hc.r, hc.g, hc.b, light);
+                if (!f.knockout) over(out, src[0], src[1], src[2], src[3]);
+            } else {
+                if (!f.knockout) over(out, src[0], src[1], src[2], src[3]);
+                over(out, sc.r, sc.g, sc.b, dark);
+                over(out, hc.r, hc.g, hc.b, light);
+            }
             std::copy(out, out + 4, p);
         }
 }

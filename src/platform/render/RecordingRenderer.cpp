@@ -63,8 +63,9 @@ void RecordingRenderer::drawLine(Point from, Point to, const Matrix& transform, 
 }
 
 void RecordingRenderer::pushClip(const Rect& outputRect) {
-    Rect r = m_clips.empty() ? outputRect : m_clips.back().intersected(outputRect);
-    m_clips.push_back(r);
+    auto& clips = m_clips.back();
+    Rect r = clips.empty() ? outputRect : clips.back().intersected(outputRect);
+    clips.push_back(r);
     Call c;
     c.kind = Call::Kind::PushClip;
     c.dst = r;
@@ -73,11 +74,17 @@ void RecordingRenderer::pushClip(const Rect& outputRect) {
 }
 
 void RecordingRenderer::popClip() {
-    if (!m_clips.empty()) m_clips.pop_back();
+    if (!m_clips.back().empty()) m_clips.back().pop_back();
     Call c;
     c.kind = Call::Kind::PopClip;
     c.targetDepth = int(m_targets.size());
     m_calls.push_back(c);
+}
+
+Rect RecordingRenderer::clipBounds() const {
+    const Rect output{0, 0, float(outputWidth()), float(outputHeight())};
+    const auto& clips = m_clips.back();
+    return clips.empty() ? output : clips.back().intersected(output);
 }
 
 std::shared_ptr<Texture> RecordingRenderer::createRenderTarget(int width, int height) {
@@ -86,6 +93,7 @@ std::shared_ptr<Texture> RecordingRenderer::createRenderTarget(int width, int he
 
 void RecordingRenderer::pushRenderTarget(const std::shared_ptr<Texture>& target) {
     m_targets.push_back(target);
+    m_clips.emplace_back();
     Call c;
     c.kind = Call::Kind::PushTarget;
     c.textureId = target ? target->id() : 0;
@@ -94,7 +102,10 @@ void RecordingRenderer::pushRenderTarget(const std::shared_ptr<Texture>& target)
 }
 
 void RecordingRenderer::popRenderTarget() {
-    if (!m_targets.empty()) m_targets.pop_back();
+    if (!m_targets.empty()) {
+        m_targets.pop_back();
+        m_clips.pop_back();
+    }
     Call c;
     c.kind = Call::Kind::PopTarget;
     c.targetDepth = int(m_targets.size());

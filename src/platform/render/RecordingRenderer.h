@@ -39,6 +39,7 @@ public:
                   float alpha) override;
     void pushClip(const Rect& outputRect) override;
     void popClip() override;
+    Rect clipBounds() const override;
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
     void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
     void popRenderTarget() override;
@@ -56,7 +57,8 @@ private:
     int m_width;
     int m_height;
     std::vector<Call> m_calls;
-    std::vector<Rect> m_clips;
+    // One clip stack per target, [0] the output's: a target's drawing has its own coordinates.
+    std::vector<std::vector<Rect>> m_clips{1};
     std::vector<std::shared_ptr<Texture>> m_targets;
 };
 

@@ -32,6 +32,9 @@ public:
     // Clipping to an output-space rectangle, intersected with the clip already in force.
     virtual void pushClip(const Rect& outputRect) = 0;
     virtual void popClip() = 0;
+    // The part of the output (or of the current target) that a drawing can still reach: the clip in
+    // force, else all of it. The display tree leaves out what lies wholly outside.
+    virtual Rect clipBounds() const = 0;
 
     // Off-screen drawing: a target texture made by this renderer, drawn on between push and pop.
     virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;

@@ -18,18 +18,6 @@ struct SdlRenderer::Core {
 
 namespace {
 
-bool isOpaque(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    if (SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
-}
-
 // A canvas for drawing into pixels larger than this (1 MB) is let go after its drawing: the
 // objects remade often (a lens, labels) are small, the large ones are remade seldom.
 constexpr int KEEP_CANVAS_PIXELS = 512 * 512;
@@ -137,6 +125,18 @@ void SdlRenderer::clear(Color c) {
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_renderer);
     SDL_SetRenderDrawBlendMode(m_renderer, old);
+}
+
+bool SdlRenderer::isOpaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
@@ -338,6 +338,12 @@ void SdlRenderer::popClip() {
     auto& clips = m_targets.back().clips;
     if (!clips.empty()) clips.pop_back();
     applyClip();
+}
+
+Rect SdlRenderer::clipBounds() const {
+    const Rect output{0, 0, float(outputWidth()), float(outputHeight())};
+    const auto& clips = m_targets.back().clips;
+    return clips.empty() ? output : clips.back().intersected(output);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {

@@ -37,6 +37,7 @@ public:
                   float alpha) override;
     void pushClip(const Rect& outputRect) override;
     void popClip() override;
+    Rect clipBounds() const override;
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
     void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
     void popRenderTarget() override;
@@ -45,6 +46,8 @@ public:
 
     // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
     SDL_Texture* sdlTexture(const Texture& texture);
+    // Whether every pixel of an ARGB8888 picture is opaque: such a picture is copied without blending.
+    static bool isOpaque(SDL_Surface* surface);
 
     // Shared with the textures' backend data so that they can tell whether the renderer still lives.
     struct Core;

@@ -139,6 +139,41 @@ TEST_F(BitmapTest, ABitmapGoneBeforeItsLoadEndsIsNotTouched) {
     SUCCEED();
 }
 
+TEST_F(BitmapTest, HoldersAskingForOneFileWhileItLoadsShareOneDecoding) {
+    writePng(dir / "levels" / "other.png", 8, 4, 0xFF00FF00);
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the load fails" : "the load succeeds");
+        ready.clear();
+        failed.clear();
+        std::vector<std::shared_ptr<Bitmap>> holders;
+        for (const char* source : {"/assets/levels/pic.png", "levels/pic.png", "/assets/levels/other.png",
+                                   "/assets/levels/./pic.png"}) {
+            holders.push_back(std::make_shared<Bitmap>());
+            listen(*holders.back());
+            holders.back()->setSource(source);
+        }
+        ASSERT_EQ(loader->pending(), 2u) << "one load per file";
+        if (fails) {
+            loader->failNext("broken picture");
+            loader->failNext("broken picture");
+            EXPECT_EQ(failed.size(), 4u);
+            EXPECT_TRUE(ready.empty());
+            continue;
+        }
+        loader->releaseAll();
+        ASSERT_EQ(ready.size(), 4u);
+        EXPECT_EQ(holders[0]->texture(), holders[1]->texture());
+        EXPECT_EQ(holders[0]->texture(), holders[3]->texture());
+        EXPECT_EQ(holders[2]->texture()->width(), 8);
+        // Loaded once, the file is shared from the cache with no new load.
+        auto late = std::make_shared<Bitmap>();
+        late->setSource("/assets/levels/pic.png");
+        EXPECT_EQ(loader->pending(), 0u);
+        clock->advance(0);
+        EXPECT_EQ(late->texture(), holders[0]->texture());
+    }
+}
+
 TEST_F(BitmapTest, ASharedPictureIsFreedOnlyByItsLastHolder) {
     PictureLoader::setCurrent(nullptr);
     const std::size_t before = Texture::liveCount();

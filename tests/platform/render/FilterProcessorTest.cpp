@@ -111,6 +111,26 @@ TEST(FilterProcessorTest, InnerBevelLightsTheEdgeFacingTheLight) {
     EXPECT_EQ(c.alpha(5, 5), 0) << "an inner bevel draws nothing outside";
 }
 
+TEST(FilterProcessorTest, OuterBevelShadesAroundTheShapeAndLeavesOrKnocksOutTheShapeItself) {
+    for (bool knockout : {false, true}) {
+        SCOPED_TRACE(knockout ? "knocked out" : "kept");
+        Canvas c;
+        BevelFilter b = bevel(BevelFilter::Type::Outer, 3, 2);
+        b.highlightColor = 0xFF0000;
+        b.shadowColor = 0x0000FF;
+        b.angle = 45; // light from the upper left
+        b.knockout = knockout;
+        FilterProcessor::apply(c.s, {b});
+        EXPECT_GT(c.alpha(8, 8), 0) << "lit outside the upper left corner";
+        EXPECT_EQ(c.red(8, 8), 255);
+        EXPECT_GT(c.alpha(31, 31), 0) << "shaded outside the lower right corner";
+        EXPECT_EQ(c.blue(31, 31), 255);
+        EXPECT_EQ(c.alpha(1, 38), 0) << "far corner stays clear";
+        EXPECT_EQ(c.at(20, 20), knockout ? 0u : 0xFFFFFFFFu);
+        EXPECT_EQ(c.at(10, 29), knockout ? 0u : 0xFFFFFFFFu) << "the shape's own edge";
+    }
+}
+
 TEST(FilterProcessorTest, EllipseMaskClearsTheCorners) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, 0xFFFF0000);

@@ -54,9 +54,11 @@ void RateAppController::preDestroy() {
 
 void RateAppController::onGameViewAdded() {
     if (!m_ratePopupRequired || !rateStore) return;
-    // A count stored at the top of the range stays there rather than overflowing.
+    // A count stored at the top of the range stays there rather than overflowing. The count only
+    // matters within this run (a launch that finds the prompt due clears it), so it stays off the
+    // storage on the way into the level and goes with the store's next flush.
     const int played = rateStore->getInt(ID_TIMES_PLAYED, 0);
-    rateStore->setInt(ID_TIMES_PLAYED, played == INT_MAX ? played : played + 1);
+    rateStore->setInt(ID_TIMES_PLAYED, played == INT_MAX ? played : played + 1, RateStore::Flush::Later);
 }
 
 bool RateAppController::showRateAppPopup() {

@@ -38,30 +38,35 @@ std::optional<std::string> RateStore::getString(const std::string& key) const {
     return v->get<std::string>();
 }
 
-void RateStore::setInt(const std::string& key, int value) {
-    store()->set(key, value);
-    write();
+void RateStore::setInt(const std::string& key, int value, Flush flush) {
+    set(key, value, flush);
 }
 
 void RateStore::setNumber(const std::string& key, double value) {
-    store()->set(key, value);
-    write();
+    set(key, value, Flush::Now);
 }
 
 void RateStore::setString(const std::string& key, const std::string& value) {
-    store()->set(key, value);
-    write();
+    set(key, value, Flush::Now);
+}
+
+void RateStore::set(const std::string& key, nlohmann::json value, Flush flush) {
+    auto s = store();
+    // The same value again (a number stored as 3.0 equals 3) leaves the file as it is.
+    if (const auto* stored = s->get(key); stored && *stored == value) return;
+    s->set(key, std::move(value));
+    if (flush == Flush::Now) write();
 }
 
 void RateStore::clear() {
     auto s = store();
-    if (const auto* data = s->data()) {
-        std::vector<std::string> keys;
-        for (const auto& [key, value] : data->items())
-            keys.push_back(key);
-        for (const auto& key : keys)
-            s->remove(key);
-    }
+    const auto* data = s->data();
+    if (!data || data->empty()) return; // nothing to remove, nothing to write
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : data->items())
+        keys.push_back(key);
+    for (const auto& key : keys)
+        s->remove(key);
     write();
 }
 

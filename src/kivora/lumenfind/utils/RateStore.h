@@ -1,8 +1,11 @@
 #pragma once
 // The rating prompt's own small store (bean id "rateStore"), kept apart from "lmfLocal": typed reads
-// with defaults, typed writes that reach storage at once, and clear.
+// with defaults, typed writes that reach storage at once (or with the next flush, when asked), and
+// clear. A write that changes nothing does not touch storage.
 
 #include "platform/inject/Bean.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +31,10 @@ public:
     std::optional<std::string> getString(const std::string& key) const;
     bool has(const std::string& key) const;
 
-    void setInt(const std::string& key, int value);
+    // When a written value reaches the file: at once, or with the store's next flush (a later write
+    // at once, or the application going to the background or quitting).
+    enum class Flush { Now, Later };
+    void setInt(const std::string& key, int value, Flush flush = Flush::Now);
     void setNumber(const std::string& key, double value);
     void setString(const std::string& key, const std::string& value);
     // Removes every key.
@@ -36,6 +42,7 @@ public:
 
 private:
     std::shared_ptr<platform::LocalStore> store() const;
+    void set(const std::string& key, nlohmann::json value, Flush flush);
     void write();
 };
 

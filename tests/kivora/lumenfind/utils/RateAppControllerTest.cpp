@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -192,6 +193,23 @@ TEST_F(RateAppControllerTest, AnswersAreStoredBeforeTheActionsHandlerActs) {
     EXPECT_EQ(seenByLaterHandler, (std::vector<int>{2, 1, 0}));
     platform::LocalStore::closeAll();
     EXPECT_EQ(RateStore().getInt("rateStatus", -1), 0); // on storage, not only in memory
+}
+
+TEST_F(RateAppControllerTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+    launch();
+    const auto file = storage / "rateStore.json";
+    const auto backup = platform::Files::backupPathFor(file);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "clearing an empty store writes nothing";
+    answer(ActionEvent::RATE_IT_NOW);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_FALSE(std::filesystem::exists(backup));
+    // Written again, the file would keep its former self as the backup.
+    answer(ActionEvent::RATE_IT_NOW);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    answer(ActionEvent::RATE_APP_NEVER);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+    platform::LocalStore::closeAll();
+    EXPECT_EQ(RateStore().getInt("rateStatus", -1), 1);
 }
 
 TEST_F(RateAppControllerTest, StatusIsNotConsultedOnceDue) {
