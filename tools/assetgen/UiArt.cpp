@@ -764,7 +764,7 @@ void picture(cairo_t* cr, const Theme& t, const json& p) {
                               {0x1F4A1, "Stuck? Use a hint or a power-up: Freeze, Reveal or Locate."},
                               {0x1F3C6, "Bonus levels hide the letters of a secret word."}};
         TextStyle body;
-        body.face = FontFace::Sans;
+        body.face = t.font == FontFace::SerifBold ? FontFace::Serif : FontFace::Sans;
         body.size = 21;
         body.fill = Rgba{1, 1, 1, 1};
         for (int i = 0; i < 4; ++i) {
