@@ -663,6 +663,7 @@ std::vector<AtlasCase> atlasCases() {
         {"clips", "StarAnimation_png", "StarAnimation_xml", {}},
         {"clips", "StarAnimationSteampunk_png", "StarAnimationSteampunk_xml", {}},
         {"clips", "InstructionAnimation_png", "InstructionAnimation_xml", {}},
+        {"clips", "InstructionAnimationSteampunk_png", "InstructionAnimationSteampunk_xml", {}},
         {"clips", "LoadingAnimation_png", "LoadingAnimation_xml", {}},
         {"clips", "SplashLogo_png", "SplashLogo_xml", {}},
     };

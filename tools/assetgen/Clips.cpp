@@ -148,6 +148,44 @@ void logoFrame(cairo_t* cr, double t, double w, double h, double size) {
     cairo_restore(cr);
 }
 
+// The help screen's small scene: a finger travels to the teapot, taps it, and the teapot sparkles;
+// its words in the theme's type.
+void instructionFrame(cairo_t* cr, double t, bool steam) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 260);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.38, 0.22);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.2, 0.1);
+    roundedRect(cr, 0, 0, 400, 260, 18);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    setSource(cr, Rgba{0.4, 0.25, 0.12, 1});
+    cairo_rectangle(cr, 0, 170, 400, 14);
+    cairo_fill(cr);
+    drawEmoji(cr, 0x1F4DA, 70, 140, 80, 70);
+    drawEmoji(cr, 0x1F56F, 330, 135, 60, 70);
+    double found = t > 0.55 ? std::min(1.0, (t - 0.55) / 0.3) : 0;
+    if (found < 1) drawEmoji(cr, 0x1FAD6, 200, 140, 70, 66, 0, 1 - found);
+    if (found > 0) {
+        radialGlow(cr, 200, 140, 30 + 50 * found, Rgba{1, 0.9, 0.4, 1}, 0.8 * (1 - found));
+        for (int i = 0; i < 6; ++i) {
+            double a = i * M_PI / 3;
+            sparkle(cr, 200 + std::cos(a) * 50 * found, 140 + std::sin(a) * 50 * found, 8, Rgba{1, 1, 0.7, 1},
+                    1 - found);
+        }
+    }
+    double move = std::min(1.0, t / 0.45);
+    double fx = 360 - 150 * move, fy = 250 - 80 * move;
+    if (t > 0.45 && t < 0.55) fy += 6;
+    drawEmoji(cr, 0x1F446, fx, fy, 70, 70);
+    TextStyle st;
+    st.face = steam ? FontFace::SerifBold : FontFace::SansBold;
+    st.size = 22;
+    st.fill = Rgba{1, 1, 1, 1};
+    st.outline = Rgba{0, 0, 0, 0.8};
+    st.outlineWidth = 2;
+    drawText(cr, "Tap what you find!", 200, 30, st);
+}
+
 } // namespace
 
 void generateEffects(const std::string& outDir) {
@@ -178,42 +216,10 @@ void generateClips(const std::string& outDir) {
     });
     animation(
         dir, "InstructionAnimation", 400, 260, 40,
-        [](cairo_t* cr, double t, int) {
-            // A small scene: a finger travels to the teapot, taps it, and the teapot sparkles.
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 260);
-            cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.38, 0.22);
-            cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.2, 0.1);
-            roundedRect(cr, 0, 0, 400, 260, 18);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
-            setSource(cr, Rgba{0.4, 0.25, 0.12, 1});
-            cairo_rectangle(cr, 0, 170, 400, 14);
-            cairo_fill(cr);
-            drawEmoji(cr, 0x1F4DA, 70, 140, 80, 70);
-            drawEmoji(cr, 0x1F56F, 330, 135, 60, 70);
-            double found = t > 0.55 ? std::min(1.0, (t - 0.55) / 0.3) : 0;
-            if (found < 1) drawEmoji(cr, 0x1FAD6, 200, 140, 70, 66, 0, 1 - found);
-            if (found > 0) {
-                radialGlow(cr, 200, 140, 30 + 50 * found, Rgba{1, 0.9, 0.4, 1}, 0.8 * (1 - found));
-                for (int i = 0; i < 6; ++i) {
-                    double a = i * M_PI / 3;
-                    sparkle(cr, 200 + std::cos(a) * 50 * found, 140 + std::sin(a) * 50 * found, 8,
-                            Rgba{1, 1, 0.7, 1}, 1 - found);
-                }
-            }
-            double move = std::min(1.0, t / 0.45);
-            double fx = 360 - 150 * move, fy = 250 - 80 * move;
-            if (t > 0.45 && t < 0.55) fy += 6;
-            drawEmoji(cr, 0x1F446, fx, fy, 70, 70);
-            TextStyle st;
-            st.size = 22;
-            st.fill = Rgba{1, 1, 1, 1};
-            st.outline = Rgba{0, 0, 0, 0.8};
-            st.outlineWidth = 2;
-            drawText(cr, "Tap what you find!", 200, 30, st);
-        },
-        false);
+        [](cairo_t* cr, double t, int) { instructionFrame(cr, t, false); }, false);
+    animation(
+        dir, "InstructionAnimationSteampunk", 400, 260, 40,
+        [](cairo_t* cr, double t, int) { instructionFrame(cr, t, true); }, false);
     animation(dir, "StarAnimation", 120, 120, 18,
               [](cairo_t* cr, double t, int) { starBurst(cr, t, false); });
     animation(dir, "StarAnimationSteampunk", 120, 120, 18,

@@ -14,8 +14,11 @@
 namespace kivora::lumenfind {
 
 namespace {
+// The instruction clip's words are lettered in each theme's type.
 const mobile::EmbeddedAsset INSTRUCTION_PNG{"clips", "InstructionAnimation_png"};
 const mobile::EmbeddedAsset INSTRUCTION_XML{"clips", "InstructionAnimation_xml"};
+const mobile::EmbeddedAsset INSTRUCTION_STEAMPUNK_PNG{"clips", "InstructionAnimationSteampunk_png"};
+const mobile::EmbeddedAsset INSTRUCTION_STEAMPUNK_XML{"clips", "InstructionAnimationSteampunk_xml"};
 constexpr float GAP = 20;
 } // namespace
 
@@ -38,7 +41,10 @@ void HelpView::fillContent(platform::Group& content) {
 
 void HelpView::onCreation() {
     if (m_clip) return;
-    auto data = std::make_shared<mobile::SpriteSheetData>(INSTRUCTION_PNG, INSTRUCTION_XML);
+    const bool steampunk = SkinAssets::currentSkin() == SkinAssets::SKIN_STEAMPUNK;
+    auto data =
+        std::make_shared<mobile::SpriteSheetData>(steampunk ? INSTRUCTION_STEAMPUNK_PNG : INSTRUCTION_PNG,
+                                                  steampunk ? INSTRUCTION_STEAMPUNK_XML : INSTRUCTION_XML);
     if (data->totalFrames() == 0) {
         platform::Log::warning("help", "the instruction clip has no frames; the help shows without it");
         return;
