@@ -104,7 +104,8 @@ TEST_F(GamePopupsTest, TheOfferOpensOverThePlayAtTheTwentiethIdleTick) {
 
 TEST_F(GamePopupsTest, TheTooHardPopupOpensInWordModeAtTheFifthTickAfterTheSecondHint) {
     playWithoutPowerups(LevelConstants::MODE_WORD);
-    LMFGlobals::used_power_ups = 2; // as the side panel counts the second hint of the play
+    level()->playState().recordUse(); // the first and the second help of the play
+    level()->playState().recordUse();
     turnUntil([&] { return level()->easyTimer() == 4; });
     EXPECT_EQ(open<TooHardPopup>(), 0);
     turnUntil([&] { return level()->easyTimer() == 5; });

@@ -21,12 +21,14 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/Level.h"
+#include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/level/hiddenObject/HiddenObjectEffects.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 #include "kivora/lumenfind/popups/AlertPopup.h"
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/popups/TooHardPopup.h"
 #include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
@@ -572,6 +574,94 @@ TEST_F(PlayScreenTest, PauseDuringTheLoadHoldsTheClockAndPressesSpendNothing) {
     resume();
     wait(2100);
     EXPECT_LT(level()->timeCurrent(), atPause);
+}
+
+// The helps of a play are counted by that play: a power-up tapped on the panel is spent once, the
+// too-hard rule reads the same count, and the next play starts from none.
+TEST_F(PlayScreenTest, ThePlayCountsItsHelpsAndTheTooHardRuleReadsThatCount) {
+    launch();
+    ASSERT_TRUE(play(1, LevelConstants::MODE_WORD));
+    giveCounts(2);
+    auto first = level();
+    tapOn(panel()->instaHintButton());
+    EXPECT_EQ(powerups()->instaHintAmount(), 1);
+    EXPECT_EQ(panel()->instaHintButton()->amount(), 1);
+    EXPECT_EQ(first->playState().usedPowerUps(), 1);
+    EXPECT_EQ(LMFGlobals::used_power_ups, 1);
+    EXPECT_EQ(LMFGlobals::clickedPowerupId, PowerupInfo::INSTANT_HINT);
+
+    // The second help of a word play: five ticks later the player is asked whether it is too hard.
+    tapOn(panel()->hintButton());
+    EXPECT_EQ(first->playState().usedPowerUps(), 2);
+    auto tooHardShown = [&] {
+        int n = 0;
+        for (const auto& p : popupLayer().popups())
+            n += std::dynamic_pointer_cast<TooHardPopup>(p) ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 30 * 10 && first->easyTimer() < 5; ++i)
+        turns(1);
+    EXPECT_EQ(first->easyTimer(), 5);
+    EXPECT_EQ(tooHardShown(), 1);
+    EXPECT_EQ(first->playState().usedPowerUps(), 3);
+    EXPECT_EQ(LMFGlobals::used_power_ups, 3);
+}
+
+TEST_F(PlayScreenTest, ANewPlayStartsWithNoHelpsUsed) {
+    launch();
+    ASSERT_TRUE(play(1, LevelConstants::MODE_WORD));
+    giveCounts(2);
+    tapOn(panel()->freezeButton());
+    tapOn(panel()->hintButton());
+    ASSERT_EQ(level()->playState().usedPowerUps(), 2);
+    leaveForTheLevelList();
+    ASSERT_EQ(game->navigator()->activeViewClass(), "LevelSelectView");
+
+    auto record = open(2, LevelConstants::MODE_WORD);
+    ASSERT_TRUE(record);
+    // Still loading: the count of the play before is no part of this one.
+    EXPECT_EQ(level()->playState().usedPowerUps(), 0);
+    ASSERT_TRUE(waitForReady());
+    closeIntro();
+    EXPECT_EQ(level()->playState().usedPowerUps(), 0);
+    EXPECT_EQ(LMFGlobals::used_power_ups, 0);
+    wait(8000);
+    EXPECT_EQ(level()->easyTimer(), 0);
+    tapOn(panel()->hintButton());
+    EXPECT_EQ(level()->playState().usedPowerUps(), 1);
+}
+
+// Two taps on the instant hint within one turn: the play starts it once and spends one.
+TEST_F(PlayScreenTest, TwoInstantHintTapsInOneTurnStartAndSpendOnce) {
+    launch();
+    ASSERT_TRUE(play(1, LevelConstants::MODE_IMAGE));
+    giveCounts(2);
+    int begins = 0;
+    auto counting = game->context()->bus()->addHandler(LevelEvent::POWER_INSTANT_HINT_BEGIN,
+                                                       [&](platform::Event&) { ++begins; });
+    const auto box = panel()->instaHintButton()->getBounds(nullptr);
+    const platform::Point at{box.x + box.width / 2, box.y + box.height / 2};
+    for (int press = 0; press < 2; ++press) {
+        game->stage()->pointerDown(at);
+        game->stage()->pointerUp(at);
+    }
+    turns(1);
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(powerups()->instaHintAmount(), 1);
+    EXPECT_EQ(panel()->instaHintButton()->amount(), 1);
+    EXPECT_EQ(level()->playState().usedPowerUps(), 1);
+    EXPECT_TRUE(panel()->instaHintButton()->temporaryDisabled());
+
+    // It ends once; the next tap is a new use.
+    int ends = 0;
+    auto ending = game->context()->bus()->addHandler(LevelEvent::POWER_INSTANT_HINT_END,
+                                                     [&](platform::Event&) { ++ends; });
+    wait(3100);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(panel()->instaHintButton()->temporaryDisabled());
+    tapOn(panel()->instaHintButton());
+    EXPECT_EQ(powerups()->instaHintAmount(), 0);
+    EXPECT_EQ(begins, 2);
 }
 
 // The more-games list opened from the pause screen ignores the back key; the key then waits for the

@@ -46,6 +46,9 @@ public:
     void showHint() override {}
     void usePowerUp(const std::string&, const std::optional<PowerupParams>&) override {}
     void endPowerUp(const std::string&) override {}
+    void useFreeHint() override {}
+    PowerupPress pressPowerUp(const std::string&) override { return PowerupPress::NotTaken; }
+    void chooseForLocator(const std::string&) override {}
     const std::vector<std::string>& activePowerups() const override { return m_powerups; }
 
     int destroys = 0;

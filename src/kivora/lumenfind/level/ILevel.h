@@ -21,6 +21,14 @@ struct PowerupParams {
     std::string objectId;
 };
 
+// What the play made of a press of a power-up button.
+enum class PowerupPress {
+    Started,        // begun (the locator: choosing), counted as a help used
+    AlreadyRunning, // nothing more: it runs already
+    NoneLeft,       // no count left: the player is offered more
+    NotTaken,       // the play is not running
+};
+
 class ILevel : public platform::EventDispatcher {
 public:
     static constexpr const char* LEVEL_DATA_CHANGE = "levelDataChange";
@@ -64,6 +72,13 @@ public:
     virtual void usePowerUp(const std::string& id,
                             const std::optional<PowerupParams>& params = std::nullopt) = 0;
     virtual void endPowerUp(const std::string& id) = 0;
+
+    // The player's helps, as the side panel passes them on. Each counts as a help used in this
+    // play, and the play spends the power-up counts itself.
+    virtual void useFreeHint() = 0;
+    virtual PowerupPress pressPowerUp(const std::string& id) = 0;
+    // The object chosen for a running locator: the locator points at it and is spent.
+    virtual void chooseForLocator(const std::string& objectId) = 0;
     virtual const std::vector<std::string>& activePowerups() const = 0;
     // The object a running locator points at; empty while the player is still choosing, or when
     // no locator runs.

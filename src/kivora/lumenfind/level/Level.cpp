@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <random>
 
 namespace kivora::lumenfind {
@@ -52,6 +51,7 @@ void Level::inject(platform::BeanContext& context) {
     m_levelList = context.get<ILevelList>();
     m_powerupData = context.get<PowerupData>();
     m_progress = context.get<IPlayerProgress>();
+    m_play.setPowerupData(m_powerupData);
     m_facts = context.get<platform::RuntimeFacts>();
 }
 
@@ -187,6 +187,7 @@ void Level::ready() {
     m_readyDone = true;
     if (m_data->intro()) pause();
     m_active = true;
+    m_play.start();
     setComboMultiplier(LevelConstants::COMBO_MULTIPLIER_INITIAL);
     sendOnLevel(LevelEvent::LEVEL_READY);
 }
@@ -233,8 +234,7 @@ void Level::onTick() {
         sendOnLevel(LevelEvent::LEVEL_FAILED);
         return;
     }
-    if (LMFGlobals::adsVungle) {
-        LMFGlobals::adsVungle = false;
+    if (m_play.takeVideoReward()) {
         sendOnLevel(LevelEvent::HINT_ENABLED);
         if (m_destroyed) return;
     }
@@ -242,20 +242,15 @@ void Level::onTick() {
         m_popTimer = 0;
         if (m_powerupData && m_powerupData->freezeAmount() == 0 && m_powerupData->instaHintAmount() == 0 &&
             m_powerupData->objectLocatorAmount() == 0) {
-            LMFGlobals::clickedPowerupId = "";
+            m_play.notePressed("");
             sendOnLevel(LevelEvent::POWERUP_OFFER_DUE);
             if (m_destroyed) return;
         }
     }
     auto gameData = m_gameData.lock();
-    if (LMFGlobals::used_power_ups == 2 && gameData && gameData->currentLevelData() &&
-        gameData->currentLevelData()->mode() == LevelConstants::MODE_WORD) {
-        ++m_easyTimer;
-        if (m_easyTimer == TICKS_FOR_TOO_HARD) {
-            LMFGlobals::used_power_ups = 3;
-            sendOnLevel(LevelEvent::TOO_HARD_DUE);
-        }
-    }
+    const bool wordMode = gameData && gameData->currentLevelData() &&
+                          gameData->currentLevelData()->mode() == LevelConstants::MODE_WORD;
+    if (m_play.tooHardDueAtTick(wordMode)) sendOnLevel(LevelEvent::TOO_HARD_DUE);
 }
 
 bool Level::allObjectsFound() const {
@@ -293,7 +288,7 @@ std::optional<std::string> Level::checkHit(double x, double y) {
         setScore(m_score + m_data->pointsCorrect() * m_comboMultiplier);
         m_popTimer = 0;
         if (LMFGlobals::wordPopupEnabled && m_data->mode() != LevelConstants::MODE_LETTER) {
-            LMFGlobals::PoppingWord = object->literal();
+            m_play.showFoundWord(object->literal());
             sendOnLevel(LevelEvent::FOUND_WORD_DUE, object->literal());
         }
         setComboMultiplier(m_comboMultiplier + LevelConstants::COMBO_INCREASE_FOUND);
@@ -392,7 +387,38 @@ void Level::showHint() {
     sendHintSound(object->id());
 }
 
+void Level::useFreeHint() {
+    if (!m_active || m_destroyed) return;
+    m_play.recordUse();
+    showHint();
+}
+
+bool Level::pressWouldRepeat(const std::string& id) const {
+    if (id == PowerupInfo::OBJECT_LOCATOR) return !m_locatedObjectId.empty();
+    return isActivePowerup(id);
+}
+
+PowerupPress Level::pressPowerUp(const std::string& id) {
+    m_play.notePressed(id);
+    if (!m_active || !hasBus() || m_destroyed || m_completed || m_failed) return PowerupPress::NotTaken;
+    // A press while it runs (a second tap within the same turn, say) neither starts nor spends again.
+    if (pressWouldRepeat(id)) return PowerupPress::AlreadyRunning;
+    if (m_play.countOf(id) <= 0) return PowerupPress::NoneLeft;
+    m_play.recordUse();
+    startPowerUp(id, std::nullopt, true);
+    return PowerupPress::Started;
+}
+
+void Level::chooseForLocator(const std::string& objectId) {
+    if (!m_active || objectId.empty() || !isActivePowerup(PowerupInfo::OBJECT_LOCATOR)) return;
+    startPowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{objectId}, true);
+}
+
 void Level::usePowerUp(const std::string& id, const std::optional<PowerupParams>& params) {
+    startPowerUp(id, params, false);
+}
+
+void Level::startPowerUp(const std::string& id, const std::optional<PowerupParams>& params, bool spend) {
     if (!hasBus() || m_destroyed || m_completed || m_failed) return;
     const bool locating = id == PowerupInfo::OBJECT_LOCATOR && params && !params->objectId.empty();
     // What the power-up would show, found before anything is announced: with nothing to show
@@ -411,15 +437,19 @@ void Level::usePowerUp(const std::string& id, const std::optional<PowerupParams>
     }
     if (!isActivePowerup(id)) m_activePowerups.push_back(id);
 
+    // The count falls before the begin is announced, so that the button shows what is left.
     if (id == PowerupInfo::INSTANT_HINT) {
+        if (spend) m_play.spend(id);
         sendOnBus(LevelEvent::POWER_INSTANT_HINT_BEGIN);
         hintObject(target, PowerupInfo::INSTANT_HINT);
     } else if (id == PowerupInfo::FREEZE_TIME) {
+        if (spend) m_play.spend(id);
         sendOnBus(LevelEvent::POWER_FREEZE_BEGIN);
         m_freezePowerTime = LevelConstants::POWER_FREEZE_DURATION;
     } else if (locating) {
         m_locatedObjectId = target->id();
         hintObject(target, PowerupInfo::OBJECT_LOCATOR);
+        if (spend) m_play.spend(id);
         sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_CLICK);
     } else {
         sendOnBus(LevelEvent::POWER_OBJECT_LOCATOR_BEGIN);
@@ -461,13 +491,15 @@ void Level::destroy() {
             object->destroy();
         m_data->setCurrentSet(std::nullopt);
     }
-    LMFGlobals::comboPlayheadTime = std::numeric_limits<double>::quiet_NaN();
+    m_play.end();
 }
 
 void Level::complete() {
     if (m_completed || m_destroyed) return;
     m_completed = true;
     ScoreRecord result = computeResult();
+    raiseBests(result);
+    grantRandomPowerup(result);
     m_levelTimer.stop();
     saveProgress();
     sendOnLevel(LevelEvent::LEVEL_COMPLETE, result);

@@ -6,6 +6,7 @@
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/ILevelScene.h"
 #include "kivora/lumenfind/level/LevelListener.h"
+#include "kivora/lumenfind/level/PlayState.h"
 #include "kivora/lumenfind/level/ScoreRecord.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 #include "platform/inject/Bean.h"
@@ -33,7 +34,6 @@ class Level : public ILevel, public platform::Bean, public std::enable_shared_fr
 public:
     static constexpr int CLOCK_STEP = 1000;
     static constexpr int IDLE_TICKS_FOR_OFFER = 20;
-    static constexpr int TICKS_FOR_TOO_HARD = 5;
     static constexpr int MISSES_PER_PENALTY = 4;
     static constexpr double MIN_HIT_SIZE = 50;
 
@@ -75,6 +75,9 @@ public:
     void usePowerUp(const std::string& id,
                     const std::optional<PowerupParams>& params = std::nullopt) override;
     void endPowerUp(const std::string& id) override;
+    void useFreeHint() override;
+    PowerupPress pressPowerUp(const std::string& id) override;
+    void chooseForLocator(const std::string& objectId) override;
     const std::vector<std::string>& activePowerups() const override { return m_activePowerups; }
     const std::string& locatedObjectId() const override { return m_locatedObjectId; }
 
@@ -86,12 +89,15 @@ public:
 
     // Read by tests and the play screen's panels.
     int popTimer() const { return m_popTimer; }
-    int easyTimer() const { return m_easyTimer; }
+    int easyTimer() const { return m_play.easyTimer(); }
     int hintShownTime() const { return m_hintShownTime; }
     int comboTime() const { return m_comboTime; }
     int freezePowerTime() const { return m_freezePowerTime; }
     double backgroundScale() const { return m_backgroundScale; }
     bool clockRunning() const { return m_levelTimer.running(); }
+    // The helps used in this play and what they lead to.
+    const PlayState& playState() const { return m_play; }
+    PlayState& playState() { return m_play; }
 
 private:
     // fn(level, event, subscription id); the id ends that one subscription.
@@ -99,6 +105,11 @@ private:
     void stopListening(const void* target, const std::string& type);
     void stopListening(int id);
     bool isActivePowerup(const std::string& id) const;
+    // A press of that power-up would only repeat what runs (a locator still choosing may be asked
+    // for again).
+    bool pressWouldRepeat(const std::string& id) const;
+    // usePowerUp, spending the count where the power-up takes effect when the player asked for it.
+    void startPowerUp(const std::string& id, const std::optional<PowerupParams>& params, bool spend);
     void onBackgroundFailed();
 
     void onBackgroundReady(double width, double height);
@@ -112,7 +123,12 @@ private:
     bool allObjectsFound() const;
     void sendHintSound(const std::string& objectId);
 
-    ScoreRecord computeResult();
+    // The result of the play from its clock and its points; changes nothing.
+    ScoreRecord computeResult() const;
+    // The record's bests and the game's star total rise to the result.
+    void raiseBests(const ScoreRecord& result);
+    // A three-star finish wins one power-up drawn at random; its name goes into the result.
+    void grantRandomPowerup(ScoreRecord& result);
     void saveProgress();
 
     void sendOnLevel(const char* type, std::any data = {});
@@ -143,7 +159,7 @@ private:
     int m_freezePowerTime = 0;
     int m_comboTime = 10000;
     int m_popTimer = 0;
-    int m_easyTimer = 0;
+    PlayState m_play;
     double m_backgroundScale = 1;
     int m_objectsLoaded = 0;
     platform::Timer m_levelTimer{CLOCK_STEP};

@@ -6,7 +6,13 @@
 
 namespace kivora::lumenfind {
 
+class PlayState;
+
 class LMFGlobals {
+    // Written only by the running play's state, which owns the count.
+    static inline int s_usedPowerUps = 0;
+    friend class PlayState;
+
 public:
     // Run-time flags, back to these values at each launch.
     static inline bool isFirstTimeUser = false;
@@ -16,7 +22,8 @@ public:
     static inline std::string gameViewSkin;     // empty: unset
     static inline std::string clickedPowerupId; // empty: unset, or the offer came from the idle check
     static inline bool adsVungle = false;
-    static inline int used_power_ups = 0;
+    // Helps used in the running play, as its play state counts them (read-only here).
+    static inline const int& used_power_ups = s_usedPowerUps;
     static inline double comboPlayheadTime = std::numeric_limits<double>::quiet_NaN();
     static inline std::string PoppingWord;
 
@@ -46,7 +53,7 @@ public:
         gameViewSkin.clear();
         clickedPowerupId.clear();
         adsVungle = false;
-        used_power_ups = 0;
+        s_usedPowerUps = 0;
         comboPlayheadTime = std::numeric_limits<double>::quiet_NaN();
         PoppingWord.clear();
     }

@@ -352,7 +352,6 @@ void GameView::onLevelReady() {
     AdsHandler::prepareFullPageAd(FullPageAdTypes::FPAT_FG_INTERNAL,
                                   scaler ? static_cast<unsigned>(std::max(0.0, scaler->width())) : 0u,
                                   scaler ? static_cast<unsigned>(std::max(0.0, scaler->height())) : 0u);
-    LMFGlobals::used_power_ups = 0;
     m_playArea->invalidateDisplayList();
 }
 

@@ -61,7 +61,8 @@ TEST_F(LevelClockTest, FailureHandlerThatDestroysTheLevelEndsTheTick) {
     // The 20th tick fails the level; the idle offer, the too-hard popup and the video reward would
     // all be due in it, and none may follow the failure.
     ticks(15);
-    LMFGlobals::used_power_ups = 2;
+    level->playState().recordUse();
+    level->playState().recordUse();
     ticks(4);
     LMFGlobals::adsVungle = true;
     ticks(21);
@@ -240,10 +241,10 @@ TEST_F(LevelClockTest, TooHardPopupOnlyInWordModeAndOnce) {
     for (int mode : {LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD, LevelConstants::MODE_LETTER}) {
         SCOPED_TRACE(mode);
         due.clear();
-        LMFGlobals::used_power_ups = 0;
         auto level = start(makeRecord(8, mode));
         ticks(3);
-        LMFGlobals::used_power_ups = 2; // the side panel counted the second hint
+        level->playState().recordUse(); // the first and the second help of the play
+        level->playState().recordUse();
         ticks(4);
         EXPECT_TRUE(due.empty());
         ticks(1);

@@ -38,7 +38,7 @@ TEST_F(GameViewTest, MakesAndStartsTheLevelOfTheViewData) {
     EXPECT_EQ(count(NARRATION_PLAY), 1);
     EXPECT_EQ(count(THEME_PAUSE), 1);
 
-    LMFGlobals::used_power_ups = 2;
+    made->playState().recordUse(); // left over, as from an earlier play
     deliverBackground();
     EXPECT_TRUE(made->active());
     EXPECT_TRUE(made->clockRunning());
@@ -131,7 +131,10 @@ TEST_F(GameViewTest, OpensThePopupsTheLevelSaysAreDueAtTheirTick) {
     ASSERT_TRUE(level()->active());
     LMFGlobals::clickedPowerupId = "instant_hint";
     for (tick = 1; tick <= 25; ++tick) {
-        if (tick == 3) LMFGlobals::used_power_ups = 2; // the second hint of the play
+        if (tick == 3) { // the first and the second help of the play
+            level()->playState().recordUse();
+            level()->playState().recordUse();
+        }
         turn(1000);
     }
     const std::vector<std::pair<std::string, int>> expected{{GameView::TOO_HARD_POPUP, 7},

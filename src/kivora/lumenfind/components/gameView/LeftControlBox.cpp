@@ -16,7 +16,6 @@
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/popups/PopupRegistry.h"
-#include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
@@ -277,8 +276,7 @@ void LeftControlBox::onHintClicked() {
     auto level = readyLevel();
     if (!level) return;
     m_hintButton->setAlpha(0.5f);
-    ++LMFGlobals::used_power_ups;
-    level->showHint();
+    level->useFreeHint();
     m_hintAvailable = false;
     m_hintEnabledListener = level->addEventListener(
         LevelEvent::HINT_ENABLED, [this](platform::Event&) { onHintEnabled(); },
@@ -301,17 +299,12 @@ PowerupButton* LeftControlBox::buttonFor(const std::string& id) const {
 }
 
 void LeftControlBox::handlePowerupClick(const std::string& id) {
-    LMFGlobals::clickedPowerupId = id;
-    PowerupButton* button = buttonFor(id);
-    if (!button || button->temporaryDisabled()) return;
-    auto level = readyLevel();
+    if (!buttonFor(id)) return;
+    auto level = m_gameData ? m_gameData->currentLevel() : nullptr;
     if (!level) return;
-    if (!button->powerupAvailable()) {
+    // The play decides: it counts the use and spends the count; the buttons follow its notices.
+    if (level->pressPowerUp(id) == PowerupPress::NoneLeft)
         PopupRegistry::open("PayOrWatchPopup", nullptr, false);
-        return;
-    }
-    ++LMFGlobals::used_power_ups;
-    level->usePowerUp(id);
 }
 
 void LeftControlBox::updateValues() {
@@ -325,7 +318,6 @@ void LeftControlBox::reportUse(const std::string& text) {
 }
 
 void LeftControlBox::handleFreezeBegin() {
-    if (m_powerupData) m_powerupData->setFreezeAmount(m_powerupData->freezeAmount() - 1);
     m_timerBox->manageFrozenPlate(true);
     m_scoreBox->pause();
     m_freezeButton->updateValues();
@@ -340,7 +332,6 @@ void LeftControlBox::handleFreezeEnd() {
 }
 
 void LeftControlBox::handleInstantHintBegin() {
-    if (m_powerupData) m_powerupData->setInstaHintAmount(m_powerupData->instaHintAmount() - 1);
     m_instaHintButton->updateValues();
     m_instaHintButton->setTemporaryDisabled(true);
     reportUse("Used Powerup 'Instant Hint'");
@@ -366,7 +357,6 @@ void LeftControlBox::hideLocateDialog() {
 
 void LeftControlBox::handleObjectLocatorClick() {
     hideLocateDialog();
-    if (m_powerupData) m_powerupData->setObjectLocatorAmount(m_powerupData->objectLocatorAmount() - 1);
     m_objectLocatorButton->updateValues();
     m_objectLocatorButton->setTemporaryDisabled(true);
     m_hoGroup->clearFilters();
@@ -401,7 +391,7 @@ void LeftControlBox::onHOGroupClick(platform::Event& event) {
     }
     if (!preview || !preview->data() || preview->data()->id().empty() || preview->data()->found()) return;
     m_locatedContainer = preview;
-    level->usePowerUp(PowerupInfo::OBJECT_LOCATOR, PowerupParams{preview->data()->id()});
+    level->chooseForLocator(preview->data()->id());
     // An object the level would not point at (waiting, fading) leaves the player choosing.
     if (level->locatedObjectId().empty()) {
         m_locatedContainer.reset();

@@ -80,6 +80,15 @@ std::string TimerBox::secondsText(int t) {
 }
 
 std::string TimerBox::formatTime(int t) {
+    alertAndTick(t);
+    return clockText(t);
+}
+
+std::string TimerBox::clockText(int t) {
+    return minutesText(t) + ":" + secondsText(t);
+}
+
+void TimerBox::alertAndTick(int t) {
     if (t != 0 && t < LevelConstants::LEVEL_TIMER_ALERT && !m_alertNeeded) {
         m_alertNeeded = true;
         m_fontDataName = FONT_ALERT;
@@ -90,7 +99,6 @@ std::string TimerBox::formatTime(int t) {
         SoundEvent tick(SoundEvent::EVENT_PLAY, "fx.timer_bar", std::string(even ? "tik" : "tok"));
         dispatch(tick);
     }
-    return minutesText(t) + ":" + secondsText(t);
 }
 
 std::string TimerBox::getMinutesLeft(int t) {
@@ -136,7 +144,7 @@ void TimerBox::bindLevel() {
         auto l = weak.lock();
         if (!l) return;
         const int t = l->timeCurrent();
-        formatTime(t);
+        alertAndTick(t);
         showDigits(t);
     });
     // Showing the clock as it stands is no new clock value: no alert test, no tick.

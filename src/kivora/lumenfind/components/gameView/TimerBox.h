@@ -34,8 +34,12 @@ public:
 
     void inject(platform::BeanContext& context) override;
 
-    // Alert test and tick sound, then "m:ss".
+    // A new clock value: alertAndTick, then its clockText.
     std::string formatTime(int timeMs);
+    // Below the alert time the digits turn red for good; while red, each new value ticks.
+    void alertAndTick(int timeMs);
+    // "m:ss"; 0:00 for no time and for every negative time.
+    static std::string clockText(int timeMs);
     static std::string getMinutesLeft(int timeMs);
     static std::string getMinutesRight(int timeMs);
     static std::string getSecondsLeft(int timeMs);
