@@ -38,7 +38,7 @@ TEST_F(GameViewTest, MakesAndStartsTheLevelOfTheViewData) {
     EXPECT_EQ(count(NARRATION_PLAY), 1);
     EXPECT_EQ(count(THEME_PAUSE), 1);
 
-    made->playState().recordUse(); // left over, as from an earlier play
+    made->playState().recordUse(); // counted before the play is ready: the ready play starts at none
     deliverBackground();
     EXPECT_TRUE(made->active());
     EXPECT_TRUE(made->clockRunning());
