@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/ads/AdsHandler.h"
 
-#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
+#include "kivora/lumenfind/ads/FullSizeAdPopup.h"
 #include "kivora/lumenfind/popups/NoAdsPopup.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/mobile/FGAppNetwork/FGAdTypes.h"

@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/ads/AdContainer.h"
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/ads/FullPageAdTypes.h"
-#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
+#include "kivora/lumenfind/ads/FullSizeAdPopup.h"
 #include "kivora/mobile/FGAppNetwork/AppInfo.h"
 #include "kivora/mobile/FGAppNetwork/BaseRemoteService.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"

@@ -4,10 +4,10 @@
 
 #include "kivora/lumenfind/popups/PopupFixture.h"
 
+#include "kivora/lumenfind/ads/FullSizeAdPopup.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
-#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/popups/NoAdsPopup.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"

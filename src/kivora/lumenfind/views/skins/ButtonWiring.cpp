@@ -1,7 +1,7 @@
-#include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/lumenfind/views/skins/ButtonWiring.h"
 
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/inject/Bean.h"

@@ -1,8 +1,8 @@
-#include "kivora/mobile/incentives/skins/IncentivesViewSkin.h"
+#include "kivora/mobile/incentives/views/IncentivesViewSkin.h"
 
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
-#include "kivora/mobile/incentives/components/Assets.h"
 #include "kivora/mobile/incentives/components/IncentivesActionBar.h"
+#include "kivora/mobile/incentives/skins/Assets.h"
 #include "kivora/mobile/incentives/skins/ImageButtonSkin.h"
 #include "platform/display/Bitmap.h"
 #include "platform/runtime/RuntimeFacts.h"

@@ -1,6 +1,6 @@
-#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 #include "platform/ui/PopupManager.h"

@@ -1,4 +1,4 @@
-#include "kivora/mobile/incentives/components/Assets.h"
+#include "kivora/mobile/incentives/skins/Assets.h"
 
 #include "platform/display/FontLibrary.h"
 #include "platform/display/TextMeasurer.h"

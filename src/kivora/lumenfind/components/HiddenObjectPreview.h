@@ -2,7 +2,7 @@
 // Base of the objects panel's entries: a renderer that carries one hidden object, so a tap on it tells
 // which object was meant.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 #include "platform/ui/IItemRenderer.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "kivora/lumenfind/components/gameView/HiddenObjectPreview.h"
+#include "kivora/lumenfind/components/HiddenObjectPreview.h"
 
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 

@@ -1,4 +1,4 @@
-#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 
 namespace kivora::lumenfind {
 

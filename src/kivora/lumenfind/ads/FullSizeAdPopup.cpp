@@ -1,7 +1,7 @@
-#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
+#include "kivora/lumenfind/ads/FullSizeAdPopup.h"
 
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
 #include "kivora/mobile/FGAppNetwork/IAppInfo.h"

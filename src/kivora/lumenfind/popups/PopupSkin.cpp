@@ -1,8 +1,8 @@
-#include "kivora/lumenfind/popups/skins/PopupSkin.h"
+#include "kivora/lumenfind/popups/PopupSkin.h"
 
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/popups/TwinScenePopup.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheet.h"
 #include "platform/display/Bitmap.h"

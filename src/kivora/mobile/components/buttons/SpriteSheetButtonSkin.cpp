@@ -1,4 +1,4 @@
-#include "kivora/mobile/components/skins/SpriteSheetButtonSkin.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButtonSkin.h"
 
 #include "kivora/mobile/components/StyleValues.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"

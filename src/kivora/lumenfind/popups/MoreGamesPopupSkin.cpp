@@ -1,10 +1,10 @@
-#include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
+#include "kivora/lumenfind/popups/MoreGamesPopupSkin.h"
 
 #include "kivora/lumenfind/ads/AdsHandler.h"
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 #include "kivora/lumenfind/popups/TwinScenePopup.h"
 #include "kivora/lumenfind/resources/LabelAssets.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"

@@ -1,4 +1,4 @@
-#include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/popups/Alert.h"
 
 #include "kivora/lumenfind/popups/AlertPopup.h"
 #include "platform/log/Log.h"

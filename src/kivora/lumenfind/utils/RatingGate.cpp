@@ -1,4 +1,4 @@
-#include "kivora/lumenfind/handler/RatingGate.h"
+#include "kivora/lumenfind/utils/RatingGate.h"
 
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/utils/IRateAppController.h"

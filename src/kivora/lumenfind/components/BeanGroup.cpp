@@ -1,6 +1,6 @@
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 
 namespace kivora::lumenfind {
 

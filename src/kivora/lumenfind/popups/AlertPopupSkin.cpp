@@ -1,4 +1,4 @@
-#include "kivora/lumenfind/popups/skins/AlertPopupSkin.h"
+#include "kivora/lumenfind/popups/AlertPopupSkin.h"
 
 #include "kivora/lumenfind/popups/AlertPopup.h"
 #include "kivora/lumenfind/utils/IScaler.h"

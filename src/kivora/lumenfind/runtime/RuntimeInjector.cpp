@@ -1,4 +1,4 @@
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 
 #include "platform/display/DisplayObject.h"
 #include "platform/inject/BeanContext.h"

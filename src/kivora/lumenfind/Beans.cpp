@@ -1,13 +1,13 @@
-#include "kivora/lumenfind/beans/Beans.h"
+#include "kivora/lumenfind/Beans.h"
 
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/beans/PlayerProgress.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/handler/ActionsHandler.h"
+#include "kivora/lumenfind/handler/RateAppController.h"
 #include "kivora/lumenfind/handler/ViewHandler.h"
 #include "kivora/lumenfind/level/LevelList.h"
 #include "kivora/lumenfind/sound/SoundPlayer.h"
-#include "kivora/lumenfind/utils/RateAppController.h"
 #include "kivora/lumenfind/utils/RateStore.h"
 #include "kivora/lumenfind/utils/Scaler.h"
 

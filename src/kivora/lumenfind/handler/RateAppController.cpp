@@ -1,8 +1,8 @@
-#include "kivora/lumenfind/utils/RateAppController.h"
+#include "kivora/lumenfind/handler/RateAppController.h"
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/events/ActionEvent.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/lumenfind/utils/RateStore.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
