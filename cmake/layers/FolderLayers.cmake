@@ -2,16 +2,19 @@
 #
 #   cmake -DROOT=<dir> [-DFLOORS=<file>] [-DPREFIX=<text>] [-DMODE=draw|check] -P FolderLayers.cmake
 #
-# ROOT is the tree whose folders are drawn (src/kivora); PREFIX is how its includes begin
-# ("kivora/", the default: the include texts are full paths below src/). Every folder below ROOT is
-# one node, a subfolder too. An arrow A -> B says a file in A includes a header in B.
+# ROOT is the tree whose folders are drawn (src/kivora); PREFIX is how an include of the tree begins,
+# the rest of its text being a path below ROOT ("kivora/", the default: the include texts are full
+# paths below src/). Other includes are left alone: the libraries' include roots keep those apart.
+# Every folder below ROOT is one node, a subfolder too. An arrow A -> B says a file in A includes a
+# header in B.
 #
 # FLOORS names the floors, top first: each line one floor, its folders separated by blanks, paths
 # relative to ROOT; '#' starts a comment. A folder may include only folders on lower floors, so
 # nothing runs back up and no two folders include each other.
 #
 # MODE=draw prints every arrow (with the number of includes), the pairs of folders that include each
-# other and, given FLOORS, each arrow that does not run down. MODE=check (the default) prints each
+# other, the lowest floors the arrows allow (or that they go round in a circle) and, given FLOORS,
+# each arrow that does not run down. MODE=check (the default) prints each
 # include that breaks the floors, with its file and line, and fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
