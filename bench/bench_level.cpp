@@ -3,8 +3,8 @@
 
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/level/Level.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/level/LevelList.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "platform/display/Bitmap.h"

@@ -1,5 +1,5 @@
 // Cost of the sound player's requests with its 16 sounds held, on the silent backend.
-#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/sound/SoundPlayer.h"
 #include "platform/audio/NullAudioBackend.h"

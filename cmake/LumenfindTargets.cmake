@@ -134,6 +134,41 @@ function(lf_layer_check name)
   set_tests_properties(layers_${name} PROPERTIES LABELS unit)
 endfunction()
 
+# lf_folder_layers(ROOT dir FLOORS file): the includes between the folders below ROOT keep the floors
+# written in FLOORS (cmake/layers/FolderLayers.cmake reads the includes). A build step runs the check
+# whenever a source there or the list changes, so an include that runs up or sideways stops the
+# build; the libraries of the tree wait for it. lf_folder_layer_tests adds the same check to ctest,
+# with the check's own trial over the fixture trees of cmake/layers/fixtures.
+function(lf_folder_layers)
+  cmake_parse_arguments(LF "" "ROOT;FLOORS" "LIBRARIES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${LF_ROOT}/*.h ${CMAKE_SOURCE_DIR}/${LF_ROOT}/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/folder_layers.stamp)
+  set(tool ${CMAKE_SOURCE_DIR}/cmake/layers/FolderLayers.cmake)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR}/${LF_ROOT} -DFLOORS=${CMAKE_SOURCE_DIR}/${LF_FLOORS} -P ${tool}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/${LF_FLOORS} ${tool}
+    COMMENT "Checking that the includes below ${LF_ROOT} keep the floors of ${LF_FLOORS}"
+    VERBATIM)
+  add_custom_target(folder_layers ALL DEPENDS ${stamp})
+  foreach(lib ${LF_LIBRARIES})
+    add_dependencies(${lib} folder_layers)
+  endforeach()
+  set_property(GLOBAL PROPERTY LF_FOLDER_LAYERS_ROOT ${LF_ROOT})
+  set_property(GLOBAL PROPERTY LF_FOLDER_LAYERS_FLOORS ${LF_FLOORS})
+endfunction()
+
+function(lf_folder_layer_tests)
+  get_property(root GLOBAL PROPERTY LF_FOLDER_LAYERS_ROOT)
+  get_property(floors GLOBAL PROPERTY LF_FOLDER_LAYERS_FLOORS)
+  add_test(NAME layers_folders_run_down
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR}/${root} -DFLOORS=${CMAKE_SOURCE_DIR}/${floors}
+            -P ${CMAKE_SOURCE_DIR}/cmake/layers/FolderLayers.cmake)
+  add_test(NAME layers_folder_check_catches_wrong_includes
+    COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/layers/FolderLayersTest.cmake)
+  set_tests_properties(layers_folders_run_down layers_folder_check_catches_wrong_includes PROPERTIES LABELS unit)
+endfunction()
+
 # Maps a library name to its tests folder: platform_store -> tests/platform/store,
 # kivora_lumenfind -> tests/kivora/lumenfind, kivora_ext -> deviceid, openfile, mobile/util.
 function(lf_tests_dirs lib out)
@@ -144,8 +179,8 @@ function(lf_tests_dirs lib out)
   elseif(lib STREQUAL "kivora_fgnet")
     set(${out} tests/kivora/mobile/FGAppNetwork PARENT_SCOPE)
   elseif(lib STREQUAL "kivora_mobile")
-    set(${out} tests/kivora/mobile/components tests/kivora/mobile/events tests/kivora/mobile/games
-               tests/kivora/mobile/incentives PARENT_SCOPE)
+    set(${out} tests/kivora/mobile/components tests/kivora/mobile/events tests/kivora/mobile/incentives
+        PARENT_SCOPE)
   elseif(lib STREQUAL "kivora_lumenfind")
     set(${out} tests/kivora/lumenfind PARENT_SCOPE)
   elseif(lib STREQUAL "lumenfind_app")

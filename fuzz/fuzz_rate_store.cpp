@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "kivora/lumenfind/beans/GameData.h"
-#include "kivora/lumenfind/utils/RateAppController.h"
+#include "kivora/lumenfind/handler/RateAppController.h"
 #include "kivora/lumenfind/utils/RateStore.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/store/LocalStore.h"

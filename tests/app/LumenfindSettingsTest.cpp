@@ -1,7 +1,7 @@
 // The game's names and environment settings reach the platform, which knows none of its own.
 #include "LumenfindSettings.h"
 
-#include "kivora/lumenfind/level/ILevelList.h" // HeadlessGameTest.h uses it without including it
+#include "kivora/lumenfind/level/data/ILevelList.h" // HeadlessGameTest.h uses it without including it
 
 #include "platform/display/FontLibrary.h"
 #include "platform/files/Files.h"

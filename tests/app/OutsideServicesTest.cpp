@@ -2,10 +2,10 @@
 // context before it begins is what the loop, the beans, the popups and the static facades use.
 #include "Lumenfind.h"
 
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
+#include "kivora/lumenfind/popups/Alert.h"
 #include "kivora/lumenfind/popups/AlertPopup.h"
 #include "kivora/lumenfind/sound/SoundPlayer.h"
-#include "kivora/lumenfind/utils/Alert.h"
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"

@@ -3,8 +3,8 @@
 // screen, and the last screen leaves the key to the device.
 
 #include "kivora/lumenfind/events/ActionEvent.h"
-#include "kivora/lumenfind/level/ILevelList.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/components/popup/GenericPopup.h"
 #include "platform/runtime/Application.h"

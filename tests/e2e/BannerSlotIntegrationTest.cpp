@@ -3,8 +3,8 @@
 // this edition the slot stays hidden and empty.
 
 #include "kivora/lumenfind/ads/AdContainer.h"
-#include "kivora/lumenfind/level/ILevelList.h"
-#include "kivora/lumenfind/level/ScoreRecord.h"
+#include "kivora/lumenfind/events/ScoreRecord.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/views/skins/LevelSelectViewSkin.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewNavigator.h"

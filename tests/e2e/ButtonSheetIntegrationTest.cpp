@@ -4,8 +4,8 @@
 #include "Lumenfind.h"
 
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/Level.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Stage.h"

@@ -2,8 +2,8 @@
 // empty, and the player has a way out of it (a back or close button in the window, a button that
 // leads on, or the back key).
 
-#include "kivora/lumenfind/level/ILevelList.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/render/RecordingRenderer.h"

@@ -4,11 +4,11 @@
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/popups/NoAdsPopup.h"
 #include "kivora/lumenfind/popups/PayOrWatchPopup.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/popups/TooHardPopup.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "platform/ui/PopupManager.h"
 #include "platform/ui/ViewNavigator.h"
 

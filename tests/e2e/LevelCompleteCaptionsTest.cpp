@@ -4,7 +4,7 @@
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/components/LevelCompleteScoreDisplayer.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/views/LevelCompleteView.h"
 #include "platform/display/Bitmap.h"

@@ -4,9 +4,9 @@
 #include "Lumenfind.h"
 
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/handler/RateAppController.h"
 #include "kivora/lumenfind/level/Level.h"
-#include "kivora/lumenfind/utils/RateAppController.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/utils/RateStore.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
 #include "platform/display/PictureLoader.h"

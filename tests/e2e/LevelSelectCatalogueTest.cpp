@@ -4,8 +4,8 @@
 #include "Lumenfind.h"
 
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
 #include "platform/ui/List.h"
 #include "platform/ui/ViewNavigator.h"

@@ -3,7 +3,7 @@
 // build's catalogue size stays 15 story and 3 promotional levels per mode; `stories` may say fewer
 // were shipped (a level missing), which gets no coming-soon tile.
 
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
 #include "platform/inject/Bean.h"
 

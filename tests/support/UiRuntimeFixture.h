@@ -3,9 +3,9 @@
 // measurer, fresh layout manager, and a popup layer on a stage that usePopupContext() puts in the
 // bean context as the application does) set up and torn down in steps.
 
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/popups/Alert.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
-#include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"

@@ -5,9 +5,8 @@
 #include <string>
 
 namespace platform {
-class PopupManager;
 class VideoAdService;
-} // namespace platform
+}
 
 namespace kivora::lumenfind {
 
@@ -33,9 +32,10 @@ public:
 
     // Once, when the application has completed: the network library, then the video-ad service.
     static void init(platform::VideoAdService& video);
-    // Plays a rewarded video, or opens the no-video notice over the whole application; the caller's
-    // ad-finished handler grants the reward. Without a service there is never a video.
-    static void displayIncentivizedVungleAd(platform::VideoAdService* video, platform::PopupManager& popups);
+    // Plays a rewarded video, or opens the no-video notice over the whole application (by its row in
+    // the popup registry); the caller's ad-finished handler grants the reward. Without a service there
+    // is never a video.
+    static void displayIncentivizedVungleAd(platform::VideoAdService* video);
     // The between-level video: true when one started; opens nothing otherwise.
     static bool displayVungleAd(platform::VideoAdService& video);
     // At each level start: asks for one full-page ad of the given size (type is not used).

@@ -1,7 +1,7 @@
 #include "kivora/lumenfind/beans/PlayerProgress.h"
 
+#include "kivora/lumenfind/beans/LevelProgressEntry.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
-#include "kivora/lumenfind/level/LevelProgressEntry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"

@@ -1,7 +1,7 @@
 #include "kivora/lumenfind/components/LevelCompleteScoreDisplayer.h"
 
 #include "kivora/lumenfind/components/LMFLabel.h"
-#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "platform/effects/Animate.h"
 #include "platform/effects/Parallel.h"
 

@@ -2,7 +2,7 @@
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/components/LMFLabel.h"
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The data a screen change carries: only the fields that its event type uses are set.
 
-#include "kivora/lumenfind/level/ScoreRecord.h"
+#include "kivora/lumenfind/events/ScoreRecord.h"
 
 #include <memory>
 #include <optional>

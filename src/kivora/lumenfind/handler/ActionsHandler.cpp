@@ -2,8 +2,8 @@
 
 #include "kivora/lumenfind/beans/IPlayerProgress.h"
 #include "kivora/lumenfind/events/ViewData.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
 #include "kivora/mobile/FGAppNetwork/DeviceInfo.h"
 #include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"

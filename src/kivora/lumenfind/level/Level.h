@@ -3,11 +3,11 @@
 // and the result with the saved progress. What the player should be offered (the power-up offer,
 // the too-hard popup, the found word) is announced on the level as due; the play screen opens it.
 
+#include "kivora/lumenfind/events/ScoreRecord.h"
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/ILevelScene.h"
 #include "kivora/lumenfind/level/LevelListener.h"
 #include "kivora/lumenfind/level/PlayState.h"
-#include "kivora/lumenfind/level/ScoreRecord.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 #include "platform/inject/Bean.h"
 #include "platform/timing/Timer.h"

@@ -2,12 +2,12 @@
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/beans/IPlayerProgress.h"
+#include "kivora/lumenfind/beans/LevelProgressEntry.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
-#include "kivora/lumenfind/level/ILevelList.h"
 #include "kivora/lumenfind/level/Level.h"
-#include "kivora/lumenfind/level/LevelProgressEntry.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>

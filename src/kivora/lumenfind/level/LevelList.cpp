@@ -2,8 +2,8 @@
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/beans/IPlayerProgress.h"
+#include "kivora/lumenfind/beans/LevelProgressEntry.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
-#include "kivora/lumenfind/level/LevelProgressEntry.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
 #include "kivora/lumenfind/level/hiddenObject/HiddenObject.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"

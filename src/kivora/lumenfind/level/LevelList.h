@@ -2,7 +2,7 @@
 // The level catalogue bean: parses the embedded level descriptions into records per mode and merges
 // the player's stored progress into them.
 
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "platform/inject/Bean.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "kivora/lumenfind/popups/AlertPopup.h"
 
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
-#include "kivora/lumenfind/popups/skins/AlertPopupSkin.h"
-#include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/popups/Alert.h"
+#include "kivora/lumenfind/popups/AlertPopupSkin.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "platform/display/Label.h"
 #include "platform/display/MouseEvent.h"

@@ -1,9 +1,9 @@
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 
 #include "kivora/lumenfind/ads/AdsHandler.h"
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
-#include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
+#include "kivora/lumenfind/popups/MoreGamesPopupSkin.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/FGAppNetwork/FGAdTypes.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"

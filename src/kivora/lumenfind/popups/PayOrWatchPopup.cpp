@@ -2,7 +2,7 @@
 
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/constants/PowerupInfo.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/resources/PopupAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"

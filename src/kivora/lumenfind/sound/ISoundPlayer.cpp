@@ -1,7 +1,7 @@
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
 
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/sound/MalformedSndIdError.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "platform/log/Log.h"
 
 namespace kivora::lumenfind {

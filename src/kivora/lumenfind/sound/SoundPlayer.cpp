@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/sound/SoundPlayer.h"
 
-#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/inject/BeanContext.h"
 

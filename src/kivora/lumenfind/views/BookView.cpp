@@ -1,8 +1,8 @@
 #include "kivora/lumenfind/views/BookView.h"
 
 #include "kivora/lumenfind/events/ActionEvent.h"
-#include "kivora/lumenfind/views/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/BookViewSkin.h"
+#include "kivora/lumenfind/views/skins/ButtonWiring.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/openfile/OpenFileLibrary.h"
 #include "platform/log/Log.h"

@@ -2,7 +2,7 @@
 // The play screen: hosts one level in its picture area, passes taps to it, plays the find and miss
 // sounds, the narration and theme rules, the intro pages, the magnifier, and asks for the result.
 
-#include "kivora/lumenfind/level/ScoreRecord.h"
+#include "kivora/lumenfind/events/ScoreRecord.h"
 #include "kivora/lumenfind/views/base/BaseGameView.h"
 #include "platform/events/Connection.h"
 #include "platform/timing/Clock.h"

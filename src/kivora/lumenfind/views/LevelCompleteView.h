@@ -3,7 +3,7 @@
 // the high-score mark and the power-up won; on to the next level, a replay, the level select or
 // more games. Replay and next go through the rating gate.
 
-#include "kivora/lumenfind/level/ScoreRecord.h"
+#include "kivora/lumenfind/events/ScoreRecord.h"
 #include "kivora/lumenfind/views/ResultView.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // The level select: the levels of one mode as a horizontally scrolled strip of tiles, paged by two
 // arrows and a page indicator; the strip ends with one coming-soon tile.
 
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/views/base/BeanView.h"
 #include "platform/timing/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/views/MenuScreenView.h"
 
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "platform/ui/Group.h"
 
 namespace kivora::lumenfind {

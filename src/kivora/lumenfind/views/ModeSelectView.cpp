@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/lumenfind/views/skins/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/ModeSelectViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGEvents.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"

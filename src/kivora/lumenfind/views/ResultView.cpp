@@ -1,9 +1,9 @@
 #include "kivora/lumenfind/views/ResultView.h"
 
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
-#include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
+#include "kivora/lumenfind/views/skins/ButtonWiring.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/ui/Group.h"
 

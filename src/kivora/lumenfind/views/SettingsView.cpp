@@ -4,7 +4,7 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
-#include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/lumenfind/views/skins/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/SettingsViewSkin.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/inject/BeanContext.h"

@@ -2,7 +2,7 @@
 // The one remote-call client of the process: builds requests, checks replies, reports results.
 
 #include "kivora/mobile/FGAppNetwork/IJSONRpcProxy.h"
-#include "kivora/mobile/FGAppNetwork/IJSONRpcResult.h"
+#include "kivora/mobile/FGAppNetwork/events/IJSONRpcResult.h"
 
 #include "platform/net/HttpClient.h"
 

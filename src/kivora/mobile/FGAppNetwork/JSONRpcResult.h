@@ -1,7 +1,7 @@
 #pragma once
 // A successful remote call: code SUCCESS, message "Success", data the reply's "result".
 
-#include "kivora/mobile/FGAppNetwork/IJSONRpcResult.h"
+#include "kivora/mobile/FGAppNetwork/events/IJSONRpcResult.h"
 
 namespace kivora::mobile {
 

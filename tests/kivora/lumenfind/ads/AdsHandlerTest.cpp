@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/ads/AdContainer.h"
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/ads/FullPageAdTypes.h"
-#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
+#include "kivora/lumenfind/ads/FullSizeAdPopup.h"
 #include "kivora/mobile/FGAppNetwork/AppInfo.h"
 #include "kivora/mobile/FGAppNetwork/BaseRemoteService.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
@@ -126,7 +126,7 @@ TEST_F(AdsHandlerTest, ARewardedVideoPlaysWhenOneIsReadyElseTheNoticeOpens) {
         video->supported = c.supported;
         video->available = c.available;
         video->playArguments.clear();
-        AdsHandler::displayIncentivizedVungleAd(video.get(), popups());
+        AdsHandler::displayIncentivizedVungleAd(video.get());
         turn();
         EXPECT_EQ(video->playArguments, c.plays ? std::vector<bool>{false} : std::vector<bool>{});
         EXPECT_EQ(open<NoAdsPopup>().size(), c.plays ? 0u : 1u);

@@ -4,8 +4,8 @@
 
 #include "kivora/deviceid/DeviceIdLibrary.h"
 #include "kivora/lumenfind/events/ViewData.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "kivora/mobile/util/Device.h"
 #include "platform/display/Stage.h"
 #include "platform/inject/BeanContext.h"

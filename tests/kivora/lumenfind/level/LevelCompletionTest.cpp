@@ -1,8 +1,8 @@
 #include "LevelTestSupport.h"
 
+#include "kivora/lumenfind/beans/LevelProgressEntry.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
-#include "kivora/lumenfind/level/LevelProgressEntry.h"
 
 using namespace kivora::lumenfind;
 

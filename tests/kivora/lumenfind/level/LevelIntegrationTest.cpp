@@ -2,8 +2,8 @@
 // scene and held pictures, then a new application context over the same store.
 #include "LevelTestSupport.h"
 
+#include "kivora/lumenfind/beans/LevelProgressEntry.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
-#include "kivora/lumenfind/level/LevelProgressEntry.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/files/Files.h"
 #include "platform/resources/ResourceBundles.h"

@@ -4,11 +4,12 @@
 
 #include "kivora/lumenfind/popups/PopupFixture.h"
 
+#include "kivora/lumenfind/ads/FullSizeAdPopup.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
-#include "kivora/lumenfind/popups/FullSizeAdPopup.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/popups/NoAdsPopup.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "platform/display/MouseEvent.h"
@@ -42,10 +43,14 @@ public:
         gameData->setCurrentLevel(level);
         powerups = context->get<PowerupData>();
         usePopupContext();
+        // The no-video notice opens by its registry row, as the screen table gives it in the game.
+        PopupRegistry::registerPopup("NoAdsPopup",
+                                     [](const std::any&) { return std::make_shared<NoAdsPopup>(); });
         sounds += context->bus()->addHandler(LevelEvent::POWER_UPDATE,
                                              [this](platform::Event&) { log.push_back("bus.power_update"); });
     }
     void TearDown() override {
+        PopupRegistry::clear();
         PopupFixture::TearDown();
         powerups.reset();
         scaler.reset();

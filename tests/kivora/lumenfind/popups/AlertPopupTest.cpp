@@ -1,8 +1,8 @@
 #include "PopupFixture.h"
 
+#include "kivora/lumenfind/popups/Alert.h"
 #include "kivora/lumenfind/popups/AlertPopup.h"
-#include "kivora/lumenfind/popups/skins/AlertPopupSkin.h"
-#include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/popups/AlertPopupSkin.h"
 #include "platform/display/Label.h"
 #include "platform/display/NineSlice.h"
 #include "platform/ui/Button.h"

@@ -1,8 +1,8 @@
 #include "AdsFixture.h"
 
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
-#include "kivora/lumenfind/popups/skins/MoreGamesPopupSkin.h"
+#include "kivora/lumenfind/popups/MoreGamesPopupSkin.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/FGAppNetwork/AppInfo.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"

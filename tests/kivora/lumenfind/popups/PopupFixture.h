@@ -3,10 +3,10 @@
 // their game data and bus from, a level that records what is done to it, and the sounds asked for.
 
 #include "kivora/lumenfind/beans/IGameData.h"
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"

@@ -1,7 +1,7 @@
 #include "PopupFixture.h"
 
+#include "kivora/lumenfind/popups/PopupSkin.h"
 #include "kivora/lumenfind/popups/TwinScenePopup.h"
-#include "kivora/lumenfind/popups/skins/PopupSkin.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheet.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheetData.h"
 #include "platform/display/MouseEvent.h"

@@ -2,7 +2,7 @@
 // A sound player on the silent backend and the manual clock, with sound files of known lengths and a
 // record of every announcement on the bus.
 
-#include "kivora/lumenfind/events/SoundEvent.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/sound/SoundPlayer.h"
 #include "platform/audio/NullAudioBackend.h"

@@ -3,8 +3,8 @@
 #include "kivora/lumenfind/views/skins/GameViewSkin.h"
 
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/Group.h"

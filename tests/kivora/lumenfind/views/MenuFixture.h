@@ -5,11 +5,11 @@
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/events/ActionEvent.h"
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/views/ScreenTable.h"
 #include "platform/display/DisplayObject.h"

@@ -5,8 +5,8 @@
 #include "SheetTestSupport.h"
 
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButtonSkin.h"
 #include "kivora/mobile/components/popup/GenericPopup.h"
-#include "kivora/mobile/components/skins/SpriteSheetButtonSkin.h"
 #include "kivora/mobile/components/spriteSheet/SpriteSheet.h"
 #include "platform/display/Label.h"
 #include "platform/display/NineSlice.h"

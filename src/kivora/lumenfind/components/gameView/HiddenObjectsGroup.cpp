@@ -5,7 +5,7 @@
 #include "kivora/lumenfind/components/gameView/letterMode/LetterPreviewHolder.h"
 #include "kivora/lumenfind/components/gameView/wordMode/WordPreviewHolder.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "platform/inject/BeanContext.h"
 

@@ -2,7 +2,7 @@
 // The objects-to-find panel: the sought set's pictures (image mode) or words (word mode), or every
 // letter of the level with its bonus word (letter mode).
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 
 #include <memory>

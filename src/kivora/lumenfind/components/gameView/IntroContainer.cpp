@@ -2,7 +2,7 @@
 
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/components/LMFLabel.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/resources/ChangeableAssets.h"
 #include "kivora/lumenfind/resources/skin/ButtonAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"

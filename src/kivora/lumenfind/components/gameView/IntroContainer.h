@@ -2,7 +2,7 @@
 // The play screen's dialogue box: paged texts with a speaker picture, for a level's intro pages and
 // the magnifier instructions; announces its closing on the bus and leaves hiding to the screen.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 #include "kivora/mobile/components/spriteSheet/EmbeddedAsset.h"
 #include "platform/events/Connection.h"
 

@@ -2,7 +2,7 @@
 // The play screen's side panel: level label, score and timer boxes, the objects panel, and the
 // player's helps (pause, free hint, three power-ups and the object locator's instruction picture).
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 #include "platform/events/Connection.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // One power-up button of the side panel: the power-up's picture with its count, available while the
 // count is above 0 and dimmed while the power-up runs.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // The side panel's score display: the running score, the combo multiplier and the combo bar that
 // empties over the level's combo window.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,10 +3,10 @@
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/constants/LevelConstants.h"
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "platform/display/Bitmap.h"
 #include "platform/inject/BeanContext.h"
 

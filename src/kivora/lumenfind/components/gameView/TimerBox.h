@@ -2,7 +2,7 @@
 // The side panel's clock display: the time left as m:ss, its red alert with a ticking sound in the
 // last seconds, and the frozen plate shown while a time freeze holds the clock.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 
 #include <array>
 #include <memory>

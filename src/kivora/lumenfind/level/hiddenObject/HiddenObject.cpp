@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/level/hiddenObject/HiddenObject.h"
 
-#include "kivora/lumenfind/level/LevelEvent.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/level/hiddenObject/HiddenObjectEffects.h"
 #include "kivora/lumenfind/resources/LevelAssets.h"
 #include "kivora/lumenfind/utils/DataFade.h"

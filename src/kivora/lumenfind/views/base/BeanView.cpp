@@ -1,6 +1,6 @@
 #include "kivora/lumenfind/views/base/BeanView.h"
 
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 
 namespace kivora::lumenfind {
 

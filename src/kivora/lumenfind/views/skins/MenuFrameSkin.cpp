@@ -6,7 +6,7 @@
 #include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
-#include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/lumenfind/views/skins/ButtonWiring.h"
 #include "kivora/lumenfind/views/skins/PellSign.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"

@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/resources/skin/SkinAssets.h"
 #include "kivora/lumenfind/utils/IScaler.h"
-#include "kivora/lumenfind/views/ButtonWiring.h"
+#include "kivora/lumenfind/views/skins/ButtonWiring.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/PictureEvent.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The result of one remote call, sent to every listener of the client.
 
-#include "kivora/mobile/FGAppNetwork/IJSONRpcResult.h"
+#include "kivora/mobile/FGAppNetwork/events/IJSONRpcResult.h"
 #include "platform/events/Event.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 
-#include "kivora/mobile/components/skins/SpriteSheetButtonSkin.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButtonSkin.h"
 
 namespace kivora::mobile {
 

@@ -1,6 +1,6 @@
 #include "kivora/mobile/incentives/components/FerngroveInfoText.h"
 
-#include "kivora/mobile/incentives/components/Assets.h"
+#include "kivora/mobile/incentives/skins/Assets.h"
 #include "platform/display/Label.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/VerticalLayout.h"

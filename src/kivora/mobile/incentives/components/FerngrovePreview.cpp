@@ -1,7 +1,7 @@
 #include "kivora/mobile/incentives/components/FerngrovePreview.h"
 
-#include "kivora/mobile/incentives/components/Assets.h"
 #include "kivora/mobile/incentives/components/FerngroveInfoText.h"
+#include "kivora/mobile/incentives/skins/Assets.h"
 #include "platform/display/Bitmap.h"
 
 #include <cmath>

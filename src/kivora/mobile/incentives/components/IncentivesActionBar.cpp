@@ -1,6 +1,6 @@
 #include "kivora/mobile/incentives/components/IncentivesActionBar.h"
 
-#include "kivora/mobile/incentives/components/Assets.h"
+#include "kivora/mobile/incentives/skins/Assets.h"
 #include "kivora/mobile/incentives/skins/IncentivesActionBarSkin.h"
 #include "platform/display/Label.h"
 #include "platform/ui/Group.h"

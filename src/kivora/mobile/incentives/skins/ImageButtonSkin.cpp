@@ -1,6 +1,6 @@
 #include "kivora/mobile/incentives/skins/ImageButtonSkin.h"
 
-#include "kivora/mobile/incentives/components/Assets.h"
+#include "kivora/mobile/incentives/skins/Assets.h"
 #include "platform/display/Bitmap.h"
 
 namespace kivora::mobile::incentives {

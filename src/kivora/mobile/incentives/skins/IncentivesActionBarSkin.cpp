@@ -1,6 +1,6 @@
 #include "kivora/mobile/incentives/skins/IncentivesActionBarSkin.h"
 
-#include "kivora/mobile/incentives/components/Assets.h"
+#include "kivora/mobile/incentives/skins/Assets.h"
 #include "platform/display/Bitmap.h"
 #include "platform/ui/Group.h"
 #include "platform/ui/HorizontalLayout.h"

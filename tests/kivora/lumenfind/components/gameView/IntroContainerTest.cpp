@@ -2,7 +2,7 @@
 
 #include "kivora/lumenfind/components/LMFLabel.h"
 #include "kivora/lumenfind/constants/GlobalConstants.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "kivora/lumenfind/resources/ChangeableAssets.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/inject/BeanContext.h"

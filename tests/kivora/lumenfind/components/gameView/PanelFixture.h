@@ -3,12 +3,12 @@
 // records what goes out on the bus and what the logging facade reports.
 
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
-#include "kivora/lumenfind/events/SoundEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/LevelTestSupport.h"
-#include "kivora/lumenfind/popups/PopupRegistry.h"
-#include "kivora/lumenfind/popups/RuntimeInjector.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
+#include "kivora/lumenfind/runtime/RuntimeInjector.h"
 #include "kivora/lumenfind/sound/SoundClass.h"
+#include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"

@@ -1,5 +1,5 @@
 #include "kivora/lumenfind/level/hiddenObject/HiddenObject.h"
-#include "kivora/lumenfind/level/LevelEvent.h"
+#include "kivora/lumenfind/events/LevelEvent.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/files/Files.h"

@@ -1,7 +1,7 @@
 #include "../SheetTestSupport.h"
 
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
-#include "kivora/mobile/components/skins/SpriteSheetButtonSkin.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButtonSkin.h"
 #include "kivora/mobile/events/SoundEvent.h"
 #include "platform/render/RecordingRenderer.h"
 #include "support/LogCapture.h"

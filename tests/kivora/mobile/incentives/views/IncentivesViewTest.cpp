@@ -19,7 +19,7 @@
 #include "kivora/mobile/incentives/components/FerngrovePreview.h"
 #include "kivora/mobile/incentives/components/IncentivesActionBar.h"
 #include "kivora/mobile/incentives/components/IncentivesPanel.h"
-#include "kivora/mobile/incentives/skins/IncentivesViewSkin.h"
+#include "kivora/mobile/incentives/views/IncentivesViewSkin.h"
 #include "platform/display/Label.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/runtime/RuntimeFacts.h"

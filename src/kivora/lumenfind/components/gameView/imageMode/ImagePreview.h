@@ -1,7 +1,7 @@
 #pragma once
 // The objects panel's entry in image mode: the object's preview picture, else its own picture.
 
-#include "kivora/lumenfind/components/gameView/HiddenObjectPreview.h"
+#include "kivora/lumenfind/components/HiddenObjectPreview.h"
 
 namespace platform {
 class Bitmap;

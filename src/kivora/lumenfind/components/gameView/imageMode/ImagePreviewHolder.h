@@ -1,7 +1,7 @@
 #pragma once
 // The objects panel's content in image mode: the pictures of the sought set, two to a row.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #pragma once
 // The objects panel's tile in letter mode: one letter of the bonus word, with a check mark once found.
 
-#include "kivora/lumenfind/components/gameView/HiddenObjectPreview.h"
+#include "kivora/lumenfind/components/HiddenObjectPreview.h"
 #include "platform/render/Filters.h"
 
 namespace platform {

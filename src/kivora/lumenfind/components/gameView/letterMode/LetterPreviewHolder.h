@@ -2,7 +2,7 @@
 // The objects panel's content in letter mode: every letter of the level as a tile, in the order of the
 // hidden bonus word, with the word itself above the tiles.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 #include "platform/render/Filters.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The objects panel's entry in word mode: the object's word, drawn at the level's common word scale.
 
-#include "kivora/lumenfind/components/gameView/HiddenObjectPreview.h"
+#include "kivora/lumenfind/components/HiddenObjectPreview.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The objects panel's content in word mode: the words of the sought set, one to a row.
 
-#include "kivora/lumenfind/components/gameView/BeanGroup.h"
+#include "kivora/lumenfind/components/BeanGroup.h"
 #include "kivora/lumenfind/level/hiddenObject/IHiddenObject.h"
 
 #include <memory>
