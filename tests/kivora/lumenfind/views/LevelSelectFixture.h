@@ -47,8 +47,8 @@ class LevelSelectFixture : public UiRuntimeFixture {
 public:
     void SetUp() override {
         startGlobals();
-        // The committed bundles name the thumbnails and theme pictures; the held loader never decodes them.
-        platform::Files::setAssetsDir(std::filesystem::path(LUMENFIND_SOURCE_DIR) / "assets");
+        // The built bundles name the thumbnails and theme pictures; the held loader never decodes them.
+        platform::Files::setAssetsDir(LUMENFIND_GENERATED_ASSETS_DIR);
         platform::ResourceBundles::reload();
         LevelAssets::clearClassCache();
         startDisplay();
