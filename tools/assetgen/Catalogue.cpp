@@ -27,10 +27,6 @@ int problem(const std::string& text) {
     return 1;
 }
 
-} // namespace
-
-namespace {
-
 const std::regex& numberedDescription() {
     static const std::regex numbered("level_([0-9]+)\\.xml");
     return numbered;
