@@ -37,6 +37,11 @@
 using namespace kivora::lumenfind;
 namespace fs = std::filesystem;
 
+// The build names its generator; a build without one skips the test.
+#ifndef LUMENFIND_ASSETGEN
+#define LUMENFIND_ASSETGEN ""
+#endif
+
 namespace {
 
 std::string readText(const fs::path& path) {
@@ -48,6 +53,7 @@ class NewLevelTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
         HeadlessGameTest::SetUp();
+        if (std::string(LUMENFIND_ASSETGEN).empty()) GTEST_SKIP() << "no asset generator in this build";
         const fs::path src = data.path() / "src", out = data.path() / "out";
         fs::copy(fs::path(LUMENFIND_SOURCE_DIR) / "assets", src, fs::copy_options::recursive);
         fs::copy(LUMENFIND_GENERATED_ASSETS_DIR, out, fs::copy_options::recursive);
