@@ -264,6 +264,8 @@ function(lf_e2e_tests)
     lf_add_test_program(e2e_tests e2e ${found})
     if(TARGET generate_assets)
       add_dependencies(e2e_tests generate_assets)
+      # A test adds a level to a copy of the assets and runs the generator over it.
+      target_compile_definitions(e2e_tests PRIVATE LUMENFIND_ASSETGEN="$<TARGET_FILE:assetgen>")
     endif()
   endif()
 endfunction()

@@ -16,7 +16,7 @@ seed() { # target, files...
 seed fuzz_level_description "$root"/assets/levels/*.xml
 seed fuzz_atlas $(find "$assets" -name '*.xml' -not -path '*/levels/*' 2>/dev/null | sort | head -40)
 seed fuzz_wav_header $(find "$assets" -name '*.wav' 2>/dev/null | sort | head -20)
-seed fuzz_resource_bundle $(find "$root/assets/bundles" -name '*.json' | sort)
+seed fuzz_resource_bundle $(find "$root/assets/bundles" "$assets/bundles" -name '*.json' 2>/dev/null | sort)
 for dir in "$here"/seeds/*/; do seed "$(basename "$dir")" "$dir"*; done
 
 status=0

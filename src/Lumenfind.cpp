@@ -10,6 +10,7 @@
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
+#include "kivora/lumenfind/level/LevelList.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/popups/Alert.h"
@@ -114,6 +115,9 @@ Lumenfind::Lumenfind(Options options) : m_options(options) {
     // The platform learns the game's names and settings before any of it starts.
     const auto settings = LumenfindSettings::fromEnvironment();
     settings.handToPlatform();
+    // Each application is one run: the catalogue's records, shared by every catalogue of a run, are
+    // built again from the descriptions and the progress this run finds.
+    LevelList::reset();
     platform::Application::Config config;
     config.title = settings.descriptor.title;
     config.descriptor = settings.descriptor;

@@ -24,6 +24,7 @@
 #include "support/FakeLevel.h"
 #include "support/HeadlessGameTest.h"
 #include "support/HeldPictureLoader.h"
+#include "support/ShippedLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(StartUpTest, BeansInOrderThenCompleteSteps) {
     EXPECT_TRUE(game->soundPlayer);
     // At complete: no transitions, the catalogue parsed, the reminder scheduled, the first screen shown.
     EXPECT_FALSE(game->navigator()->transitionsEnabled());
-    EXPECT_EQ(game->levelList->levelsPerMode(), 15);
+    EXPECT_EQ(game->levelList->levelsPerMode(), platform::test::shippedLevels().story);
     EXPECT_TRUE(game->levelList->getLevelData(1, 0));
     EXPECT_EQ(game->navigator()->activeViewClass(), "MainMenuView");
     ASSERT_TRUE(game->notificationManager);

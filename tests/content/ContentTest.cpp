@@ -35,16 +35,29 @@ struct Size {
 
 json readJson(const std::string& path);
 
-// The level counts are the catalogue bundle's; everything below reads them from there.
-const json& levelBundle() {
-    static const json bundle = readJson(SRC + "/bundles/level_xmls.json");
-    return bundle;
+// The levels are the descriptions in the levels folder; the promotional ones are counted by their root.
+struct LevelCounts {
+    int story = 0, promo = 0;
+};
+const LevelCounts& levelCounts() {
+    static const LevelCounts counts = [] {
+        LevelCounts c;
+        static const std::regex numbered("level_[0-9]+\\.xml");
+        for (const auto& e : fs::directory_iterator(SRC + "/levels")) {
+            if (!std::regex_match(e.path().filename().string(), numbered)) continue;
+            pugi::xml_document doc;
+            doc.load_file(e.path().c_str());
+            ++(std::string(doc.child("level").attribute("promo").value()) == "true" ? c.promo : c.story);
+        }
+        return c;
+    }();
+    return counts;
 }
 int storyLevels() {
-    return levelBundle().at("levelPerMode").get<int>();
+    return levelCounts().story;
 }
 int totalLevels() {
-    return storyLevels() + levelBundle().at("promoLevelsPerMode").get<int>();
+    return storyLevels() + levelCounts().promo;
 }
 bool isPromo(int n) {
     return n > storyLevels();
@@ -170,10 +183,10 @@ double visibleShare(const Rect& r, const std::vector<Rect>& above) {
 }
 
 json levelArt(int id) {
-    const json all = readJson(SRC + "/art/levels.json");
-    for (const auto& l : all.at("levels"))
-        if (l.at("id") == id) return l;
-    return nullptr;
+    const std::string path = SRC + "/art/levels/level_" + std::to_string(id) + ".json";
+    if (!fs::exists(path)) return nullptr;
+    json art = readJson(path);
+    return art.at("id") == id ? art : nullptr;
 }
 
 class LevelDescription : public ::testing::TestWithParam<int> {
@@ -559,10 +572,22 @@ TEST(LevelCatalogue, TheCountsCoverEveryDescriptionWithTheStoryFirst) {
     EXPECT_EQ(found, counted);
 }
 
+// A level is its description and its art recipe; one without the other is a level half added.
+TEST(LevelCatalogue, EveryDescriptionHasItsOwnRecipeAndEveryRecipeItsDescription) {
+    std::set<std::string> descriptions, recipes;
+    for (const auto& e : fs::directory_iterator(SRC + "/levels"))
+        if (e.path().extension() == ".xml") descriptions.insert(e.path().stem().string());
+    for (const auto& e : fs::directory_iterator(SRC + "/art/levels"))
+        if (e.path().extension() == ".json") recipes.insert(e.path().stem().string());
+    EXPECT_EQ(recipes, descriptions);
+    for (int n = 1; n <= totalLevels(); ++n)
+        EXPECT_TRUE(levelArt(n).is_object()) << "level_" << n << ".json: its \"id\" is not " << n;
+}
+
 TEST(LevelCatalogue, BundleListsEveryDescriptionAndTheCounts) {
     json b = readJson(GEN + "/bundles/level_xmls.json");
-    EXPECT_EQ(b.at("levelPerMode"), levelBundle().at("levelPerMode"));
-    EXPECT_EQ(b.at("promoLevelsPerMode"), levelBundle().at("promoLevelsPerMode"));
+    EXPECT_EQ(b.at("levelPerMode"), levelCounts().story);
+    EXPECT_EQ(b.at("promoLevelsPerMode"), levelCounts().promo);
     for (int n = 1; n <= totalLevels(); ++n) {
         std::string file = b.at("level_" + std::to_string(n)).at("file");
         EXPECT_EQ(readAll(GEN + "/" + file), readAll(SRC + "/levels/level_" + std::to_string(n) + ".xml"))

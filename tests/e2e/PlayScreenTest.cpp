@@ -48,6 +48,7 @@
 #include "support/HeldPictureLoader.h"
 #include "support/LayoutCheck.h"
 #include "support/LogCapture.h"
+#include "support/ShippedLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ using namespace kivora::lumenfind;
 
 namespace {
 
-constexpr int LEVELS = 18;
+// Every level the build ships, story and promotional.
+const int LEVELS = platform::test::shippedLevels().total();
 constexpr int ALL_MODES[] = {LevelConstants::MODE_IMAGE, LevelConstants::MODE_WORD,
                              LevelConstants::MODE_LETTER};
 

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
-#include <fstream>
 #include <stdexcept>
 
 namespace assetgen {
@@ -15,8 +14,7 @@ namespace assetgen {
 void generateBook(const std::string& sourceDir, const std::string& outDir) {
     const std::string path = outDir + "/book/Book.pdf";
     ensureParent(path);
-    std::ifstream in(sourceDir + "/art/levels.json");
-    nlohmann::json art = nlohmann::json::parse(in);
+    const auto recipes = readLevelRecipes(sourceDir);
     const double W = 420, H = 595; // A5 in points
     cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), W, H);
     // Fixed dates keep the file identical from build to build.
@@ -56,7 +54,7 @@ void generateBook(const std::string& sourceDir, const std::string& outDir) {
 
     std::string outro;
     // One chapter per story level; the promotional levels are not part of the story.
-    const int chapters = readLevelCounts(sourceDir + "/bundles").story;
+    const int chapters = readLevelCounts(sourceDir + "/levels").story;
     for (int n = 1; n <= chapters; ++n) {
         pugi::xml_document doc;
         std::string xml = sourceDir + "/levels/level_" + std::to_string(n) + ".xml";
@@ -66,7 +64,7 @@ void generateBook(const std::string& sourceDir, const std::string& outDir) {
         TextStyle chapter = title;
         chapter.size = 20;
         drawText(cr, "Chapter " + std::to_string(n), W / 2, 52, chapter);
-        std::string name = art.at("levels").at(n - 1).at("title");
+        std::string name = recipes.at(std::size_t(n - 1)).at("title");
         TextStyle small = chapter;
         small.size = 15;
         small.face = FontFace::Serif;

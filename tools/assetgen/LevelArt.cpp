@@ -2,6 +2,7 @@
 
 #include "Audio.h"
 #include "Canvas.h"
+#include "Catalogue.h"
 #include "Rng.h"
 #include "ScenePainter.h"
 
@@ -46,7 +47,7 @@ struct LevelData {
     json art;
 };
 
-LevelData load(const LevelJob& job, const json& all) {
+LevelData load(const LevelJob& job) {
     LevelData d;
     std::string xmlPath = job.sourceDir + "/levels/level_" + std::to_string(job.level) + ".xml";
     pugi::xml_document doc;
@@ -63,9 +64,7 @@ LevelData load(const LevelJob& job, const json& all) {
     readObjects(root.child("bonus"), d.letters);
     for (auto n : root.child("regular").child("intro").children("n"))
         d.intro.push_back(n.text().get());
-    for (const auto& l : all.at("levels"))
-        if (l.at("id").get<int>() == job.level) d.art = l;
-    if (d.art.is_null()) throw std::runtime_error("no art recipe for level " + std::to_string(job.level));
+    d.art = readLevelRecipe(job.sourceDir, job.level);
     return d;
 }
 
@@ -913,13 +912,9 @@ json coverReport(const Layer& layer) {
 } // namespace
 
 void generateLevel(const LevelJob& job) {
-    json all;
-    {
-        std::ifstream in(job.sourceDir + "/art/levels.json");
-        all = json::parse(in);
-    }
-    LevelData d = load(job, all);
-    const int W = all.at("width"), H = all.at("height");
+    const json size = readSceneSize(job.sourceDir);
+    LevelData d = load(job);
+    const int W = size.at("width"), H = size.at("height");
     const Rgba ambient = parseColour(d.art.at("ambient"));
     const auto& glyphOf = d.art.at("objects");
     const std::string folder = job.outDir + "/levels/level_" + std::to_string(job.level) + "/";

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
             generateBook(src, out);
         } else if (job == "bundles") {
             copyBundles(src, out, opt.at("--theme"));
+            writeLevelBundles(src, out);
         } else if (job == "verify") {
             return verify(out);
         } else {

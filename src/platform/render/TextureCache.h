@@ -1,6 +1,10 @@
 #pragma once
 // The one cache of pictures by key (a resolved file path): holders share one texture, which is
 // freed when its last holder lets go; the cache itself never keeps a picture alive.
+//
+// Process-wide on purpose: the bitmaps that share a picture are display objects, not beans, and
+// one file decoded once serves every holder. Since it holds only weak entries, an application that
+// ends leaves nothing alive in it, and the next one starts with whatever pictures are still held.
 
 #include "platform/render/Texture.h"
 

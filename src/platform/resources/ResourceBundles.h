@@ -4,6 +4,10 @@
 // A bundle file is one JSON object. A value is a text ("Play"), a number (15, 0.5) or a file inside
 // the assets folder, written as {"file": "levels/level_1.xml"} (a plain text path is read as a file
 // too when asked for one). Missing bundles and keys answer nothing with a log line.
+//
+// The bundles read so far stay for the process: they are read-only copies of the one assets folder,
+// asked for by beans and by catalogues and skins that are no beans alike. Whoever points Files at
+// another assets folder calls reload().
 
 #include <nlohmann/json.hpp>
 

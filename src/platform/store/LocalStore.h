@@ -1,6 +1,11 @@
 #pragma once
 // Named local key-value stores holding typed values (Boolean, number, text, nested object) as JSON.
 // One file per store in the private storage; flush is crash-safe and keeps the previous file as .bak.
+//
+// The open stores are process-wide on purpose, one object per name, as one file has: the beans that
+// share "lmfLocal" (progress, settings, power-ups) see each other's changes before any flush, and the
+// application's flushAll() on going to the background reaches every store. A second application in
+// the same process keeps using what is open, as a process would; closeAll() stands for a new process.
 
 #include "platform/files/PrivateFile.h"
 

@@ -120,8 +120,8 @@ TEST_F(ResourceBundlesTest, QuietLookupsListWhatABundleHolds) {
 
 namespace {
 
-// The bundles shipped in the source tree all read cleanly, and the level catalogue finds its counts.
-TEST(ShippedResourceBundlesTest, EveryBundleReadsAndTheLevelCountsArePresent) {
+// The bundles shipped in the source tree all read cleanly.
+TEST(ShippedResourceBundlesTest, EveryBundleReads) {
     const fs::path root = fs::path(LUMENFIND_SOURCE_DIR) / "assets";
     if (!fs::is_directory(root / "bundles")) GTEST_SKIP() << "no bundles in the source tree";
     Files::setAssetsDir(root);
@@ -132,12 +132,29 @@ TEST(ShippedResourceBundlesTest, EveryBundleReadsAndTheLevelCountsArePresent) {
         const std::string name = fs::relative(entry.path(), root / "bundles").replace_extension().string();
         EXPECT_FALSE(ResourceBundles::keys(name).empty()) << name;
     }
-    if (ResourceBundles::has("level_xmls", "levelPerMode")) {
-        EXPECT_EQ(ResourceBundles::getInt("level_xmls", "levelPerMode"), 15);
-        EXPECT_EQ(ResourceBundles::getInt("level_xmls", "promoLevelsPerMode"), 3);
-        EXPECT_TRUE(ResourceBundles::getFileText("level_xmls", "level_1"));
-    }
     EXPECT_EQ(log.problemCount(), 0u);
+    Files::setAssetsDir({});
+    ResourceBundles::reload();
+}
+
+// The build writes the level catalogue's bundle from the levels folder: its counts add up to the
+// descriptions there, and its entries reach them.
+TEST(ShippedResourceBundlesTest, TheLevelCountsAreThoseOfTheGeneratedLevelsFolder) {
+    const fs::path root = LUMENFIND_GENERATED_ASSETS_DIR;
+    if (!fs::exists(root / "bundles/level_xmls.json")) GTEST_SKIP() << "no generated assets";
+    Files::setAssetsDir(root);
+    ResourceBundles::reload();
+    int descriptions = 0;
+    for (const auto& entry : fs::directory_iterator(root / "levels"))
+        if (entry.path().extension() == ".xml") ++descriptions;
+    ASSERT_GT(descriptions, 0);
+    const auto story = ResourceBundles::getInt("level_xmls", "levelPerMode");
+    const auto promo = ResourceBundles::getInt("level_xmls", "promoLevelsPerMode");
+    ASSERT_TRUE(story && promo);
+    EXPECT_GT(*story, 0);
+    EXPECT_EQ(*story + *promo, descriptions);
+    for (int n = 1; n <= descriptions; ++n)
+        EXPECT_TRUE(ResourceBundles::getFileText("level_xmls", "level_" + std::to_string(n))) << n;
     Files::setAssetsDir({});
     ResourceBundles::reload();
 }

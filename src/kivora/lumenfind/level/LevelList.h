@@ -1,6 +1,11 @@
 #pragma once
 // The level catalogue bean: parses the embedded level descriptions into records per mode and merges
 // the player's stored progress into them.
+//
+// The three record lists are process-wide on purpose: they are built once per run and shared by every
+// catalogue instance, so a second instance (a test's, a bean rebuilt) hands out the same records that
+// screens and levels already hold. A run is one application: `Lumenfind` calls reset() before its
+// beans are built, so each application starts from the descriptions and the progress it finds.
 
 #include "kivora/lumenfind/level/data/ILevelList.h"
 #include "platform/inject/Bean.h"
@@ -45,7 +50,7 @@ public:
     int actualLevelsPerMode() const override { return levelsPerMode(); }
     int totalLevels() const override { return totalModes() * (levelsPerMode() + promoLevelsPerMode()); }
 
-    // Forgets the lists shared by every catalogue (tests; a new run in the same process).
+    // Forgets the lists shared by every catalogue (a new run; tests that build catalogues of their own).
     static void reset();
 
     // "hip__flask" reads hip-flask, "mouse_trap" reads mouse  trap.

@@ -59,7 +59,9 @@ protected:
     // The running level when the popup may act on it (see pauseTest), else nothing.
     std::shared_ptr<ILevel> levelToPause() const;
     // Game popups open over this level and holding it paused (the level runs again only when the
-    // last of them goes).
+    // last of them goes). The holds are process-wide because different openers make these popups one
+    // by one; each is a weak entry that drops out with its level, so levels of an ended application
+    // leave none behind.
     static int holdsOn(const ILevel& level);
 
 private:

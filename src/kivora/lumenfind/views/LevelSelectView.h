@@ -87,6 +87,9 @@ private:
     std::shared_ptr<platform::DisplayObject> makeTile() const;
     static std::string screenName(int mode);
     // The mode's coming-soon record: a copy of the mode's first record, made once and kept for the run.
+    // The copies stay process-wide because the screen is made anew at every showing; each is kept with
+    // the record it copies and made again when that record is no longer the catalogue's (a new run
+    // builds a new catalogue), so no run shows another run's copy.
     static std::shared_ptr<ILevelData> comingSoonRecord(int mode, const std::shared_ptr<ILevelData>& first);
 
     int m_mode = 0;

@@ -8,6 +8,7 @@
 #include "platform/files/Files.h"
 #include "platform/resources/ResourceBundles.h"
 #include "support/HeldPictureLoader.h"
+#include "support/ShippedLevels.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ namespace {
 class LevelIntegrationTest : public LevelFixture {
 protected:
     void SetUp() override {
-        platform::Files::setAssetsDir(std::filesystem::path(LUMENFIND_SOURCE_DIR) / "assets");
+        platform::Files::setAssetsDir(LUMENFIND_GENERATED_ASSETS_DIR);
         platform::ResourceBundles::reload();
         LevelList::reset();
         realList = std::make_shared<LevelList>();
@@ -59,15 +60,20 @@ protected:
 TEST_F(LevelIntegrationTest, RealCatalogueReadsCleanly) {
     realList->initialize();
     EXPECT_TRUE(warnings.empty()) << warnings.front();
-    EXPECT_EQ(realList->totalLevels(), 54);
+    // The shipped levels: the story first, its first three open, then the promotional ones, all open.
+    const auto shipped = platform::test::shippedLevels();
+    ASSERT_GT(shipped.story, 3);
+    ASSERT_GT(shipped.promo, 1);
+    EXPECT_EQ(realList->totalLevels(), 3 * shipped.total());
     for (int mode = 0; mode < 3; ++mode) {
-        ASSERT_EQ(realList->getArrayOfLevelsByMode(mode)->size(), 18u);
-        for (int id = 1; id <= 18; ++id) {
+        ASSERT_EQ(realList->getArrayOfLevelsByMode(mode)->size(), std::size_t(shipped.total()));
+        for (int id = 1; id <= shipped.total(); ++id) {
             auto r = realList->getLevelData(id, mode);
             ASSERT_TRUE(r);
-            const bool open = id <= 3 || id >= 16;
+            const bool promo = id > shipped.story;
+            const bool open = id <= 3 || promo;
             EXPECT_EQ(LevelProgressEntry::lockedIn(*r, mode), !open) << id;
-            EXPECT_EQ(r->isPromo(), id >= 16);
+            EXPECT_EQ(r->isPromo(), promo);
             EXPECT_EQ(r->timeTotal(), mode == 2 ? 120000 : 240000);
             if (mode < 2) {
                 EXPECT_EQ(r->objects().size(), 16u) << id;
@@ -79,7 +85,7 @@ TEST_F(LevelIntegrationTest, RealCatalogueReadsCleanly) {
             }
         }
     }
-    EXPECT_EQ(realList->getLevelData(17, 0)->promoNum(), 2);
+    EXPECT_EQ(realList->getLevelData(shipped.story + 2, 0)->promoNum(), 2);
 }
 
 TEST_F(LevelIntegrationTest, PlaysLevelOneAndANewRunSeesTheProgress) {

@@ -31,10 +31,12 @@
 #include "support/FakeGameData.h"
 #include "support/FakeLevelList.h"
 #include "support/FakeScaler.h"
+#include "support/TempDir.h"
 #include "support/UiRuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,8 +49,21 @@ class LevelSelectFixture : public UiRuntimeFixture {
 public:
     void SetUp() override {
         startGlobals();
-        // The committed bundles name the thumbnails and theme pictures; the held loader never decodes them.
-        platform::Files::setAssetsDir(std::filesystem::path(LUMENFIND_SOURCE_DIR) / "assets");
+        // The committed shared bundles and the level bundles the build writes name the thumbnails and
+        // pictures; the theme's own bundles stay out, so the screen keeps its built-in sizes. The held
+        // loader never decodes a picture.
+        const auto bundles = assetsFolder.path() / "bundles";
+        std::filesystem::create_directories(bundles);
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(LUMENFIND_SOURCE_DIR) /
+                                                                 "assets/bundles"))
+            if (e.is_regular_file())
+                std::filesystem::copy_file(e.path(), bundles / e.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        for (const char* name : {"level_xmls.json", "level_preview.json", "level_sounds.json"})
+            std::filesystem::copy_file(std::filesystem::path(LUMENFIND_GENERATED_ASSETS_DIR) / "bundles" /
+                                           name,
+                                       bundles / name, std::filesystem::copy_options::overwrite_existing);
+        platform::Files::setAssetsDir(assetsFolder.path());
         platform::ResourceBundles::reload();
         LevelAssets::clearClassCache();
         startDisplay();
@@ -118,6 +133,7 @@ public:
         tapAt(object.localToGlobal({object.width() / 2, object.height() / 2}));
     }
 
+    platform::test::TempDir assetsFolder;
     std::shared_ptr<FakeLevelList> levels;
     std::shared_ptr<platform::ViewNavigator> navigator;
     std::vector<std::string> sounds;

@@ -40,7 +40,9 @@ public:
     void postConstruct() override;
     void preDestroy() override;
 
-    // Frames made over the run; raised once per frame.
+    // Frames made over the run; raised once per frame. Process-wide and never reset, as the class
+    // declares it: only its parity matters (which banner network a frame asks), and frames of the level
+    // complete screen raise it too.
     static unsigned nextAdCounter();
     static unsigned adsCounter() { return s_adsCounter; }
 

@@ -58,7 +58,8 @@ public:
     const std::string& errorMessage() const { return m_errorMessage; }
     void setErrorMessage(const std::string& message);
 
-    // Kept for the run, shared by every visit.
+    // Kept for the run, shared by every visit: process-wide, since each visit makes a new screen and
+    // the kit has no bean of its own to hold them; resetShared() forgets them (tests).
     static const std::string& delayInfo();
     static const std::string& rewardInfo();
     static const std::string& userName();
