@@ -170,7 +170,7 @@ void Lumenfind::wire() {
     m_context->registerInstance(popups);
     Alert::setPopupLayer(popups);
     m_navigator->setBeanContext(m_context);
-    ScreenTable::registerAll(*m_navigator);
+    ScreenPopupActionTable::registerAll(*m_navigator);
 
     m_connections += platform::LayoutManager::current().attach(*m_stage);
     m_connections += popups->connectBackKey(*m_application);
@@ -218,7 +218,8 @@ void Lumenfind::wire() {
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
         m_stage->render(*m_renderer);
-        if (m_options.quitAfterFirstFrame && m_ticked && m_navigator->activeViewClass() == FIRST_VIEW &&
+        if (m_options.quitAfterFirstFrame && m_ticked &&
+            m_navigator->activeViewClass() == nameOf(FIRST_VIEW) &&
             platform::PictureLoader::current().pending() == 0)
             m_application->quit(); // this drawing is still presented
     };
@@ -242,7 +243,7 @@ void Lumenfind::wire() {
 // screen table, so no screen's request can be left out.
 void Lumenfind::relayBubblingRequests() {
     std::weak_ptr<platform::Bus> bus = m_context->bus();
-    for (const char* type : ScreenTable::viewEventTypes()) {
+    for (const char* type : ScreenPopupActionTable::viewEventTypes()) {
         m_connections += m_stage->on<ViewEvent>(type, [bus](ViewEvent& e) {
             if (auto b = bus.lock()) {
                 ViewEvent copy(e.type(), e.viewData, false, false);
@@ -250,7 +251,7 @@ void Lumenfind::relayBubblingRequests() {
             }
         });
     }
-    for (const char* type : ScreenTable::actionTypes()) {
+    for (const char* type : ScreenPopupActionTable::actionTypes()) {
         m_connections += m_stage->on<ActionEvent>(type, [bus](ActionEvent& e) {
             if (auto b = bus.lock()) {
                 ActionEvent copy(e.type(), e.actionData, false, false);
@@ -313,7 +314,7 @@ void Lumenfind::onInitialize() {
     SoundMap::setBackend(m_audio);
     m_context->build(Beans::definitions());
     m_context->setUp(shared_from_this());
-    m_navigator->pushView(FIRST_VIEW);
+    m_navigator->pushView(nameOf(FIRST_VIEW));
     m_navigator->applyPendingNow();
 }
 
@@ -328,10 +329,9 @@ void Lumenfind::inject(platform::BeanContext& context) {
 }
 
 void Lumenfind::postConstruct() {
-    addHandler<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) { sndPlayHandler(e); });
-    addHandler<SoundEvent>(SoundEvent::EVENT_STOP, [this](SoundEvent& e) { sndStopHandler(e); });
-    addHandler<SoundEvent>(SoundEvent::EVENT_PAUSE, [this](SoundEvent& e) { sndPauseHandler(e); });
-    addHandler<SoundEvent>(SoundEvent::EVENT_UNPAUSE, [this](SoundEvent& e) { sndUnpauseHandler(e); });
+    for (const char* type :
+         {SoundEvent::EVENT_PLAY, SoundEvent::EVENT_STOP, SoundEvent::EVENT_PAUSE, SoundEvent::EVENT_UNPAUSE})
+        addHandler<SoundEvent>(type, [this](SoundEvent& e) { sndHandler(e); });
     using kivora::mobile::StageEvent;
     addHandler<StageEvent>(StageEvent::APPLICATION_ACTIVATE,
                            [this](StageEvent&) { onApplicationActivate(); });
@@ -340,16 +340,7 @@ void Lumenfind::postConstruct() {
 }
 
 // A malformed id is logged where the request is forwarded; it never ends the handler.
-void Lumenfind::sndPlayHandler(const SoundEvent& e) {
-    if (soundPlayer) soundPlayer->handleRequest(e);
-}
-void Lumenfind::sndStopHandler(const SoundEvent& e) {
-    if (soundPlayer) soundPlayer->handleRequest(e);
-}
-void Lumenfind::sndPauseHandler(const SoundEvent& e) {
-    if (soundPlayer) soundPlayer->handleRequest(e);
-}
-void Lumenfind::sndUnpauseHandler(const SoundEvent& e) {
+void Lumenfind::sndHandler(const SoundEvent& e) {
     if (soundPlayer) soundPlayer->handleRequest(e);
 }
 

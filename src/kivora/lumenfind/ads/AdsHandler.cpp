@@ -1,7 +1,7 @@
 #include "kivora/lumenfind/ads/AdsHandler.h"
 
 #include "kivora/lumenfind/popups/FullSizeAdPopup.h"
-#include "kivora/lumenfind/popups/NoAdsPopup.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/mobile/FGAppNetwork/FGAdTypes.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
@@ -10,7 +10,6 @@
 #include "kivora/mobile/FGAppNetwork/util/NetworkSettings.h"
 #include "platform/log/Log.h"
 #include "platform/system/VideoAdService.h"
-#include "platform/ui/PopupManager.h"
 
 namespace kivora::lumenfind {
 
@@ -43,13 +42,12 @@ void AdsHandler::init(platform::VideoAdService& video) {
     }
 }
 
-void AdsHandler::displayIncentivizedVungleAd(platform::VideoAdService* video,
-                                             platform::PopupManager& popups) {
+void AdsHandler::displayIncentivizedVungleAd(platform::VideoAdService* video) {
     // A video that reports itself ready but does not start leaves the player the notice too.
     const bool ready = video && videoReady(*video);
     if (ready && video->playRewarded(false)) return;
     if (ready) platform::Log::warning(TAG, "the rewarded video did not start");
-    popups.createPopup<NoAdsPopup>(nullptr, false);
+    PopupRegistry::open(PopupId::NoAdsPopup, nullptr, false);
 }
 
 bool AdsHandler::displayVungleAd(platform::VideoAdService& video) {

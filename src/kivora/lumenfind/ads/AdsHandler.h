@@ -5,7 +5,6 @@
 #include <string>
 
 namespace platform {
-class PopupManager;
 class VideoAdService;
 } // namespace platform
 
@@ -35,7 +34,7 @@ public:
     static void init(platform::VideoAdService& video);
     // Plays a rewarded video, or opens the no-video notice over the whole application; the caller's
     // ad-finished handler grants the reward. Without a service there is never a video.
-    static void displayIncentivizedVungleAd(platform::VideoAdService* video, platform::PopupManager& popups);
+    static void displayIncentivizedVungleAd(platform::VideoAdService* video);
     // The between-level video: true when one started; opens nothing otherwise.
     static bool displayVungleAd(platform::VideoAdService& video);
     // At each level start: asks for one full-page ad of the given size (type is not used).

@@ -2,6 +2,7 @@
 // What the two themed level tiles share: reading the record, the caption, cup and stars, the press
 // sound, and the tap that starts the level or opens a notice; the themes draw the rest.
 
+#include "kivora/lumenfind/popups/PopupId.h"
 #include "kivora/mobile/components/spriteSheet/EmbeddedAsset.h"
 #include "platform/inject/Bean.h"
 #include "platform/ui/Group.h"
@@ -25,8 +26,8 @@ public:
     static constexpr const char* SOUND_ID_PREFIX = "fx.level_thumb";
     static constexpr const char* SOUND_OPEN = "click";
     static constexpr const char* SOUND_LOCKED = "locked";
-    static constexpr const char* PREV_LEVEL_POPUP = "PrevLevelPopup";
-    static constexpr const char* COMING_SOON_POPUP = "ComingSoonPopup";
+    static constexpr PopupId PREV_LEVEL_POPUP = PopupId::PrevLevelPopup;
+    static constexpr PopupId COMING_SOON_POPUP = PopupId::ComingSoonPopup;
     static constexpr float STARS_TOP = 210;
     static constexpr float CAPTION_TOP = 35;
 

@@ -5,25 +5,28 @@
 #include "platform/log/Log.h"
 #include "platform/ui/PopupManager.h"
 
+#include <string>
+
 namespace kivora::lumenfind {
 
-std::map<std::string, PopupRegistry::Factory>& PopupRegistry::factories() {
-    static std::map<std::string, Factory> map;
+std::map<PopupId, PopupRegistry::Factory>& PopupRegistry::factories() {
+    static std::map<PopupId, Factory> map;
     return map;
 }
 
-void PopupRegistry::registerPopup(const std::string& popupClass, Factory factory) {
-    factories()[popupClass] = std::move(factory);
+void PopupRegistry::registerPopup(PopupId id, Factory factory) {
+    factories()[id] = std::move(factory);
 }
 
-bool PopupRegistry::has(const std::string& popupClass) {
-    return factories().count(popupClass) != 0;
+bool PopupRegistry::has(PopupId id) {
+    return factories().count(id) != 0;
 }
 
 std::shared_ptr<platform::DisplayObject>
-PopupRegistry::open(const std::string& popupClass, const std::shared_ptr<platform::DisplayObject>& parent,
-                    bool modal, const std::any& data) {
-    auto it = factories().find(popupClass);
+PopupRegistry::open(PopupId id, const std::shared_ptr<platform::DisplayObject>& parent, bool modal,
+                    const std::any& data) {
+    const std::string popupClass = nameOf(id);
+    auto it = factories().find(id);
     if (it == factories().end()) {
         platform::Log::warning("popups", "no popup named " + popupClass);
         return nullptr;

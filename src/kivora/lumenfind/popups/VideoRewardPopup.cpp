@@ -77,7 +77,7 @@ void VideoRewardPopup::watchVideo() {
                 videoFinished();
             });
     }
-    if (auto layer = popupLayer()) AdsHandler::displayIncentivizedVungleAd(service.get(), *layer);
+    if (popupLayer()) AdsHandler::displayIncentivizedVungleAd(service.get());
 }
 
 } // namespace kivora::lumenfind

@@ -3,6 +3,7 @@
 // sounds, the narration and theme rules, the intro pages, the magnifier, and asks for the result.
 
 #include "kivora/lumenfind/level/ScoreRecord.h"
+#include "kivora/lumenfind/popups/PopupId.h"
 #include "kivora/lumenfind/views/base/BaseGameView.h"
 #include "platform/events/Connection.h"
 #include "platform/timing/Clock.h"
@@ -50,9 +51,9 @@ public:
     static constexpr const char* FOUND_SOUND = "found";
     static constexpr const char* FAIL_SOUND = "fail";
     // The popups the level asks for, opened over the whole application, not modal.
-    static constexpr const char* PAY_OR_WATCH_POPUP = "PayOrWatchPopup";
-    static constexpr const char* TOO_HARD_POPUP = "TooHardPopup";
-    static constexpr const char* WORD_POPUP = "WordPopup";
+    static constexpr PopupId PAY_OR_WATCH_POPUP = PopupId::PayOrWatchPopup;
+    static constexpr PopupId TOO_HARD_POPUP = PopupId::TooHardPopup;
+    static constexpr PopupId WORD_POPUP = PopupId::WordPopup;
 
     // Magnifier.
     static constexpr const char* MAGNIFIER_INACTIVE = "magnifier_inactive";

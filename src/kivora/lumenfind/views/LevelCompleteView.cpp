@@ -358,7 +358,7 @@ void LevelCompleteView::nextLevel() {
         candidate = levelList->getLevelData(n, gameData->currentRegularMode());
     if (candidate && record->id() == RATE_PROMPT_LEVEL && !m_adShownFlag) {
         m_adShownFlag = true;
-        PopupRegistry::open("RatePopup");
+        PopupRegistry::open(PopupId::RatePopup);
         return;
     }
     if (candidate) {

@@ -54,7 +54,7 @@ void LevelFailedView::onViewActivate() {
     m_shown = true;
     playSound("fx.level_failed", "level_failed");
     auto record = gameData ? gameData->currentLevelData() : nullptr;
-    if (record && record->mode() == LevelConstants::MODE_WORD) PopupRegistry::open("TooHardPopup");
+    if (record && record->mode() == LevelConstants::MODE_WORD) PopupRegistry::open(PopupId::TooHardPopup);
 }
 
 void LevelFailedView::onTryAgain() {

@@ -27,6 +27,7 @@
 #include "kivora/lumenfind/views/PromoEndView.h"
 #include "kivora/lumenfind/views/SettingsView.h"
 #include "kivora/mobile/incentives/views/IncentivesView.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ViewNavigator.h"
 
 namespace kivora::lumenfind {
@@ -49,36 +50,37 @@ std::shared_ptr<platform::View> makeIncentivesView() {
 }
 } // namespace
 
-const std::vector<ScreenRow>& ScreenTable::screens() {
+const std::vector<ScreenRow>& ScreenPopupActionTable::screens() {
     using N = Navigation;
     using D = ScreenData;
     using V = ViewEvent;
     using A = ActionEvent;
+    using S = ScreenId;
     constexpr bool ENDS = true; // the running level ends first
     constexpr bool KEEPS = false;
     // clang-format off
     static const std::vector<ScreenRow> rows{
-     // class                   request                 navigator            level  data               factory
-        {"MainMenuView",        V::MAIN_MENU_VIEW,      N::PopAllThenPush,   KEEPS, D::Nothing,        make<MainMenuView>},
-        {"ModeSelectView",      V::MODE_SELECT_VIEW,    N::Replace,          KEEPS, D::Nothing,        make<ModeSelectView>},
-        {"LevelSelectView",     V::LEVEL_SELECT_VIEW,   N::PopAllThenPush,   ENDS,  D::AsSent,         make<LevelSelectView>},
-        {"GameView",            V::GAME_VIEW,           N::Replace,          KEEPS, D::LevelRecord,    make<GameView>},
-        {"SettingsView",        V::SETTINGS_VIEW,       N::Push,             KEEPS, D::AsSent,         make<SettingsView>},
-        {"CreditsView",         V::CREDITS_VIEW,        N::Push,             KEEPS, D::AsSent,         make<CreditsView>},
-        {"LevelCompleteView",   V::LEVEL_COMPLETE_VIEW, N::Replace,          ENDS,  D::AsSent,         make<LevelCompleteView>},
-        {"HelpView",            V::HELP_VIEW,           N::Push,             KEEPS, D::AsSent,         make<HelpView>},
-        {"LevelFailedView",     V::LEVEL_FAILED_VIEW,   N::Replace,          ENDS,  D::CurrentLevelId, make<LevelFailedView>},
-        {"BookView",            V::BOOK_VIEW,           N::Push,             KEEPS, D::AsSent,         make<BookView>},
-        {"PauseView",           V::PAUSE_VIEW,          N::PushOnce,         KEEPS, D::AsSent,         make<PauseView>},
-        {"CongratulationsView", V::CONGRATS_VIEW,       N::Replace,          KEEPS, D::AsSent,         make<CongratulationsView>},
-        {"PromoEndView",        V::PROMO_END_VIEW,      N::Replace,          KEEPS, D::AsSent,         make<PromoEndView>},
-        {"IncentivesView",      A::GET_REWARD,          N::ByActionsHandler, KEEPS, D::AsSent,         makeIncentivesView},
+     // screen                   request                 navigator            level  data               factory
+        {S::MainMenuView,       V::MAIN_MENU_VIEW,      N::PopAllThenPush,   KEEPS, D::Nothing,        make<MainMenuView>},
+        {S::ModeSelectView,     V::MODE_SELECT_VIEW,    N::Replace,          KEEPS, D::Nothing,        make<ModeSelectView>},
+        {S::LevelSelectView,    V::LEVEL_SELECT_VIEW,   N::PopAllThenPush,   ENDS,  D::AsSent,         make<LevelSelectView>},
+        {S::GameView,           V::GAME_VIEW,           N::Replace,          KEEPS, D::LevelRecord,    make<GameView>},
+        {S::SettingsView,       V::SETTINGS_VIEW,       N::Push,             KEEPS, D::AsSent,         make<SettingsView>},
+        {S::CreditsView,        V::CREDITS_VIEW,        N::Push,             KEEPS, D::AsSent,         make<CreditsView>},
+        {S::LevelCompleteView,  V::LEVEL_COMPLETE_VIEW, N::Replace,          ENDS,  D::AsSent,         make<LevelCompleteView>},
+        {S::HelpView,           V::HELP_VIEW,           N::Push,             KEEPS, D::AsSent,         make<HelpView>},
+        {S::LevelFailedView,    V::LEVEL_FAILED_VIEW,   N::Replace,          ENDS,  D::CurrentLevelId, make<LevelFailedView>},
+        {S::BookView,           V::BOOK_VIEW,           N::Push,             KEEPS, D::AsSent,         make<BookView>},
+        {S::PauseView,          V::PAUSE_VIEW,          N::PushOnce,         KEEPS, D::AsSent,         make<PauseView>},
+        {S::CongratulationsView,V::CONGRATS_VIEW,       N::Replace,          KEEPS, D::AsSent,         make<CongratulationsView>},
+        {S::PromoEndView,       V::PROMO_END_VIEW,      N::Replace,          KEEPS, D::AsSent,         make<PromoEndView>},
+        {S::IncentivesView,     A::GET_REWARD,          N::ByActionsHandler, KEEPS, D::AsSent,         makeIncentivesView},
     };
     // clang-format on
     return rows;
 }
 
-const std::vector<StackRow>& ScreenTable::stackMoves() {
+const std::vector<StackRow>& ScreenPopupActionTable::stackMoves() {
     static const std::vector<StackRow> rows{
         {ViewEvent::POP_TO_FIRST, StackMove::PopToFirst},
         {ViewEvent::POP_VIEW, StackMove::PopOne},
@@ -86,23 +88,23 @@ const std::vector<StackRow>& ScreenTable::stackMoves() {
     return rows;
 }
 
-const std::vector<PopupRow>& ScreenTable::popups() {
+const std::vector<PopupRow>& ScreenPopupActionTable::popups() {
     static const std::vector<PopupRow> rows{
-        {"PayOrWatchPopup", makePopup<PayOrWatchPopup>},
-        {"NoAdsPopup", makePopup<NoAdsPopup>},
-        {"HintForWatchPopup", makePopup<HintForWatchPopup>},
-        {"TooHardPopup", makePopup<TooHardPopup>},
-        {"RatePopup", makePopup<RatePopup>},
-        {"PrevLevelPopup", makePopup<PrevLevelPopup>},
-        {"ComingSoonPopup", makePopup<ComingSoonPopup>},
-        {"WordPopup", makePopup<WordPopup>},
+        {PopupId::PayOrWatchPopup, makePopup<PayOrWatchPopup>},
+        {PopupId::NoAdsPopup, makePopup<NoAdsPopup>},
+        {PopupId::HintForWatchPopup, makePopup<HintForWatchPopup>},
+        {PopupId::TooHardPopup, makePopup<TooHardPopup>},
+        {PopupId::RatePopup, makePopup<RatePopup>},
+        {PopupId::PrevLevelPopup, makePopup<PrevLevelPopup>},
+        {PopupId::ComingSoonPopup, makePopup<ComingSoonPopup>},
+        {PopupId::WordPopup, makePopup<WordPopup>},
         // Not a game popup: it opens over the screen it is given and leaves the level alone.
-        {"MoreGamesPopup", makePopup<MoreGamesPopup>},
+        {PopupId::MoreGamesPopup, makePopup<MoreGamesPopup>},
     };
     return rows;
 }
 
-const std::vector<const char*>& ScreenTable::actionTypes() {
+const std::vector<const char*>& ScreenPopupActionTable::actionTypes() {
     static const std::vector<const char*> types{
         ActionEvent::BUY_BOOK,       ActionEvent::READ_BOOK,   ActionEvent::BUY_FULL_VERSION,
         ActionEvent::GET_MORE_GAMES, ActionEvent::RATE_IT_NOW, ActionEvent::REMIND_ME_LATER,
@@ -110,7 +112,7 @@ const std::vector<const char*>& ScreenTable::actionTypes() {
     return types;
 }
 
-std::vector<const char*> ScreenTable::viewEventTypes() {
+std::vector<const char*> ScreenPopupActionTable::viewEventTypes() {
     std::vector<const char*> types;
     for (const auto& row : screens())
         if (row.navigation != Navigation::ByActionsHandler) types.push_back(row.eventType);
@@ -119,19 +121,33 @@ std::vector<const char*> ScreenTable::viewEventTypes() {
     return types;
 }
 
-void ScreenTable::registerAll(platform::ViewNavigator& navigator) {
+void ScreenPopupActionTable::registerAll(platform::ViewNavigator& navigator) {
     registerScreens(navigator);
     registerPopups();
 }
 
-void ScreenTable::registerScreens(platform::ViewNavigator& navigator) {
+void ScreenPopupActionTable::registerScreens(platform::ViewNavigator& navigator) {
     for (const auto& row : screens())
-        navigator.registerView(row.viewClass, row.make);
+        navigator.registerView(row.viewClass(), row.make);
 }
 
-void ScreenTable::registerPopups() {
+void ScreenPopupActionTable::registerPopups() {
     for (const auto& row : popups())
-        PopupRegistry::registerPopup(row.popupClass, row.make);
+        PopupRegistry::registerPopup(row.id, row.make);
+}
+
+std::optional<ScreenId> screenIdNamed(std::string_view name) {
+    for (const auto& row : ScreenPopupActionTable::screens())
+        if (name == row.viewClass()) return row.id;
+    platform::Log::warning("screens", "no screen named " + std::string(name));
+    return std::nullopt;
+}
+
+std::optional<PopupId> popupIdNamed(std::string_view name) {
+    for (const auto& row : ScreenPopupActionTable::popups())
+        if (name == row.popupClass()) return row.id;
+    platform::Log::warning("popups", "no popup named " + std::string(name));
+    return std::nullopt;
 }
 
 } // namespace kivora::lumenfind

@@ -126,7 +126,7 @@ TEST_F(AdsHandlerTest, ARewardedVideoPlaysWhenOneIsReadyElseTheNoticeOpens) {
         video->supported = c.supported;
         video->available = c.available;
         video->playArguments.clear();
-        AdsHandler::displayIncentivizedVungleAd(video.get(), popups());
+        AdsHandler::displayIncentivizedVungleAd(video.get());
         turn();
         EXPECT_EQ(video->playArguments, c.plays ? std::vector<bool>{false} : std::vector<bool>{});
         EXPECT_EQ(open<NoAdsPopup>().size(), c.plays ? 0u : 1u);

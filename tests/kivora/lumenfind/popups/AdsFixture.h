@@ -9,7 +9,9 @@
 #include "kivora/lumenfind/level/LevelEvent.h"
 #include "kivora/lumenfind/popups/FullSizeAdPopup.h"
 #include "kivora/lumenfind/popups/NoAdsPopup.h"
+#include "kivora/lumenfind/popups/PopupRegistry.h"
 #include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/ScreenTable.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/store/LocalStore.h"
@@ -42,10 +44,13 @@ public:
         gameData->setCurrentLevel(level);
         powerups = context->get<PowerupData>();
         usePopupContext();
+        // The popups the ads open, made from their rows as the application registers them.
+        ScreenPopupActionTable::registerPopups();
         sounds += context->bus()->addHandler(LevelEvent::POWER_UPDATE,
                                              [this](platform::Event&) { log.push_back("bus.power_update"); });
     }
     void TearDown() override {
+        PopupRegistry::clear();
         PopupFixture::TearDown();
         powerups.reset();
         scaler.reset();

@@ -83,7 +83,7 @@ public:
         navigator->setBeanContext(context);
         navigator->setSize(1024, 600);
         stage->addChild(navigator);
-        ScreenTable::registerAll(*navigator);
+        ScreenPopupActionTable::registerAll(*navigator);
         recorders += context->bus()->handle<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) {
             std::string name;
             if (auto* cls = std::get_if<std::shared_ptr<SoundClass>>(&e.snd); cls && *cls)

@@ -94,7 +94,7 @@ public:
         navigator->setBeanContext(context);
         navigator->setActualSize(1024, 768);
         context->registerInstance(navigator);
-        ScreenTable::registerScreens(*navigator);
+        ScreenPopupActionTable::registerScreens(*navigator);
         stage->addChild(navigator);
         record();
     }

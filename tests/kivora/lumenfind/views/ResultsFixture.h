@@ -102,7 +102,7 @@ public:
         navigator->setSize(1024, 600);
         stage->addChild(navigator);
         PopupRegistry::clear();
-        ScreenTable::registerAll(*navigator);
+        ScreenPopupActionTable::registerAll(*navigator);
         navigator->registerView("SettingsView", [] { return std::make_shared<platform::View>(); });
         record();
     }

@@ -307,7 +307,7 @@ void LeftControlBox::handlePowerupClick(const std::string& id) {
     auto level = readyLevel();
     if (!level) return;
     if (!button->powerupAvailable()) {
-        PopupRegistry::open("PayOrWatchPopup", nullptr, false);
+        PopupRegistry::open(PopupId::PayOrWatchPopup, nullptr, false);
         return;
     }
     ++LMFGlobals::used_power_ups;
