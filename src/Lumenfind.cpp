@@ -168,7 +168,6 @@ void Lumenfind::wire() {
     auto popups = std::make_shared<platform::PopupManager>();
     popups->setStage(m_stage);
     m_context->registerInstance(popups);
-    Alert::setPopupLayer(popups);
     m_navigator->setBeanContext(m_context);
     ScreenPopupActionTable::registerAll(*m_navigator);
 

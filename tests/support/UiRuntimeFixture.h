@@ -5,7 +5,6 @@
 
 #include "kivora/lumenfind/popups/RuntimeInjector.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
-#include "kivora/lumenfind/utils/Alert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
@@ -48,7 +47,6 @@ public:
         stage = platform::Stage::create(width, height);
         layoutPass = platform::LayoutManager::current().attach(*stage);
         popupLayer->setStage(stage);
-        Alert::setPopupLayer(popupLayer);
     }
     // The context popups and their openers take their beans from, holding the popup layer as the
     // application's does.
@@ -60,7 +58,6 @@ public:
     void stopDisplay() {
         RuntimeInjector::setContext(nullptr);
         layoutPass.reset();
-        Alert::setPopupLayer(nullptr);
         popupLayer.reset();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();

@@ -25,23 +25,27 @@ bool PopupRegistry::has(PopupId id) {
 std::shared_ptr<platform::DisplayObject>
 PopupRegistry::open(PopupId id, const std::shared_ptr<platform::DisplayObject>& parent, bool modal,
                     const std::any& data) {
-    const std::string popupClass = nameOf(id);
     auto it = factories().find(id);
     if (it == factories().end()) {
-        platform::Log::warning("popups", "no popup named " + popupClass);
+        platform::Log::warning("popups", std::string("no popup named ") + nameOf(id));
         return nullptr;
     }
     auto popup = it->second(data);
-    if (!popup) return nullptr;
+    if (popup) open(popup, nameOf(id), parent, modal);
+    return popup;
+}
+
+bool PopupRegistry::open(const std::shared_ptr<platform::DisplayObject>& popup, const char* popupClass,
+                         const std::shared_ptr<platform::DisplayObject>& parent, bool modal) {
     // The popup layer is the application's, found in its bean context.
     auto context = RuntimeInjector::context();
     auto layer = context ? context->get<platform::PopupManager>() : nullptr;
     if (!layer) {
-        platform::Log::warning("popups", "no popup layer to open " + popupClass + " on");
-        return popup;
+        platform::Log::warning("popups", std::string("no popup layer to open ") + popupClass + " on");
+        return false;
     }
     layer->addPopup(popup, parent, modal);
-    return popup;
+    return layer->isOpen(popup.get());
 }
 
 void PopupRegistry::clear() {

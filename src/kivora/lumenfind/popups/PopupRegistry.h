@@ -27,6 +27,10 @@ public:
     static std::shared_ptr<platform::DisplayObject>
     open(PopupId id, const std::shared_ptr<platform::DisplayObject>& parent = nullptr, bool modal = false,
          const std::any& data = {});
+    // Opens a popup its owner made itself (the alert's one box) through the same popup layer; true
+    // when the layer holds it open. Without a layer it is logged under its class name.
+    static bool open(const std::shared_ptr<platform::DisplayObject>& popup, const char* popupClass,
+                     const std::shared_ptr<platform::DisplayObject>& parent = nullptr, bool modal = false);
     // Forgets every factory (tests).
     static void clear();
 
