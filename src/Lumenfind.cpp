@@ -304,7 +304,7 @@ void Lumenfind::onInitialize() {
         if (auto mixer = platform::MixerAudioBackend::open()) {
             // The first screen's theme is read while the beans are built and the screen is made.
             if (auto theme = platform::ResourceBundles::getFilePath(SoundMap::SOUNDS_BUNDLE,
-                                                                    MainMenuView::THEME_SOUND))
+                                                                    nameOf(MainMenuView::THEME_SOUND)))
                 mixer->loadAhead(*theme);
             m_context->registerInstance<platform::AudioBackend>(std::move(mixer));
         }

@@ -408,10 +408,10 @@ bool GameView::checkHit(double x, double y) {
     const auto answer = level->checkHit(x, y);
     if (!answer) return false;
     if (*answer == LevelConstants::ERROR_CODE) {
-        sendSound(SoundEvent::EVENT_PLAY, FAIL_ID_PREFIX + *answer, FAIL_SOUND);
+        sendSound(SoundEvent::EVENT_PLAY, FAIL_ID_PREFIX + *answer, nameOf(FAIL_SOUND));
         return false;
     }
-    sendSound(SoundEvent::EVENT_PLAY, FOUND_ID_PREFIX + *answer, FOUND_SOUND);
+    sendSound(SoundEvent::EVENT_PLAY, FOUND_ID_PREFIX + *answer, nameOf(FOUND_SOUND));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "kivora/lumenfind/level/ScoreRecord.h"
 #include "kivora/lumenfind/popups/PopupId.h"
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "kivora/lumenfind/views/base/BaseGameView.h"
 #include "platform/events/Connection.h"
 #include "platform/timing/Clock.h"
@@ -48,8 +49,8 @@ public:
     static constexpr const char* THEME_ID = "fx.theme";
     static constexpr const char* FOUND_ID_PREFIX = "fx.game_view_found_";
     static constexpr const char* FAIL_ID_PREFIX = "fx.game_view_fail_";
-    static constexpr const char* FOUND_SOUND = "found";
-    static constexpr const char* FAIL_SOUND = "fail";
+    static constexpr SoundName FOUND_SOUND = SoundName::Found;
+    static constexpr SoundName FAIL_SOUND = SoundName::Fail;
     // The popups the level asks for, opened over the whole application, not modal.
     static constexpr PopupId PAY_OR_WATCH_POPUP = PopupId::PayOrWatchPopup;
     static constexpr PopupId TOO_HARD_POPUP = PopupId::TooHardPopup;

@@ -31,7 +31,7 @@ std::shared_ptr<platform::Parallel> PopupFrame::playOpening(platform::Bean& bean
     effect->addChild(grow);
     effect->addChild(std::move(alongside));
     listeners += effect->addEventListener(platform::EffectEvent::EFFECT_START, [&bean](platform::Event&) {
-        SoundEvent whoosh(SoundEvent::EVENT_PLAY, SOUND_ID, std::string(SOUND));
+        SoundEvent whoosh(SoundEvent::EVENT_PLAY, SOUND_ID, SOUND);
         bean.dispatch(whoosh);
     });
     effect->play();

@@ -2,6 +2,7 @@
 // The frame the popup skins share: the dimming backdrop over an invisible sheet that keeps taps from
 // the screens beneath, and the opening effect (the content grows in, "whoosh" as it starts).
 
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "platform/events/Connection.h"
 #include "platform/timing/Clock.h"
 
@@ -25,7 +26,7 @@ public:
     static constexpr float SCALE_FROM = 0.6f;
     static constexpr platform::TimeMs SCALE_MS = 700;
     static constexpr const char* SOUND_ID = "fx.popups";
-    static constexpr const char* SOUND = "whoosh";
+    static constexpr SoundName SOUND = SoundName::Whoosh;
 
     // The skin's own drawing takes every tap the content does not; the backdrop only dims.
     static void paintBackdrop(platform::Graphics& sheet, platform::Graphics& backdrop, float x, float y,
