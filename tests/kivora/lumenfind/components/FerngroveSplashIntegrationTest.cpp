@@ -1,10 +1,10 @@
 #include "kivora/lumenfind/components/FerngroveSplash.h"
 #include "platform/files/Files.h"
 #include "platform/resources/ResourceBundles.h"
+#include "support/ScopedGeneratedAssets.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 using kivora::lumenfind::FerngroveSplash;
@@ -13,11 +13,8 @@ namespace {
 
 // The launch picture must be a file of the generated assets whatever the screen's shape.
 TEST(FerngroveSplashTest, EveryScreenShapeGetsTheGeneratedLogoPicture) {
-    const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
-    platform::Files::setAssetsDir(assets ? assets : LUMENFIND_GENERATED_ASSETS_DIR);
-    platform::ResourceBundles::reload();
-    if (!std::filesystem::exists(platform::Files::assetsDir() / "bundles" / "clips.json"))
-        GTEST_SKIP() << "assets not generated in " << platform::Files::assetsDir();
+    platform::test::ScopedGeneratedAssets assets;
+    if (!assets.has("clips")) GTEST_SKIP() << "assets not generated in " << platform::Files::assetsDir();
     const struct {
         double aspectRatio;
         int dpi;
@@ -33,8 +30,6 @@ TEST(FerngroveSplashTest, EveryScreenShapeGetsTheGeneratedLogoPicture) {
         ASSERT_TRUE(file) << picture.bundle << "/" << picture.key;
         EXPECT_TRUE(std::filesystem::is_regular_file(*file)) << file->string();
     }
-    platform::Files::setAssetsDir({});
-    platform::ResourceBundles::reload();
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 #include "kivora/lumenfind/sound/SoundName.h"
 #include "platform/files/Files.h"
 #include "platform/resources/ResourceBundles.h"
+#include "support/ScopedGeneratedAssets.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 using namespace kivora::lumenfind;
@@ -14,11 +14,8 @@ namespace {
 
 // Every sound the code names by id is a generated file of the bundle "sounds", under that very key.
 TEST(SoundNameTest, EverySoundIdNamesAGeneratedSound) {
-    const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
-    platform::Files::setAssetsDir(assets ? assets : LUMENFIND_GENERATED_ASSETS_DIR);
-    platform::ResourceBundles::reload();
-    if (!std::filesystem::exists(platform::Files::assetsDir() / "bundles" / "sounds.json"))
-        GTEST_SKIP() << "assets not generated in " << platform::Files::assetsDir();
+    platform::test::ScopedGeneratedAssets assets;
+    if (!assets.has("sounds")) GTEST_SKIP() << "assets not generated in " << platform::Files::assetsDir();
     int count = 0;
     for (int i = 0; nameOf(static_cast<SoundName>(i)) != nullptr; ++i, ++count) {
         const char* name = nameOf(static_cast<SoundName>(i));
@@ -28,8 +25,6 @@ TEST(SoundNameTest, EverySoundIdNamesAGeneratedSound) {
         EXPECT_TRUE(std::filesystem::is_regular_file(*file)) << file->string();
     }
     EXPECT_GT(count, 0);
-    platform::Files::setAssetsDir({});
-    platform::ResourceBundles::reload();
 }
 
 } // namespace
