@@ -133,11 +133,10 @@ void MoreGamesPopupSkin::inject(platform::BeanContext& context) {
 void MoreGamesPopupSkin::postConstruct() {
     if (m_completeEffect) m_completeEffect->stop();
     std::weak_ptr<platform::Group> content = m_popupContent;
-    m_completeEffect =
-        PopupFrame::playOpening(*this, m_popupContent, std::make_shared<platform::CallAction>([content] {
-            if (auto c = content.lock()) c->setVisible(true);
-        }),
-                                m_listeners);
+    auto show = std::make_shared<platform::CallAction>([content] {
+        if (auto c = content.lock()) c->setVisible(true);
+    });
+    m_completeEffect = PopupFrame::playOpening(*this, m_popupContent, std::move(show), m_listeners);
     invalidateDisplayList();
 }
 
