@@ -22,7 +22,7 @@
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/utils/ExternalDataLoader.h"
 #include "kivora/lumenfind/views/MainMenuView.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "kivora/lumenfind/views/skins/MainMenuViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
@@ -172,9 +172,8 @@ void Lumenfind::wire() {
     auto popups = std::make_shared<platform::PopupManager>();
     popups->setStage(m_stage);
     m_context->registerInstance(popups);
-    Alert::setPopupLayer(popups);
     m_navigator->setBeanContext(m_context);
-    ScreenTable::registerAll(*m_navigator);
+    ScreenPopupActionTable::registerAll(*m_navigator);
 
     m_connections += platform::LayoutManager::current().attach(*m_stage);
     m_connections += popups->connectBackKey(*m_application);
@@ -222,7 +221,8 @@ void Lumenfind::wire() {
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
         m_stage->render(*m_renderer);
-        if (m_options.quitAfterFirstFrame && m_ticked && m_navigator->activeViewClass() == FIRST_VIEW &&
+        if (m_options.quitAfterFirstFrame && m_ticked &&
+            m_navigator->activeViewClass() == nameOf(FIRST_VIEW) &&
             platform::PictureLoader::current().pending() == 0)
             m_application->quit(); // this drawing is still presented
     };
@@ -246,7 +246,7 @@ void Lumenfind::wire() {
 // screen table, so no screen's request can be left out.
 void Lumenfind::relayBubblingRequests() {
     std::weak_ptr<platform::Bus> bus = m_context->bus();
-    for (const char* type : ScreenTable::viewEventTypes()) {
+    for (const char* type : ScreenPopupActionTable::viewEventTypes()) {
         m_connections += m_stage->on<ViewEvent>(type, [bus](ViewEvent& e) {
             if (auto b = bus.lock()) {
                 ViewEvent copy(e.type(), e.viewData, false, false);
@@ -254,7 +254,7 @@ void Lumenfind::relayBubblingRequests() {
             }
         });
     }
-    for (const char* type : ScreenTable::actionTypes()) {
+    for (const char* type : ScreenPopupActionTable::actionTypes()) {
         m_connections += m_stage->on<ActionEvent>(type, [bus](ActionEvent& e) {
             if (auto b = bus.lock()) {
                 ActionEvent copy(e.type(), e.actionData, false, false);
@@ -308,7 +308,7 @@ void Lumenfind::onInitialize() {
         if (auto mixer = platform::MixerAudioBackend::open()) {
             // The first screen's theme is read while the beans are built and the screen is made.
             if (auto theme = platform::ResourceBundles::getFilePath(SoundMap::SOUNDS_BUNDLE,
-                                                                    MainMenuView::THEME_SOUND))
+                                                                    nameOf(MainMenuView::THEME_SOUND)))
                 mixer->loadAhead(*theme);
             m_context->registerInstance<platform::AudioBackend>(std::move(mixer));
         }
@@ -317,7 +317,7 @@ void Lumenfind::onInitialize() {
     SoundMap::setBackend(m_audio);
     m_context->build(Beans::definitions());
     m_context->setUp(shared_from_this());
-    m_navigator->pushView(FIRST_VIEW);
+    m_navigator->pushView(nameOf(FIRST_VIEW));
     m_navigator->applyPendingNow();
 }
 
@@ -332,10 +332,9 @@ void Lumenfind::inject(platform::BeanContext& context) {
 }
 
 void Lumenfind::postConstruct() {
-    addHandler<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) { sndPlayHandler(e); });
-    addHandler<SoundEvent>(SoundEvent::EVENT_STOP, [this](SoundEvent& e) { sndStopHandler(e); });
-    addHandler<SoundEvent>(SoundEvent::EVENT_PAUSE, [this](SoundEvent& e) { sndPauseHandler(e); });
-    addHandler<SoundEvent>(SoundEvent::EVENT_UNPAUSE, [this](SoundEvent& e) { sndUnpauseHandler(e); });
+    for (const char* type :
+         {SoundEvent::EVENT_PLAY, SoundEvent::EVENT_STOP, SoundEvent::EVENT_PAUSE, SoundEvent::EVENT_UNPAUSE})
+        addHandler<SoundEvent>(type, [this](SoundEvent& e) { sndHandler(e); });
     using kivora::mobile::StageEvent;
     addHandler<StageEvent>(StageEvent::APPLICATION_ACTIVATE,
                            [this](StageEvent&) { onApplicationActivate(); });
@@ -344,16 +343,7 @@ void Lumenfind::postConstruct() {
 }
 
 // A malformed id is logged where the request is forwarded; it never ends the handler.
-void Lumenfind::sndPlayHandler(const SoundEvent& e) {
-    if (soundPlayer) soundPlayer->handleRequest(e);
-}
-void Lumenfind::sndStopHandler(const SoundEvent& e) {
-    if (soundPlayer) soundPlayer->handleRequest(e);
-}
-void Lumenfind::sndPauseHandler(const SoundEvent& e) {
-    if (soundPlayer) soundPlayer->handleRequest(e);
-}
-void Lumenfind::sndUnpauseHandler(const SoundEvent& e) {
+void Lumenfind::sndHandler(const SoundEvent& e) {
     if (soundPlayer) soundPlayer->handleRequest(e);
 }
 

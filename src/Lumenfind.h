@@ -3,6 +3,7 @@
 // beans, the start-up order, background handling, sound forwarding and the reminder notification.
 
 #include "kivora/lumenfind/components/NotificationArray.h"
+#include "kivora/lumenfind/views/ScreenId.h"
 #include "platform/events/Connection.h"
 #include "platform/inject/Bean.h"
 
@@ -35,7 +36,7 @@ class Lumenfind : public platform::Bean, public std::enable_shared_from_this<Lum
 public:
     static constexpr int WIDTH = 1024;
     static constexpr int HEIGHT = 600;
-    static constexpr const char* FIRST_VIEW = "MainMenuView";
+    static constexpr kivora::lumenfind::ScreenId FIRST_VIEW = kivora::lumenfind::ScreenId::MainMenuView;
     static constexpr const char* NOTIFICATION_CODE = "NOTIFICATION_CODE_LMF_001";
     static constexpr int REMINDER_DAYS = 7;
 
@@ -72,11 +73,9 @@ public:
     void inject(platform::BeanContext& context) override;
     void postConstruct() override;
 
-    // Bus handlers.
-    void sndPlayHandler(const kivora::lumenfind::SoundEvent& e);
-    void sndStopHandler(const kivora::lumenfind::SoundEvent& e);
-    void sndPauseHandler(const kivora::lumenfind::SoundEvent& e);
-    void sndUnpauseHandler(const kivora::lumenfind::SoundEvent& e);
+    // Bus handlers. Every sound request ("play", "stop", "pause", "unpause") goes to the sound player
+    // as it came; the player tells the four apart.
+    void sndHandler(const kivora::lumenfind::SoundEvent& e);
     void onApplicationActivate();
     void onApplicationDeactivate();
     // Each time a screen leaves the view navigator.

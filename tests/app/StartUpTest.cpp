@@ -9,7 +9,7 @@
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/sound/SoundPlayer.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "kivora/lumenfind/views/skins/MainMenuViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "platform/display/PictureLoader.h"
@@ -279,10 +279,10 @@ TEST_F(StartUpTest, EveryScreenIsReachedByItsBubblingRequest) {
         control->dispatchEvent(e);
         clock->advance(0);
     };
-    for (const ScreenRow& row : ScreenTable::screens()) {
-        SCOPED_TRACE(row.viewClass);
+    for (const ScreenRow& row : ScreenPopupActionTable::screens()) {
+        SCOPED_TRACE(row.viewClass());
         game->navigator()->popAll();
-        game->navigator()->pushView(Lumenfind::FIRST_VIEW);
+        game->navigator()->pushView(nameOf(Lumenfind::FIRST_VIEW));
         game->navigator()->applyPendingNow();
         if (row.navigation == Navigation::ByActionsHandler) {
             ActionEvent e(row.eventType);
@@ -291,10 +291,10 @@ TEST_F(StartUpTest, EveryScreenIsReachedByItsBubblingRequest) {
             ViewEvent e(row.eventType, data);
             fromControl(e);
         }
-        EXPECT_EQ(game->navigator()->activeViewClass(), row.viewClass);
+        EXPECT_EQ(game->navigator()->activeViewClass(), row.viewClass());
     }
     // The stack moves, from the main menu with two screens pushed over it.
-    for (const StackRow& row : ScreenTable::stackMoves()) {
+    for (const StackRow& row : ScreenPopupActionTable::stackMoves()) {
         SCOPED_TRACE(row.eventType);
         game->navigator()->popAll();
         for (const char* view : {"MainMenuView", "SettingsView", "CreditsView"})

@@ -5,7 +5,7 @@
 #include "kivora/lumenfind/events/ActionEvent.h"
 #include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/runtime/PopupRegistry.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "kivora/mobile/components/popup/GenericPopup.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/PopupManager.h"
@@ -120,7 +120,7 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
         {"a game popup over the play",
          [](BackKeyTest& t) {
              t.startLevelOne();
-             PopupRegistry::open("TooHardPopup");
+             PopupRegistry::open(PopupId::TooHardPopup);
              t.turns(20);
              EXPECT_TRUE(t.level()->isPaused());
          },
@@ -132,8 +132,8 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
         {"the no-video notice over the power-up offer",
          [](BackKeyTest& t) {
              t.startLevelOne();
-             PopupRegistry::open("PayOrWatchPopup");
-             PopupRegistry::open("NoAdsPopup");
+             PopupRegistry::open(PopupId::PayOrWatchPopup);
+             PopupRegistry::open(PopupId::NoAdsPopup);
              t.turns(20);
              EXPECT_EQ(t.popupsOpen(), 2u);
          },
@@ -160,14 +160,15 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
     };
     // Every popup of the table over a stacked screen: a popup of the kit's kind takes the key and
     // closes, the screen beneath stays; any other stays open and lets the key go on to the screens.
-    for (const auto& row : ScreenTable::popups()) {
-        const std::string popupClass = row.popupClass;
+    for (const auto& row : ScreenPopupActionTable::popups()) {
+        const std::string popupClass = row.popupClass();
+        const PopupId id = row.id;
         const bool takesKey = dynamic_cast<kivora::mobile::GenericPopup*>(row.make({}).get()) != nullptr;
         cases.push_back({popupClass + " over the settings screen",
-                         [popupClass](BackKeyTest& t) {
+                         [id](BackKeyTest& t) {
                              t.send(ViewEvent::SETTINGS_VIEW);
                              t.turns(20);
-                             ASSERT_TRUE(PopupRegistry::open(popupClass));
+                             ASSERT_TRUE(PopupRegistry::open(id));
                              t.turns(20);
                              EXPECT_EQ(t.popupsOpen(), 1u);
                          },
@@ -186,8 +187,8 @@ TEST_F(BackKeyTest, OnEveryScreenAndPopup) {
         c.check(*this);
     }
     // A screen added to the table gets its case here.
-    for (const auto& row : ScreenTable::screens())
-        EXPECT_TRUE(inFront.count(row.viewClass)) << "no case presses the key on " << row.viewClass;
+    for (const auto& row : ScreenPopupActionTable::screens())
+        EXPECT_TRUE(inFront.count(row.viewClass())) << "no case presses the key on " << row.viewClass();
 }
 
 // A press while a screen change is still queued is spent on that change, never on a second pop.

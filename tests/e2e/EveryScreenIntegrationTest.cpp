@@ -4,7 +4,7 @@
 
 #include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/runtime/PopupRegistry.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/runtime/Application.h"
@@ -86,8 +86,8 @@ TEST_F(EveryScreenTest, EveryScreenDrawsAndHasAWayOut) {
         {"LevelCompleteView", result},
         {"PromoEndView", promo},
     };
-    for (const auto& row : ScreenTable::screens()) {
-        const std::string viewClass = row.viewClass;
+    for (const auto& row : ScreenPopupActionTable::screens()) {
+        const std::string viewClass = row.viewClass();
         SCOPED_TRACE(viewClass);
         ASSERT_TRUE(game->navigator()->hasViewClass(viewClass));
         const auto data = dataOf.find(viewClass);
@@ -115,11 +115,11 @@ TEST_F(EveryScreenTest, EveryScreenDrawsAndHasAWayOut) {
 
 TEST_F(EveryScreenTest, EveryPopupDrawsAndCanBeClosed) {
     launch();
-    for (const auto& row : ScreenTable::popups()) {
-        const std::string popupClass = row.popupClass;
+    for (const auto& row : ScreenPopupActionTable::popups()) {
+        const std::string popupClass = row.popupClass();
         SCOPED_TRACE(popupClass);
-        ASSERT_TRUE(PopupRegistry::has(popupClass));
-        auto popup = PopupRegistry::open(popupClass);
+        ASSERT_TRUE(PopupRegistry::has(row.id));
+        auto popup = PopupRegistry::open(row.id);
         ASSERT_TRUE(popup);
         turns(60);
         auto& layer = popupLayer();

@@ -62,7 +62,7 @@ TEST_F(GamePopupsTest, TheLevelNeverRunsUnderTheOfferAfterTheNoVideoNoticeCloses
     ASSERT_FALSE(level()->isPaused());
 
     // The offer, as the side panel opens it; its video button finds no video on this machine.
-    PopupRegistry::open("PayOrWatchPopup");
+    PopupRegistry::open(PopupId::PayOrWatchPopup);
     turns(30);
     auto offer = popupLayer().popups().back();
     tapOn(offer, PayOrWatchPopup::VUNGLE_POWER);

@@ -872,7 +872,7 @@ TEST_F(PlayScreenTest, FoundWordPopupKeepsEveryWordOnItsPlate) {
                 if (o->literal().size() > longest.size()) longest = o->literal();
     ASSERT_FALSE(longest.empty());
     LMFGlobals::PoppingWord = longest;
-    PopupRegistry::open("WordPopup", nullptr, false);
+    PopupRegistry::open(PopupId::WordPopup, nullptr, false);
     turns(20);
     auto layer = findShown(game->stage(), "popupLayer");
     ASSERT_TRUE(layer &&

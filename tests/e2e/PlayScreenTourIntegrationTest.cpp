@@ -223,7 +223,7 @@ TEST_F(PlayScreenTourTest, EffectsAndPanelsOfEveryMode) {
     // The found-word popup, off in this edition, opened the way the level would open it.
     play(5, LevelConstants::MODE_WORD);
     LMFGlobals::PoppingWord = "magnifying  glass";
-    PopupRegistry::open("WordPopup", nullptr, false);
+    PopupRegistry::open(PopupId::WordPopup, nullptr, false);
     turns(20);
     drawTo("tour-play-found-word.png");
 }

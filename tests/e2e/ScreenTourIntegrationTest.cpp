@@ -361,9 +361,9 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     shootAndCheck("checked-level-select", "LevelSelectView", tiles);
     auto levels = std::dynamic_pointer_cast<LevelSelectView>(game->navigator()->activeView());
     ASSERT_TRUE(levels);
-    for (const char* notice : {"PrevLevelPopup", "ComingSoonPopup"}) {
+    for (PopupId notice : {PopupId::PrevLevelPopup, PopupId::ComingSoonPopup}) {
         PopupRegistry::open(notice, levels->stripWindow());
-        shootPopup(std::string("notice-") + notice, "LevelSelectView");
+        shootPopup(std::string("notice-") + nameOf(notice), "LevelSelectView");
         closePopups();
     }
     ActionData more;
@@ -386,9 +386,10 @@ TEST_F(ScreenTourTest, ScreensAndPopupsAroundThePlayAreLaidOutForThePlayer) {
     startLevel();
     ASSERT_TRUE(level() && level()->active());
     settle();
-    for (const char* popup : {"PayOrWatchPopup", "NoAdsPopup", "TooHardPopup", "RatePopup"}) {
+    for (PopupId popup :
+         {PopupId::PayOrWatchPopup, PopupId::NoAdsPopup, PopupId::TooHardPopup, PopupId::RatePopup}) {
         PopupRegistry::open(popup);
-        shootPopup(std::string("popup-") + popup, "GameView");
+        shootPopup(std::string("popup-") + nameOf(popup), "GameView");
         closePopups();
     }
     // The score and timer boxes beside them are in the theme's type too.

@@ -48,7 +48,6 @@ public:
         stage = platform::Stage::create(width, height);
         layoutPass = platform::LayoutManager::current().attach(*stage);
         popupLayer->setStage(stage);
-        Alert::setPopupLayer(popupLayer);
     }
     // The context popups and their openers take their beans from, holding the popup layer as the
     // application's does.
@@ -60,7 +59,6 @@ public:
     void stopDisplay() {
         RuntimeInjector::setContext(nullptr);
         layoutPass.reset();
-        Alert::setPopupLayer(nullptr);
         popupLayer.reset();
         stage.reset();
         platform::DisplayObject::releaseRemovedObjects();

@@ -32,14 +32,12 @@ public:
 
 protected:
     // Registers a bus handler that tear-down removes.
-    template <typename E, typename F>
-    void addHandler(const std::string& type, F&& fn, int priority = 0) {
+    template <typename E, typename F> void addHandler(const std::string& type, F&& fn, int priority = 0) {
         if (m_bus) m_handlers += m_bus->handle<E>(type, std::forward<F>(fn), priority);
     }
     void addHandler(const std::string& type, Bus::Listener fn, int priority = 0) {
         if (m_bus) m_handlers += m_bus->addHandler(type, std::move(fn), priority);
     }
-    void removeHandlers() { m_handlers.clear(); }
 
 private:
     friend class BeanContext;

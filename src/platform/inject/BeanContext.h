@@ -33,14 +33,12 @@ public:
     void build(const std::vector<Definition>& definitions);
 
     // A service that is not a bean (the view navigator, a store) handed out by its exact type.
-    template <typename T>
-    void registerInstance(std::shared_ptr<T> instance) {
+    template <typename T> void registerInstance(std::shared_ptr<T> instance) {
         m_instances[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(instance));
     }
 
     // The first bean (in list order) that is a T, else a registered instance of type T, else null.
-    template <typename T>
-    std::shared_ptr<T> get() const {
+    template <typename T> std::shared_ptr<T> get() const {
         for (const auto& entry : m_beans)
             if (auto p = std::dynamic_pointer_cast<T>(entry.bean)) return p;
         auto it = m_instances.find(std::type_index(typeid(T)));
@@ -48,17 +46,10 @@ public:
         return nullptr;
     }
 
-    template <typename T = Bean>
-    std::shared_ptr<T> getById(const std::string& id) const {
+    template <typename T = Bean> std::shared_ptr<T> getById(const std::string& id) const {
         for (const auto& entry : m_beans)
             if (entry.id == id) return std::dynamic_pointer_cast<T>(entry.bean);
-        auto it = m_namedInstances.find(id);
-        if (it != m_namedInstances.end()) return std::static_pointer_cast<T>(it->second);
         return nullptr;
-    }
-    template <typename T>
-    void registerNamed(const std::string& id, std::shared_ptr<T> instance) {
-        m_namedInstances[id] = std::static_pointer_cast<void>(std::move(instance));
     }
 
     // A bean made at run time: inject and after-construction once; repeated calls do nothing.
@@ -92,7 +83,6 @@ private:
     std::shared_ptr<Bus> m_bus;
     std::vector<BeanEntry> m_beans;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_instances;
-    std::unordered_map<std::string, std::shared_ptr<void>> m_namedInstances;
     std::vector<std::shared_ptr<Hook>> m_addedHooks;
     std::vector<std::shared_ptr<Hook>> m_removedHooks;
     std::uint64_t m_nextHook = 1;

@@ -47,6 +47,8 @@ public:
     virtual void pump() = 0;
     virtual std::size_t activeCount() const = 0;
 
+    // The platform's one address check, also kept by the URL opener for outside links: http or https
+    // (any case), a host, and no control characters or blanks anywhere.
     static bool isAllowedUrl(const std::string& url);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
 
 #include <SDL.h>
 
@@ -23,15 +24,6 @@ struct OpenerState {
 OpenerState& state() {
     static OpenerState s;
     return s;
-}
-
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-    const std::size_t n = std::strlen(prefix);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
 }
 
 // Refused links appear in the log shortened and with control characters escaped.
@@ -79,24 +71,9 @@ bool handOver(const std::string& url) {
 
 } // namespace
 
-bool UrlOpener::isAllowedUrl(const std::string& url) {
-    std::size_t rest = 0;
-    if (startsWithNoCase(url, "https://")) {
-        rest = 8;
-    } else if (startsWithNoCase(url, "http://")) {
-        rest = 7;
-    } else {
-        return false;
-    }
-    if (rest >= url.size() || url[rest] == '/') return false;
-    for (unsigned char c : url) {
-        if (c < 0x20 || c == 0x7f) return false;
-    }
-    return true;
-}
-
 bool UrlOpener::open(const std::string& url) {
-    if (!isAllowedUrl(url)) {
+    // A link is held to the rule the HTTP client keeps for the addresses it fetches.
+    if (!HttpClient::isAllowedUrl(url)) {
         Log::warning(TAG,
                      "dropped a link that is not a plain http or https address: \"" + printable(url) + "\"");
         return false;

@@ -1,5 +1,6 @@
 #pragma once
-// Opens outside links in the system browser or store: only http and https without control characters.
+// Opens outside links in the system browser or store: only what HttpClient::isAllowedUrl allows (http
+// and https with a host, no control characters or blanks).
 
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@ namespace platform {
 
 class UrlOpener {
 public:
-    static bool isAllowedUrl(const std::string& url);
     // Opens the link (or records it, see below); false with a log line when it is refused or fails.
     static bool open(const std::string& url);
     // Hands a file of the assets folder (a relative path such as "book/Book.pdf") to the system's

@@ -29,10 +29,14 @@ TEST(HttpClientTest, OnlyHttpAndHttpsAddressesAreAllowed) {
         {"http:///path", false},
         {"http://example.com/a\r\nHost: other", false},
         {"http://example.com/a b", false},
+        {"http://example.com/\x1b[0m", false},
+        {"http://example.com/\x7f", false},
         {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HttpClient::isAllowedUrl(c.url), c.allowed) << c.url;
+    // A NUL inside the text (a C string would end there and hide what follows).
+    EXPECT_FALSE(HttpClient::isAllowedUrl(std::string("http://example.com/a\0b", 22)));
 }
 
 TEST(HttpClientTest, ARefusedUrlIsAnsweredOnTheNextPumpNotInsideTheCall) {

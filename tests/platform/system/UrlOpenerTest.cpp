@@ -39,6 +39,10 @@ TEST_F(UrlOpenerTest, OpensOnlyHttpAndHttpsAddresses) {
         {"https://", false},
         {"https://example.com/\nnext", false},
         {"https://example.com/\x7f", false},
+        // A link is held to the same rule as an address the HTTP client fetches: no blanks either.
+        {"https://example.com/a b", false},
+        {"https://example.com/\tnext", false},
+        {"https:///path", false},
     };
     for (const auto& c : cases) {
         UrlOpener::clearRecorded();

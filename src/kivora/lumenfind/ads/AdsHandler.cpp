@@ -47,7 +47,7 @@ void AdsHandler::displayIncentivizedVungleAd(platform::VideoAdService* video) {
     const bool ready = video && videoReady(*video);
     if (ready && video->playRewarded(false)) return;
     if (ready) platform::Log::warning(TAG, "the rewarded video did not start");
-    PopupRegistry::open("NoAdsPopup", nullptr, false);
+    PopupRegistry::open(PopupId::NoAdsPopup, nullptr, false);
 }
 
 bool AdsHandler::displayVungleAd(platform::VideoAdService& video) {

@@ -35,7 +35,7 @@ void LevelCompleteScoreDisplayer::createChildren() {
 }
 
 void LevelCompleteScoreDisplayer::playScoreEffects() {
-    SoundEvent tick(SoundEvent::EVENT_PLAY, TICK_ID, std::string(TICK_SOUND));
+    SoundEvent tick(SoundEvent::EVENT_PLAY, TICK_ID, TICK_SOUND);
     dispatch(tick);
     // Made anew at each call, so the counters always run to the fields set last.
     m_scoreEffects->stop();

@@ -2,6 +2,7 @@
 // The level-complete screen's three counters (level bonus, time bonus, score), counted up together
 // after the tick sound.
 
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "platform/inject/Bean.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/Group.h"
@@ -22,7 +23,7 @@ public:
     static constexpr float PANEL_HEIGHT = 195;
     static constexpr platform::TimeMs COUNT_MS = 1500;
     static constexpr const char* TICK_ID = "fx.level_complete_tick";
-    static constexpr const char* TICK_SOUND = "scoretick";
+    static constexpr SoundName TICK_SOUND = SoundName::ScoreTick;
 
     LevelCompleteScoreDisplayer();
     ~LevelCompleteScoreDisplayer() override;

@@ -162,7 +162,7 @@ void LevelThumbnailRenderer::onMouseDown() {
     showPressed(true);
     if (isComingSoon()) return;
     SoundEvent sound(SoundEvent::EVENT_PLAY, SOUND_ID_PREFIX + std::to_string(m_data->id()),
-                     std::string(isLevelUnlocked() ? SOUND_OPEN : SOUND_LOCKED));
+                     isLevelUnlocked() ? SOUND_OPEN : SOUND_LOCKED);
     dispatch(sound);
 }
 

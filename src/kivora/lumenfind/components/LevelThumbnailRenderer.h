@@ -2,6 +2,8 @@
 // What the two themed level tiles share: reading the record, the caption, cup and stars, the press
 // sound, and the tap that starts the level or opens a notice; the themes draw the rest.
 
+#include "kivora/lumenfind/runtime/PopupId.h"
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "kivora/mobile/components/spriteSheet/EmbeddedAsset.h"
 #include "platform/inject/Bean.h"
 #include "platform/ui/Group.h"
@@ -23,10 +25,10 @@ class LMFLabel;
 class LevelThumbnailRenderer : public platform::Group, public platform::IItemRenderer, public platform::Bean {
 public:
     static constexpr const char* SOUND_ID_PREFIX = "fx.level_thumb";
-    static constexpr const char* SOUND_OPEN = "click";
-    static constexpr const char* SOUND_LOCKED = "locked";
-    static constexpr const char* PREV_LEVEL_POPUP = "PrevLevelPopup";
-    static constexpr const char* COMING_SOON_POPUP = "ComingSoonPopup";
+    static constexpr SoundName SOUND_OPEN = SoundName::Click;
+    static constexpr SoundName SOUND_LOCKED = SoundName::Locked;
+    static constexpr PopupId PREV_LEVEL_POPUP = PopupId::PrevLevelPopup;
+    static constexpr PopupId COMING_SOON_POPUP = PopupId::ComingSoonPopup;
     static constexpr float STARS_TOP = 210;
     static constexpr float CAPTION_TOP = 35;
 

@@ -136,7 +136,7 @@ void ActionsHandler::onActionGetReward() {
     ViewData data;
     if ((os ? os() : mobile::Device::os()) == mobile::Device::ANDROID && playerProgress)
         data.installDate = playerProgress->installDate();
-    if (navigator) navigator->pushView(INCENTIVES_VIEW, data);
+    if (navigator) navigator->pushView(nameOf(INCENTIVES_VIEW), data);
 }
 
 } // namespace kivora::lumenfind

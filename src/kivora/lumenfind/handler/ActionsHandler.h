@@ -3,6 +3,8 @@
 // maker's pages), the more-games popup and the rewards screen.
 
 #include "kivora/lumenfind/events/ActionEvent.h"
+#include "kivora/lumenfind/runtime/PopupId.h"
+#include "kivora/lumenfind/views/ScreenId.h"
 #include "platform/inject/Bean.h"
 
 #include <functional>
@@ -25,8 +27,8 @@ public:
     static constexpr const char* FACEBOOK_SETTING = "LUMENFIND_FACEBOOK_URL";
     static constexpr const char* DEFAULT_FACEBOOK_URL = "https://www.facebook.com/kivoragames";
     static constexpr const char* MORE_GAMES_PATH = "/m";
-    static constexpr const char* MORE_GAMES_POPUP = "MoreGamesPopup";
-    static constexpr const char* INCENTIVES_VIEW = "IncentivesView";
+    static constexpr PopupId MORE_GAMES_POPUP = PopupId::MoreGamesPopup;
+    static constexpr ScreenId INCENTIVES_VIEW = ScreenId::IncentivesView;
 
     void inject(platform::BeanContext& context) override;
     void postConstruct() override;

@@ -17,7 +17,7 @@ void RateAppController::inject(platform::BeanContext& context) {
     gameData = context.get<IGameData>();
     rateStore = context.getById<RateStore>(RateStore::BEAN_ID);
     m_viewAdded = context.onViewAdded([this](const std::shared_ptr<void>&, const std::string& viewClass) {
-        if (viewClass == GAME_VIEW_CLASS && !isTornDown()) onGameViewAdded();
+        if (viewClass == nameOf(GAME_VIEW_CLASS) && !isTornDown()) onGameViewAdded();
     });
 }
 

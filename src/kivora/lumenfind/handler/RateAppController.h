@@ -2,7 +2,9 @@
 // Decides at launch whether a rating prompt is due, counts entries into the play screen, opens the
 // rating popup through the gate, and records the player's answers before the actions handler acts.
 
+#include "kivora/lumenfind/runtime/PopupId.h"
 #include "kivora/lumenfind/utils/IRateAppController.h"
+#include "kivora/lumenfind/views/ScreenId.h"
 #include "platform/events/Connection.h"
 #include "platform/inject/Bean.h"
 
@@ -28,8 +30,8 @@ public:
     static constexpr const char* ID_RATE_STATUS = "rateStatus";
     static constexpr const char* ID_LAST_SHOWN = "lastShown";
 
-    static constexpr const char* RATE_POPUP = "RatePopup";
-    static constexpr const char* GAME_VIEW_CLASS = "GameView";
+    static constexpr PopupId RATE_POPUP = PopupId::RatePopup;
+    static constexpr ScreenId GAME_VIEW_CLASS = ScreenId::GameView;
     static constexpr int HANDLER_PRIORITY = 1;
 
     void inject(platform::BeanContext& context) override;

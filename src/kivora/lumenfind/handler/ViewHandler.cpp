@@ -4,7 +4,7 @@
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/ui/ViewNavigator.h"
 
@@ -21,11 +21,11 @@ void ViewHandler::inject(platform::BeanContext& context) {
 
 void ViewHandler::postConstruct() {
     // The rows live for the whole process, so the handlers may keep them by reference.
-    for (const ScreenRow& row : ScreenTable::screens()) {
+    for (const ScreenRow& row : ScreenPopupActionTable::screens()) {
         if (row.navigation == Navigation::ByActionsHandler) continue;
         addHandler<ViewEvent>(row.eventType, [this, &row](ViewEvent& e) { activate(row, e.viewData); });
     }
-    for (const StackRow& row : ScreenTable::stackMoves())
+    for (const StackRow& row : ScreenPopupActionTable::stackMoves())
         addHandler<ViewEvent>(row.eventType, [this, m = row.move](ViewEvent&) { move(m); });
 }
 
@@ -51,7 +51,7 @@ void ViewHandler::activate(const ScreenRow& row, const std::optional<ViewData>& 
         break;
     case ScreenData::LevelRecord:
         if (!viewData || !viewData->levelData) {
-            navigator->replaceView(ScreenTable::FALLBACK_VIEW);
+            navigator->replaceView(nameOf(ScreenPopupActionTable::FALLBACK_VIEW));
             return;
         }
         // The screen takes its skin state from its start.
@@ -73,18 +73,18 @@ void ViewHandler::activate(const ScreenRow& row, const std::optional<ViewData>& 
 
     switch (row.navigation) {
     case Navigation::Push:
-        navigator->pushView(row.viewClass, std::move(data));
+        navigator->pushView(row.viewClass(), std::move(data));
         break;
     case Navigation::PushOnce:
-        if (!navigator->activeView() || navigator->activeViewClass() == row.viewClass) return;
-        navigator->pushView(row.viewClass, std::move(data));
+        if (!navigator->activeView() || navigator->activeViewClass() == row.viewClass()) return;
+        navigator->pushView(row.viewClass(), std::move(data));
         break;
     case Navigation::Replace:
-        navigator->replaceView(row.viewClass, std::move(data));
+        navigator->replaceView(row.viewClass(), std::move(data));
         break;
     case Navigation::PopAllThenPush:
         navigator->popAll();
-        navigator->pushView(row.viewClass, std::move(data));
+        navigator->pushView(row.viewClass(), std::move(data));
         break;
     case Navigation::ByActionsHandler:
         break;

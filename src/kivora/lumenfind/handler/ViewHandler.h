@@ -1,6 +1,7 @@
 #pragma once
 // Turns screen-change requests from the bus into view-navigator operations, ending the running
-// level where a screen change ends it. What each request does is its screen's row in `ScreenTable`.
+// level where a screen change ends it. What each request does is its screen's row in
+// `ScreenPopupActionTable`.
 
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "platform/inject/Bean.h"

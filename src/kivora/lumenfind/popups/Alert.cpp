@@ -1,23 +1,14 @@
 #include "kivora/lumenfind/popups/Alert.h"
 
 #include "kivora/lumenfind/popups/AlertPopup.h"
+#include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "platform/log/Log.h"
-#include "platform/ui/PopupManager.h"
 
 namespace kivora::lumenfind {
 
 Alert::State& Alert::state() {
     static State s;
     return s;
-}
-
-std::weak_ptr<platform::PopupManager>& Alert::popupLayer() {
-    static std::weak_ptr<platform::PopupManager> layer;
-    return layer;
-}
-
-void Alert::setPopupLayer(const std::shared_ptr<platform::PopupManager>& layer) {
-    popupLayer() = layer;
 }
 
 void Alert::show(const std::string& text, Callback callback, Params callbackParams) {
@@ -27,10 +18,8 @@ void Alert::show(const std::string& text, Callback callback, Params callbackPara
         s.popupActive = true;
         auto popup = std::make_shared<AlertPopup>();
         s.currentPopup = popup;
-        auto layer = popupLayer().lock();
-        if (layer) layer->addPopup(popup);
         // Without a stage nothing opens; a box that never opened must not block the next one.
-        if (!layer || !layer->isOpen(popup.get())) {
+        if (!PopupRegistry::open(popup, "AlertPopup")) {
             platform::Log::warning("Alert", "the alert box could not be opened");
             s.popupActive = false;
         }

@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class PopupManager;
-}
-
 namespace kivora::lumenfind {
 
 class AlertPopup;
@@ -22,11 +18,8 @@ public:
     // Called with the stored argument list when the box closes.
     using Callback = std::function<void(const Params&)>;
 
-    // The popup layer the box opens on, handed over once by the application (held weakly; reset()
-    // keeps it).
-    static void setPopupLayer(const std::shared_ptr<platform::PopupManager>& layer);
-
-    // Opens a box with the text unless one is open; in every case stores the callback and its
+    // Opens a box with the text unless one is open (through the popup registry, on the application's
+    // popup layer); in every case stores the callback and its
     // arguments, replacing the ones stored before.
     static void show(const std::string& text, Callback callback = {}, Params callbackParams = {});
 
@@ -54,7 +47,6 @@ private:
         bool popupActive = false;
     };
     static State& state();
-    static std::weak_ptr<platform::PopupManager>& popupLayer();
 };
 
 } // namespace kivora::lumenfind

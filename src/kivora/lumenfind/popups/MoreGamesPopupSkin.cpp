@@ -3,6 +3,7 @@
 #include "kivora/lumenfind/ads/AdsHandler.h"
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 #include "kivora/lumenfind/popups/TwinScenePopup.h"
+#include "kivora/lumenfind/popups/PopupFrame.h"
 #include "kivora/lumenfind/resources/LabelAssets.h"
 #include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/utils/IScaler.h"
@@ -14,9 +15,7 @@
 #include "platform/display/NineSlice.h"
 #include "platform/display/Shape.h"
 #include "platform/effects/CallAction.h"
-#include "platform/effects/EffectEvent.h"
 #include "platform/effects/Parallel.h"
-#include "platform/effects/Scale.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/ui/Group.h"
 #include "platform/ui/VerticalLayout.h"
@@ -27,8 +26,6 @@
 namespace kivora::lumenfind {
 
 namespace {
-constexpr std::uint32_t BACK_COLOR = 0x000000;
-constexpr float BACK_ALPHA = 0.6f;
 const platform::Rect SCALE_GRID{25, 60, 600, 280};
 // The background's title band, from its top: the close button stands in it, inside the frame.
 constexpr float TITLE_BAND = 56;
@@ -136,23 +133,11 @@ void MoreGamesPopupSkin::inject(platform::BeanContext& context) {
 
 void MoreGamesPopupSkin::postConstruct() {
     if (m_completeEffect) m_completeEffect->stop();
-    m_completeEffect = std::make_shared<platform::Parallel>();
-    auto grow = std::make_shared<platform::Scale>(m_popupContent);
-    grow->scaleXFrom = grow->scaleYFrom = SCALE_FROM;
-    grow->scaleXTo = grow->scaleYTo = 1.0f;
-    grow->setDuration(SCALE_MS);
-    grow->setEaser(platform::Easing::elastic(platform::EaseMode::Out, 1.0, 0.4));
     std::weak_ptr<platform::Group> content = m_popupContent;
-    m_completeEffect->addChild(grow);
-    m_completeEffect->addChild(std::make_shared<platform::CallAction>([content] {
+    auto show = std::make_shared<platform::CallAction>([content] {
         if (auto c = content.lock()) c->setVisible(true);
-    }));
-    m_listeners +=
-        m_completeEffect->addEventListener(platform::EffectEvent::EFFECT_START, [this](platform::Event&) {
-            SoundEvent whoosh(SoundEvent::EVENT_PLAY, SOUND_ID, std::string(SOUND));
-            dispatch(whoosh);
-        });
-    m_completeEffect->play();
+    });
+    m_completeEffect = PopupFrame::playOpening(*this, m_popupContent, std::move(show), m_listeners);
     invalidateDisplayList();
 }
 
@@ -167,11 +152,8 @@ void MoreGamesPopupSkin::updateDisplayList(float width, float height) {
     // of level tiles); the dimming and the box are laid out over the window itself.
     const platform::Point window = isOnStage() ? globalToLocal({0, 0}) : platform::Point{0, 0};
     const float coverWidth = std::max(width, appWidth), coverHeight = std::max(height, appHeight);
-    graphics().clear();
-    // Invisible, but it keeps taps away from the screen beneath.
-    graphics().fillRect(window.x, window.y, coverWidth, coverHeight, BACK_COLOR, 0);
-    m_popupBack->graphics().clear();
-    m_popupBack->graphics().fillRect(window.x, window.y, coverWidth, coverHeight, BACK_COLOR, BACK_ALPHA);
+    PopupFrame::paintBackdrop(graphics(), m_popupBack->graphics(), window.x, window.y, coverWidth,
+                              coverHeight);
 
     const float pad = float(AdsHandler::SIDE_PADDING);
     const float contentWidth = std::max(0.f, appWidth - 2 * pad);

@@ -42,11 +42,7 @@ public:
     static constexpr const char* BACKGROUND_KEY = "more_games_background";
     static constexpr const char* LIST_KEY = "more_games_list";
     static constexpr const char* LOADING_TEXT = "Loading...";
-    static constexpr const char* SOUND_ID = "fx.popups";
-    static constexpr const char* SOUND = "whoosh";
     static constexpr float CONTENT_GAP = 0;
-    static constexpr float SCALE_FROM = 0.6f;
-    static constexpr platform::TimeMs SCALE_MS = 700;
 
     MoreGamesPopupSkin();
     ~MoreGamesPopupSkin() override;

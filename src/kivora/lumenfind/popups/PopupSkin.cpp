@@ -1,6 +1,7 @@
 #include "kivora/lumenfind/popups/PopupSkin.h"
 
 #include "kivora/lumenfind/popups/TwinScenePopup.h"
+#include "kivora/lumenfind/popups/PopupFrame.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
 #include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/utils/IScaler.h"
@@ -9,7 +10,6 @@
 #include "platform/display/Shape.h"
 #include "platform/effects/Animate.h"
 #include "platform/effects/Parallel.h"
-#include "platform/effects/Scale.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ResourceBundles.h"
@@ -104,12 +104,6 @@ void PopupSkin::postConstruct() {
     invalidateDisplayList();
 
     if (m_completeEffect) m_completeEffect->stop();
-    m_completeEffect = std::make_shared<platform::Parallel>();
-    auto grow = std::make_shared<platform::Scale>(m_popupContent);
-    grow->scaleXFrom = grow->scaleYFrom = SCALE_FROM;
-    grow->scaleXTo = grow->scaleYTo = 1.0f;
-    grow->setDuration(SCALE_MS);
-    grow->setEaser(platform::Easing::elastic(platform::EaseMode::Out, 1.0, 0.4));
     std::weak_ptr<platform::Group> content = m_popupContent;
     auto fadeIn = std::make_shared<platform::Animate>(
         [content](double a) {
@@ -118,14 +112,7 @@ void PopupSkin::postConstruct() {
         0.0, 1.0);
     fadeIn->setOwner(m_popupContent);
     fadeIn->setDuration(FADE_MS);
-    m_completeEffect->addChild(grow);
-    m_completeEffect->addChild(fadeIn);
-    m_listeners +=
-        m_completeEffect->addEventListener(platform::EffectEvent::EFFECT_START, [this](platform::Event&) {
-            SoundEvent whoosh(SoundEvent::EVENT_PLAY, SOUND_ID, std::string(SOUND));
-            dispatch(whoosh);
-        });
-    m_completeEffect->play();
+    m_completeEffect = PopupFrame::playOpening(*this, m_popupContent, std::move(fadeIn), m_listeners);
 
     if (!LMFGlobals::PoppingWord.empty()) {
         m_stars->setVisible(false);
@@ -140,11 +127,7 @@ void PopupSkin::preDestroy() {
 }
 
 void PopupSkin::updateDisplayList(float width, float height) {
-    graphics().clear();
-    // Invisible, but it takes every tap that the content does not.
-    graphics().fillRect(0, 0, width, height, BACK_COLOR, 0);
-    m_popupBack->graphics().clear();
-    m_popupBack->graphics().fillRect(0, 0, width, height, BACK_COLOR, BACK_ALPHA);
+    PopupFrame::paintBackdrop(graphics(), m_popupBack->graphics(), 0, 0, width, height);
 
     // The popups' art is made at the sheet's scale; the scaler fits it to the application.
     const double ratio = scaler ? scaler->ratioMin() : 1.0;

@@ -33,15 +33,10 @@ public:
     static constexpr const char* CONTENT_GROUP = "contentGroup";
     static constexpr const char* STARS = "stars";
     static constexpr const char* POPUP_IMAGE = "popupImage";
-    static constexpr const char* SOUND_ID = "fx.popups";
-    static constexpr const char* SOUND = "whoosh";
 
-    static constexpr std::uint32_t BACK_COLOR = 0x000000;
-    static constexpr float BACK_ALPHA = 0.6f;
     // The found-word popup's content stands this far right of the centre.
     static constexpr float WORD_OFFSET_X = 140;
-    static constexpr float SCALE_FROM = 0.6f;
-    static constexpr platform::TimeMs SCALE_MS = 700;
+    // The content fades in while it grows (the frame's opening, PopupFrame).
     static constexpr platform::TimeMs FADE_MS = 200;
 
     PopupSkin();

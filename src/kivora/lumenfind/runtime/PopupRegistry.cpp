@@ -5,40 +5,47 @@
 #include "platform/log/Log.h"
 #include "platform/ui/PopupManager.h"
 
+#include <string>
+
 namespace kivora::lumenfind {
 
-std::map<std::string, PopupRegistry::Factory>& PopupRegistry::factories() {
-    static std::map<std::string, Factory> map;
+std::map<PopupId, PopupRegistry::Factory>& PopupRegistry::factories() {
+    static std::map<PopupId, Factory> map;
     return map;
 }
 
-void PopupRegistry::registerPopup(const std::string& popupClass, Factory factory) {
-    factories()[popupClass] = std::move(factory);
+void PopupRegistry::registerPopup(PopupId id, Factory factory) {
+    factories()[id] = std::move(factory);
 }
 
-bool PopupRegistry::has(const std::string& popupClass) {
-    return factories().count(popupClass) != 0;
+bool PopupRegistry::has(PopupId id) {
+    return factories().count(id) != 0;
 }
 
 std::shared_ptr<platform::DisplayObject>
-PopupRegistry::open(const std::string& popupClass, const std::shared_ptr<platform::DisplayObject>& parent,
-                    bool modal, const std::any& data) {
-    auto it = factories().find(popupClass);
+PopupRegistry::open(PopupId id, const std::shared_ptr<platform::DisplayObject>& parent, bool modal,
+                    const std::any& data) {
+    auto it = factories().find(id);
     if (it == factories().end()) {
-        platform::Log::warning("popups", "no popup named " + popupClass);
+        platform::Log::warning("popups", std::string("no popup named ") + nameOf(id));
         return nullptr;
     }
     auto popup = it->second(data);
-    if (!popup) return nullptr;
+    if (popup) open(popup, nameOf(id), parent, modal);
+    return popup;
+}
+
+bool PopupRegistry::open(const std::shared_ptr<platform::DisplayObject>& popup, const char* popupClass,
+                         const std::shared_ptr<platform::DisplayObject>& parent, bool modal) {
     // The popup layer is the application's, found in its bean context.
     auto context = RuntimeInjector::context();
     auto layer = context ? context->get<platform::PopupManager>() : nullptr;
     if (!layer) {
-        platform::Log::warning("popups", "no popup layer to open " + popupClass + " on");
-        return popup;
+        platform::Log::warning("popups", std::string("no popup layer to open ") + popupClass + " on");
+        return false;
     }
     layer->addPopup(popup, parent, modal);
-    return popup;
+    return layer->isOpen(popup.get());
 }
 
 void PopupRegistry::clear() {

@@ -3,6 +3,7 @@
 // announcements ("added", "removed", "stopped", "resumed"), sent on the bus.
 
 #include "kivora/lumenfind/sound/SoundMap.h"
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "platform/events/Event.h"
 
 #include <string>
@@ -22,6 +23,9 @@ public:
 
     // Only a "play" looks its sound up (at once) and keeps loops; other types leave none and 0.
     SoundEvent(std::string type, std::string id, const SoundValue& snd = {}, int loops = 1);
+    // One of the game's own sounds, by id.
+    SoundEvent(std::string type, std::string id, SoundName snd, int loops = 1)
+        : SoundEvent(std::move(type), std::move(id), SoundValue{std::string(nameOf(snd))}, loops) {}
 
     std::string id;
     SoundRef snd;

@@ -29,9 +29,8 @@ CongratulationsView::CongratulationsView()
     auto layout = std::make_shared<platform::HorizontalLayout>();
     layout->setGap(30);
     m_buttons->setLayout(layout);
-    m_buttons->addChild(
-        addButton("more_games_button", "more_games_big", "", "", [this] { onMoreGamesClick(); }));
-    m_buttons->addChild(addButton("next_button", "next", "", "", [this] { onNextClick(); }));
+    m_buttons->addChild(addButton("more_games_button", "more_games_big", [this] { onMoreGamesClick(); }));
+    m_buttons->addChild(addButton("next_button", "next", [this] { onNextClick(); }));
     content()->addChild(m_label);
     content()->addChild(m_buttons);
 }

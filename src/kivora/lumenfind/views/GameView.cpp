@@ -332,7 +332,7 @@ void GameView::onHolderCreation() {
     for (const auto& [due, popupClass] : {std::pair{LevelEvent::POWERUP_OFFER_DUE, PAY_OR_WATCH_POPUP},
                                           std::pair{LevelEvent::TOO_HARD_DUE, TOO_HARD_POPUP},
                                           std::pair{LevelEvent::FOUND_WORD_DUE, WORD_POPUP}}) {
-        const char* opened = popupClass;
+        const PopupId opened = popupClass;
         m_levelListeners += m_level->addEventListener(due, [weak, opened](platform::Event&) {
             if (weak.lock()) PopupRegistry::open(opened, nullptr, false);
         });
@@ -407,10 +407,10 @@ bool GameView::checkHit(double x, double y) {
     const auto answer = level->checkHit(x, y);
     if (!answer) return false;
     if (*answer == LevelConstants::ERROR_CODE) {
-        sendSound(SoundEvent::EVENT_PLAY, FAIL_ID_PREFIX + *answer, FAIL_SOUND);
+        sendSound(SoundEvent::EVENT_PLAY, FAIL_ID_PREFIX + *answer, nameOf(FAIL_SOUND));
         return false;
     }
-    sendSound(SoundEvent::EVENT_PLAY, FOUND_ID_PREFIX + *answer, FOUND_SOUND);
+    sendSound(SoundEvent::EVENT_PLAY, FOUND_ID_PREFIX + *answer, nameOf(FOUND_SOUND));
     return true;
 }
 

@@ -3,6 +3,8 @@
 // sounds, the narration and theme rules, the intro pages, the magnifier, and asks for the result.
 
 #include "kivora/lumenfind/events/ScoreRecord.h"
+#include "kivora/lumenfind/runtime/PopupId.h"
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "kivora/lumenfind/views/base/BaseGameView.h"
 #include "platform/events/Connection.h"
 #include "platform/timing/Clock.h"
@@ -47,12 +49,12 @@ public:
     static constexpr const char* THEME_ID = "fx.theme";
     static constexpr const char* FOUND_ID_PREFIX = "fx.game_view_found_";
     static constexpr const char* FAIL_ID_PREFIX = "fx.game_view_fail_";
-    static constexpr const char* FOUND_SOUND = "found";
-    static constexpr const char* FAIL_SOUND = "fail";
+    static constexpr SoundName FOUND_SOUND = SoundName::Found;
+    static constexpr SoundName FAIL_SOUND = SoundName::Fail;
     // The popups the level asks for, opened over the whole application, not modal.
-    static constexpr const char* PAY_OR_WATCH_POPUP = "PayOrWatchPopup";
-    static constexpr const char* TOO_HARD_POPUP = "TooHardPopup";
-    static constexpr const char* WORD_POPUP = "WordPopup";
+    static constexpr PopupId PAY_OR_WATCH_POPUP = PopupId::PayOrWatchPopup;
+    static constexpr PopupId TOO_HARD_POPUP = PopupId::TooHardPopup;
+    static constexpr PopupId WORD_POPUP = PopupId::WordPopup;
 
     // Magnifier.
     static constexpr const char* MAGNIFIER_INACTIVE = "magnifier_inactive";

@@ -108,11 +108,13 @@ LevelCompleteView::LevelCompleteView()
     m_earnedPowerupGroup->setVisible(false);
     m_earnedPowerupGroup->addChild(m_powerupLabel);
 
-    m_nextButton = addButton("next_button", "next", CLICK_ID, "click", [this] { onNextClick(); });
-    m_replayButton = addButton("replay_button", "replay", CLICK_ID, "click", [this] { onReplayClick(); });
-    m_levelsButton = addButton("levels_button", "levels", CLICK_ID, "click", [this] { onLevelsClick(); });
+    m_nextButton = addButton("next_button", "next", CLICK_ID, SoundName::Click, [this] { onNextClick(); });
+    m_replayButton =
+        addButton("replay_button", "replay", CLICK_ID, SoundName::Click, [this] { onReplayClick(); });
+    m_levelsButton =
+        addButton("levels_button", "levels", CLICK_ID, SoundName::Click, [this] { onLevelsClick(); });
     m_extraButton =
-        addButton("extra_button", "more_games_big", CLICK_ID, "click", [this] { onExtraClick(); });
+        addButton("extra_button", "more_games_big", CLICK_ID, SoundName::Click, [this] { onExtraClick(); });
     for (const auto& b : {m_levelsButton, m_replayButton, m_nextButton, m_extraButton})
         m_buttons->addChild(b);
     for (const auto& f : {m_stLevelBonusField, m_stTimeBonusField, m_stScoreField})
@@ -215,7 +217,7 @@ void LevelCompleteView::buildEffects() {
     m_regularEffects->addChild(m_buttonsSequence);
     m_effectListeners +=
         m_starsSequence->addEventListener(platform::EffectEvent::EFFECT_START, [this](platform::Event&) {
-            playSound("fx.level_complete_disp_snd", "whoosh");
+            playSound("fx.level_complete_disp_snd", SoundName::Whoosh);
         });
     m_effectListeners +=
         m_starsSequence->addEventListener(platform::EffectEvent::EFFECT_END, [this](platform::Event&) {
@@ -224,7 +226,7 @@ void LevelCompleteView::buildEffects() {
         });
     m_effectListeners +=
         m_buttonsSequence->addEventListener(platform::EffectEvent::EFFECT_START, [this](platform::Event&) {
-            playSound("fx.level_complete_btn_snd", "button_effect2");
+            playSound("fx.level_complete_btn_snd", SoundName::ButtonEffect2);
         });
 
     m_powerupEffect = std::make_shared<platform::Parallel>();
@@ -274,7 +276,7 @@ void LevelCompleteView::onViewActivate() {
 
     const auto& source = resultSource();
     m_resultImage->setBundleSource(source.bundle(), source.key());
-    playSound("fx.level_complete_victory", "victory");
+    playSound("fx.level_complete_victory", SoundName::Victory);
 
     if (m_steampunk) {
         m_stLevelBonusField->setText(std::to_string(m_record.levelBonus));
@@ -358,7 +360,7 @@ void LevelCompleteView::nextLevel() {
         candidate = levelList->getLevelData(n, gameData->currentRegularMode());
     if (candidate && record->id() == RATE_PROMPT_LEVEL && !m_adShownFlag) {
         m_adShownFlag = true;
-        PopupRegistry::open("RatePopup");
+        PopupRegistry::open(PopupId::RatePopup);
         return;
     }
     if (candidate) {

@@ -27,8 +27,8 @@ LevelFailedView::LevelFailedView()
     layout->setGap(40);
     m_buttons->setLayout(layout);
     m_tryAgainButton =
-        addButton("tryAgainButton", "try_again", "fx.click", "click", [this] { onTryAgain(); });
-    m_skipButton = addButton("skipButton", "skip", "fx.click", "click", [this] { onSkip(); });
+        addButton("tryAgainButton", "try_again", "fx.click", SoundName::Click, [this] { onTryAgain(); });
+    m_skipButton = addButton("skipButton", "skip", "fx.click", SoundName::Click, [this] { onSkip(); });
     m_buttons->addChild(m_tryAgainButton);
     m_buttons->addChild(m_skipButton);
     content()->addChild(m_failedImage);
@@ -52,9 +52,9 @@ void LevelFailedView::onViewActivate() {
     // which must not replay the sound nor open one more popup.
     if (m_shown) return;
     m_shown = true;
-    playSound("fx.level_failed", "level_failed");
+    playSound("fx.level_failed", SoundName::LevelFailed);
     auto record = gameData ? gameData->currentLevelData() : nullptr;
-    if (record && record->mode() == LevelConstants::MODE_WORD) PopupRegistry::open("TooHardPopup");
+    if (record && record->mode() == LevelConstants::MODE_WORD) PopupRegistry::open(PopupId::TooHardPopup);
 }
 
 void LevelFailedView::onTryAgain() {

@@ -51,9 +51,9 @@ MainMenuView::MainMenuView()
     addState(STATE_STEAMPUNK, STATE_FINAL);
     setCurrentState(isSteampunk() ? STATE_STEAMPUNK : STATE_BLUE);
 
-    const std::string sound = ButtonWiring::CLICK_SOUND;
+    const SoundName sound = ButtonWiring::CLICK_SOUND;
     ButtonWiring::wire(m_listeners, *playButton, *this, SOUND_ID, sound, [this] { onPlayClick(); });
-    ButtonWiring::wire(m_listeners, *moreGamesButton, *this, "", "", [this] { onMoreGamesClick(); });
+    ButtonWiring::wireSilent(m_listeners, *moreGamesButton, [this] { onMoreGamesClick(); });
     ButtonWiring::wire(m_listeners, *settingsButton, *this, SOUND_ID, sound, [this] { onSettingsClick(); });
     ButtonWiring::wire(m_listeners, *helpButton, *this, SOUND_ID, sound, [this] { onHelpClick(); });
     ButtonWiring::wire(m_listeners, *bookButton, *this, SOUND_ID, sound, [this] { onBookClick(); });
@@ -179,15 +179,15 @@ void MainMenuView::createButtonsEffect() {
         bool visible;
         float from;
         float to;
-        const char* sound;
+        SoundName sound;
     };
     const Step steps[] = {
-        {playButton, 500, true, 360, PLAY_X, "whoosh"},
-        {moreGamesButton, 600, moreGamesEnabled, -260, MORE_GAMES_X, "whoosh"},
-        {settingsButton, 700, true, -350, m_xPositions[0], "button_effect2"},
-        {helpButton, 800, true, -235, m_xPositions[1], "button_effect2"},
-        {bookButton, 900, LMFGlobals::bookButtonEnabled, -120, m_xPositions[2], "button_effect2"},
-        {rewardButton, 1000, m_rewardVisible, -10, m_xPositions[3], "button_effect2"},
+        {playButton, 500, true, 360, PLAY_X, SoundName::Whoosh},
+        {moreGamesButton, 600, moreGamesEnabled, -260, MORE_GAMES_X, SoundName::Whoosh},
+        {settingsButton, 700, true, -350, m_xPositions[0], SoundName::ButtonEffect2},
+        {helpButton, 800, true, -235, m_xPositions[1], SoundName::ButtonEffect2},
+        {bookButton, 900, LMFGlobals::bookButtonEnabled, -120, m_xPositions[2], SoundName::ButtonEffect2},
+        {rewardButton, 1000, m_rewardVisible, -10, m_xPositions[3], SoundName::ButtonEffect2},
     };
     const std::string ids[] = {"playButton", "moreGamesButton", "settingsButton",
                                "helpButton", "bookButton",      "rewardButton"};

@@ -2,6 +2,7 @@
 // The first screen: starts the menu music, offers play, more games, settings, help, book and reward,
 // and in the blue theme slides the buttons in.
 
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "kivora/lumenfind/views/base/BeanView.h"
 #include "platform/effects/Easing.h"
 #include "platform/timing/Clock.h"
@@ -25,7 +26,7 @@ class MainMenuView : public BeanView {
 public:
     static constexpr const char* SOUND_ID = "fx.main_menu";
     static constexpr const char* THEME_ID = "fx.theme";
-    static constexpr const char* THEME_SOUND = "theme";
+    static constexpr SoundName THEME_SOUND = SoundName::Theme;
     static constexpr const char* STATE_NORMAL = "normal";
     static constexpr const char* STATE_FINAL = "final";
     static constexpr const char* STATE_BLUE = "blue";

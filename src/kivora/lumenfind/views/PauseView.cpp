@@ -19,7 +19,7 @@ namespace kivora::lumenfind {
 
 namespace {
 constexpr const char* CLICK_ID = "fx.click";
-constexpr const char* CLICK_SOUND = "click";
+constexpr SoundName CLICK_SOUND = SoundName::Click;
 } // namespace
 
 PauseView::PauseView() : m_buttons(std::make_shared<platform::Group>()) {

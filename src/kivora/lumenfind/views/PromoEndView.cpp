@@ -34,9 +34,9 @@ PromoEndView::PromoEndView()
         b->setMouseEnabled(false);
     }
     // No press sound on these three: only the frame's back button clicks.
-    m_getNowButton = addButton("getNowButton", "get_now", "", "", [this] { onGetNow(); });
-    m_nextPromoButton = addButton("nextPromoButton", "next_promo", "", "", [this] { onNext(); });
-    m_playNowButton = addButton("playNowButton", "play_now", "", "", [this] { onPlayNow(); });
+    m_getNowButton = addButton("getNowButton", "get_now", [this] { onGetNow(); });
+    m_nextPromoButton = addButton("nextPromoButton", "next_promo", [this] { onNext(); });
+    m_playNowButton = addButton("playNowButton", "play_now", [this] { onPlayNow(); });
     auto buttonRow = std::make_shared<platform::HorizontalLayout>();
     buttonRow->setGap(20);
     m_buttons->setLayout(buttonRow);

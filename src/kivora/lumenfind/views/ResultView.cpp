@@ -52,13 +52,20 @@ void ResultView::leftStage() {
 
 std::shared_ptr<kivora::mobile::SpriteSheetButton>
 ResultView::addButton(const std::string& name, const std::string& frame, const std::string& soundId,
-                      const std::string& sound, std::function<void()> onRelease) {
+                      SoundName sound, std::function<void()> onRelease) {
     auto button = ButtonWiring::sheetButton(frame, name);
     ButtonWiring::wire(m_buttonListeners, *button, *this, soundId, sound, std::move(onRelease));
     return button;
 }
 
-void ResultView::playSound(const std::string& id, const std::string& sound) {
+std::shared_ptr<kivora::mobile::SpriteSheetButton>
+ResultView::addButton(const std::string& name, const std::string& frame, std::function<void()> onRelease) {
+    auto button = ButtonWiring::sheetButton(frame, name);
+    ButtonWiring::wireSilent(m_buttonListeners, *button, std::move(onRelease));
+    return button;
+}
+
+void ResultView::playSound(const std::string& id, SoundName sound) {
     ButtonWiring::playSound(*this, id, sound);
 }
 

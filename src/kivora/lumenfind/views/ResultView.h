@@ -3,6 +3,7 @@
 // the frame's content area, and the helpers every result screen sends its requests with.
 
 #include "kivora/lumenfind/events/ViewData.h"
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "kivora/lumenfind/views/base/BeanView.h"
 
 #include <functional>
@@ -29,14 +30,17 @@ public:
     // The screen's own children; shown in the frame's content area.
     const std::shared_ptr<platform::Group>& content() const { return m_content; }
 
-    // A button of the shared button sheet drawn with frame + "_up" / frame + "_down". When soundId is
-    // given, a press plays that sound once; a release calls onRelease.
+    // A button of the shared button sheet drawn with frame + "_up" / frame + "_down". A press plays the
+    // sound once on soundId (the overload without them is silent); a release calls onRelease.
+    std::shared_ptr<kivora::mobile::SpriteSheetButton> addButton(const std::string& name,
+                                                                 const std::string& frame,
+                                                                 const std::string& soundId, SoundName sound,
+                                                                 std::function<void()> onRelease);
     std::shared_ptr<kivora::mobile::SpriteSheetButton>
-    addButton(const std::string& name, const std::string& frame, const std::string& soundId,
-              const std::string& sound, std::function<void()> onRelease);
+    addButton(const std::string& name, const std::string& frame, std::function<void()> onRelease);
 
     // Requests on the bus (nothing once the screen is torn down).
-    void playSound(const std::string& id, const std::string& sound);
+    void playSound(const std::string& id, SoundName sound);
     void sendSound(const std::string& type, const std::string& id);
     void sendView(const std::string& type, std::optional<ViewData> data = std::nullopt);
 

@@ -20,11 +20,6 @@ namespace {
 constexpr const char* TAG = "FGApps";
 constexpr const char* NO_SESSION_TEXT = "The connect answer carried no session id";
 
-json signedParams(json params) {
-    params["hmac3"] = BaseRemoteService::getHmac(params);
-    return json::array({std::move(params)});
-}
-
 // At most the count asked for: each entry is a display object, and a server that sends thousands
 // must not stall the loop building them.
 std::vector<std::shared_ptr<IAppInfo>> createAppList(const json& result, unsigned count) {
@@ -84,7 +79,8 @@ void AppsImpl::subscribe() {
 void AppsImpl::connect() {
     subscribe();
     json params = {{"appId", BaseRemoteService::appId()}, {"device_info", BaseRemoteService::deviceInfo()}};
-    (void)m_proxy.call("Ads.kivoraConnect", signedParams(std::move(params)), false, CONNECT_USER_DATA);
+    (void)m_proxy.call("Ads.kivoraConnect", BaseRemoteService::signedParams(std::move(params)), false,
+                       CONNECT_USER_DATA);
 }
 
 void AppsImpl::getAds(unsigned type, unsigned count, std::uint32_t width, std::uint32_t height,
@@ -110,7 +106,8 @@ void AppsImpl::sendGetAds(const AdsParams& params) {
                  {"ad_type", params.type},
                  {"sessionId", *m_sessionId}};
     // A newer request makes the answer of any earlier one go unheard.
-    m_pendingAppsRequestID = m_proxy.call("Ads.getAds", signedParams(std::move(call)), false, params.tag);
+    m_pendingAppsRequestID =
+        m_proxy.call("Ads.getAds", BaseRemoteService::signedParams(std::move(call)), false, params.tag);
     m_pendingAppsCount = params.count;
 }
 
@@ -122,7 +119,7 @@ std::optional<json> AppsImpl::makeReport(const AppInfo& app) {
                    {"ctx", app.context()}};
     // The running number wraps like the server's 32-bit integer.
     m_uniqueNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_uniqueNumber) + 1u);
-    return signedParams(std::move(report));
+    return BaseRemoteService::signedParams(std::move(report));
 }
 
 void AppsImpl::onDisplayAd(const AppInfo& app) {
@@ -173,7 +170,7 @@ void AppsImpl::getIncentivesReward(const std::string& userName, const std::strin
                    {"deviceId", DeviceInfo::deviceId()},
                    {"password", password}};
     m_pendingIncentivesRewardRequestID =
-        m_proxy.call("Incentives.getReward", signedParams(std::move(params)), false, tag);
+        m_proxy.call("Incentives.getReward", BaseRemoteService::signedParams(std::move(params)), false, tag);
 }
 
 void AppsImpl::rpcEventHandler(const JSONRpcEvent& event) {

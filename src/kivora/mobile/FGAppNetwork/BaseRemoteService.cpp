@@ -58,6 +58,11 @@ std::string BaseRemoteService::getHmac(const nlohmann::json& params) {
     return platform::hmacMd5Hex(secret ? *secret : std::string(), makeString(params));
 }
 
+nlohmann::json BaseRemoteService::signedParams(nlohmann::json params) {
+    params["hmac3"] = getHmac(params);
+    return nlohmann::json::array({std::move(params)});
+}
+
 std::string BaseRemoteService::makeString(const nlohmann::json& value) {
     return CanonicalText::of(value);
 }

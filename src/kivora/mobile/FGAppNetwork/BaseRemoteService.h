@@ -23,6 +23,8 @@ public:
 
     // HMAC-MD5 of the canonical text, keyed with the secret, as 32 lower-case hex digits.
     static std::string getHmac(const nlohmann::json& params);
+    // The parameters signed ("hmac3") and wrapped as a call's one-element argument list.
+    static nlohmann::json signedParams(nlohmann::json params);
     static std::string makeString(const nlohmann::json& value);
     static nlohmann::json deviceInfo();
 

@@ -130,7 +130,7 @@ void Stats::addEvent(const std::optional<json>& record) {
 
 void Stats::newSession() {
     if (m_currentSession) {
-        if (m_currentSession->sid)
+        if (!m_currentSession->isOffline())
             m_oldSession = std::move(m_currentSession);
         else
             m_offlineStats.commitSession(m_currentSession->time);
@@ -159,9 +159,8 @@ void Stats::doInitCall(const char* type) {
         m_mark.offline = offline;
     }
     m_mark.session = m_currentSession->serial();
-    params["hmac3"] = BaseRemoteService::getHmac(params);
     m_state = STATE_INIT;
-    m_mark.transaction = m_proxy.call("Stats.init", json::array({std::move(params)}));
+    m_mark.transaction = m_proxy.call("Stats.init", BaseRemoteService::signedParams(std::move(params)));
 }
 
 void Stats::doTransmitLogs() {
@@ -179,10 +178,9 @@ void Stats::doTransmitLogs() {
     json params = {{"appId", BaseRemoteService::appId()},
                    {"sid", session.sid ? json(*session.sid) : json()},
                    {"events", std::move(events)}};
-    params["hmac3"] = BaseRemoteService::getHmac(params);
     m_state = STATE_SEND;
     m_lastLogTime = session.time;
-    m_mark.transaction = m_proxy.call("Stats.log", json::array({std::move(params)}));
+    m_mark.transaction = m_proxy.call("Stats.log", BaseRemoteService::signedParams(std::move(params)));
 }
 
 void Stats::handleRPCEvent(JSONRpcEvent& event) {
@@ -239,7 +237,7 @@ std::string Stats::toEncryptedString() const {
                            {"offsm", offline.offlineSessionsMin}};
     if (m_oldSession) root["old"] = sessionEntry(*m_oldSession);
     if (m_currentSession) {
-        if (m_currentSession->sid)
+        if (!m_currentSession->isOffline())
             root["old"] = sessionEntry(*m_currentSession);
         else
             root["curr"] = {{"time", m_currentSession->time}};

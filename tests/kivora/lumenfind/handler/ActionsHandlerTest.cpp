@@ -167,7 +167,7 @@ TEST_F(ActionsHandlerTest, MoreGamesOpensThePopupOverTheGivenParent) {
     context->registerInstance(manager);
     RuntimeInjector::setContext(context);
     std::shared_ptr<platform::DisplayObject> opened;
-    PopupRegistry::registerPopup("MoreGamesPopup", [&](const std::any&) {
+    PopupRegistry::registerPopup(PopupId::MoreGamesPopup, [&](const std::any&) {
         opened = std::make_shared<platform::DisplayObjectContainer>();
         return opened;
     });

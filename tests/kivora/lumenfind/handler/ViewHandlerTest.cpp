@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/level/data/LevelData.h"
 #include "kivora/lumenfind/resources/LMFGlobals.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/timing/Clock.h"
 #include "platform/ui/ViewNavigator.h"
@@ -30,8 +30,8 @@ protected:
         navigator = std::make_shared<ViewNavigator>();
         navigator->setTransitionsEnabled(false);
         // Plain stand-ins for every screen of the table: the handler's moves are what is tested.
-        for (const auto& row : ScreenTable::screens())
-            navigator->registerView(row.viewClass, [] { return std::make_shared<platform::View>(); });
+        for (const auto& row : ScreenPopupActionTable::screens())
+            navigator->registerView(row.viewClass(), [] { return std::make_shared<platform::View>(); });
         context->registerInstance(navigator);
         navigator->setBeanContext(context);
         context->build({{"viewHandler", [] { return std::make_shared<ViewHandler>(); }},
@@ -88,7 +88,7 @@ TEST_F(ViewHandlerTest, OperationsTable) {
         {ViewEvent::GAME_VIEW, {"LevelSelectView"}, {"MainMenuView"}}, // no record: the main menu
     };
     // A request added to the table gets its case here.
-    for (const char* type : ScreenTable::viewEventTypes())
+    for (const char* type : ScreenPopupActionTable::viewEventTypes())
         EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
                                 [type](const Case& c) { return std::string(c.type) == type; }))
             << "no case sends " << type;

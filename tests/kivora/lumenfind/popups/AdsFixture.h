@@ -11,6 +11,7 @@
 #include "kivora/lumenfind/popups/NoAdsPopup.h"
 #include "kivora/lumenfind/runtime/PopupRegistry.h"
 #include "kivora/lumenfind/utils/IScaler.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/store/LocalStore.h"
@@ -43,9 +44,8 @@ public:
         gameData->setCurrentLevel(level);
         powerups = context->get<PowerupData>();
         usePopupContext();
-        // The no-video notice opens by its registry row, as the screen table gives it in the game.
-        PopupRegistry::registerPopup("NoAdsPopup",
-                                     [](const std::any&) { return std::make_shared<NoAdsPopup>(); });
+        // The popups the ads open, made from their rows as the application registers them.
+        ScreenPopupActionTable::registerPopups();
         sounds += context->bus()->addHandler(LevelEvent::POWER_UPDATE,
                                              [this](platform::Event&) { log.push_back("bus.power_update"); });
     }

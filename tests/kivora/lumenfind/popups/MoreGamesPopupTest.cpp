@@ -3,7 +3,7 @@
 #include "kivora/lumenfind/popups/MoreGamesPopup.h"
 #include "kivora/lumenfind/popups/MoreGamesPopupSkin.h"
 #include "kivora/lumenfind/runtime/PopupRegistry.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "kivora/mobile/FGAppNetwork/AppInfo.h"
 #include "kivora/mobile/FGAppNetwork/FGApps.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
@@ -56,8 +56,8 @@ public:
         turn();
     }
     std::shared_ptr<MoreGamesPopup> openPopup() {
-        auto popup =
-            std::dynamic_pointer_cast<MoreGamesPopup>(PopupRegistry::open("MoreGamesPopup", nullptr, false));
+        auto popup = std::dynamic_pointer_cast<MoreGamesPopup>(
+            PopupRegistry::open(PopupId::MoreGamesPopup, nullptr, false));
         turn();
         return popup;
     }
@@ -102,7 +102,7 @@ TEST_F(MoreGamesPopupTest, AsksForSixTopPageAdsSizedToTheApplication) {
         {1024, 600, 954, 79},
         {1280, 800, 1210, 113},
     };
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);
         kivora::mobile::FGNetworkContext::reset();
@@ -125,7 +125,7 @@ TEST_F(MoreGamesPopupTest, AsksForSixTopPageAdsSizedToTheApplication) {
 }
 
 TEST_F(MoreGamesPopupTest, OpensWithTheWhooshAndANineSliceBackground) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openPopup();
     ASSERT_TRUE(popup->popupSkin());
     EXPECT_EQ(count("sound.play:fx.popups"), 1);
@@ -138,7 +138,7 @@ TEST_F(MoreGamesPopupTest, OpensWithTheWhooshAndANineSliceBackground) {
 }
 
 TEST_F(MoreGamesPopupTest, EntriesAppearInTheOrderTheirPicturesLoad) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openWithSixAds();
     ASSERT_EQ(popup->apps().size(), 6u);
     EXPECT_EQ(popup->loadingLabel()->parent(), popup->contentGroup());
@@ -157,7 +157,7 @@ TEST_F(MoreGamesPopupTest, EntriesAppearInTheOrderTheirPicturesLoad) {
 }
 
 TEST_F(MoreGamesPopupTest, ClosingCancelsThePendingPicturesSoNothingArrivesLater) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openWithSixAds();
     answerPicture(0);
     popup->close();
@@ -172,7 +172,7 @@ TEST_F(MoreGamesPopupTest, ClosingCancelsThePendingPicturesSoNothingArrivesLater
 }
 
 TEST_F(MoreGamesPopupTest, ALongerListThanAskedLoadsOnlyTheCountAsked) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openPopup();
     // Any untagged list reaches the popup, also one asked for by someone else.
     std::vector<std::shared_ptr<kivora::mobile::IAppInfo>> many;
@@ -190,7 +190,7 @@ TEST_F(MoreGamesPopupTest, ALongerListThanAskedLoadsOnlyTheCountAsked) {
 }
 
 TEST_F(MoreGamesPopupTest, AnEmptyListShowsTheNoGamesTextAndKeepsListening) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openPopup();
     reply("Ads.kivoraConnect", {{"sid", "s"}});
     reply("Ads.getAds", json::array());
@@ -201,7 +201,7 @@ TEST_F(MoreGamesPopupTest, AnEmptyListShowsTheNoGamesTextAndKeepsListening) {
 // Whatever the list says, its words stand in the middle of the list, clear of the title band and the
 // close button above it; also after the no-games text replaced the shorter loading text.
 TEST_F(MoreGamesPopupTest, TheListsWordsStandInTheMiddleOfTheList) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openPopup();
     turn(1000); // the opening effect is over
     auto expectCentred = [&](const std::string& text) {
@@ -224,7 +224,7 @@ TEST_F(MoreGamesPopupTest, TheListsWordsStandInTheMiddleOfTheList) {
 // An ad whose record declares a larger picture than was asked for is shown at the size asked for, so
 // that the six stand in the list and none reaches past the frame.
 TEST_F(MoreGamesPopupTest, AdsDeclaredLargerThanAskedAreShownAtTheSizeAsked) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openPopup();
     reply("Ads.kivoraConnect", {{"sid", "s"}});
     json ads = json::array();
@@ -254,7 +254,7 @@ TEST_F(MoreGamesPopupTest, AdsDeclaredLargerThanAskedAreShownAtTheSizeAsked) {
 }
 
 TEST_F(MoreGamesPopupTest, NeitherTheBackKeyNorATapOutsideClosesIt) {
-    ScreenTable::registerAll(navigator);
+    ScreenPopupActionTable::registerAll(navigator);
     auto popup = openPopup();
     popups().dispatchBackKey();
     tap(3, 3);

@@ -23,8 +23,8 @@ public:
         turn();
     }
     // Opens the registered notice over the strip, as a tile does.
-    template <typename T> std::shared_ptr<T> open(const char* popupClass) {
-        auto popup = std::dynamic_pointer_cast<T>(PopupRegistry::open(popupClass, strip));
+    template <typename T> std::shared_ptr<T> open(PopupId id) {
+        auto popup = std::dynamic_pointer_cast<T>(PopupRegistry::open(id, strip));
         turn();
         turn(1000); // the opening effect is over
         return popup;
@@ -37,7 +37,7 @@ public:
 };
 
 TEST_F(NoticesTest, LockedLevelNoticeClosesOnceFromItsButton) {
-    auto popup = open<PrevLevelPopup>("PrevLevelPopup");
+    auto popup = open<PrevLevelPopup>(PopupId::PrevLevelPopup);
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->closebtn()->data(), popup->sheetData());
     int closes = 0;
@@ -54,7 +54,7 @@ TEST_F(NoticesTest, LockedLevelNoticeClosesOnceFromItsButton) {
 }
 
 TEST_F(NoticesTest, LockedLevelNoticeClosesOnATapAnywhereOnIt) {
-    auto popup = open<PrevLevelPopup>("PrevLevelPopup");
+    auto popup = open<PrevLevelPopup>(PopupId::PrevLevelPopup);
     ASSERT_TRUE(popup);
     ASSERT_FALSE(popup->elements().empty());
     tap(*popup->elements().front());
@@ -64,7 +64,7 @@ TEST_F(NoticesTest, LockedLevelNoticeClosesOnATapAnywhereOnIt) {
 }
 
 TEST_F(NoticesTest, MoreGamesAsksForTheMoreGamesPopupOverTheStripAndCloses) {
-    auto popup = open<ComingSoonPopup>("ComingSoonPopup");
+    auto popup = open<ComingSoonPopup>(PopupId::ComingSoonPopup);
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->moreGamesButton()->data(), popup->sheetData());
     click(*popup->moreGamesButton());
@@ -82,7 +82,7 @@ TEST_F(NoticesTest, MoreGamesAsksForTheMoreGamesPopupOverTheStripAndCloses) {
 }
 
 TEST_F(NoticesTest, ComingSoonCloseButtonOnlyCloses) {
-    auto popup = open<ComingSoonPopup>("ComingSoonPopup");
+    auto popup = open<ComingSoonPopup>(PopupId::ComingSoonPopup);
     ASSERT_TRUE(popup);
     click(*popup->closeButton());
     EXPECT_TRUE(popup->closed());

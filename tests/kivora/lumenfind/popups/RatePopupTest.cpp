@@ -17,7 +17,8 @@ public:
         level->destroy();
     }
     std::shared_ptr<RatePopup> open() {
-        auto popup = std::dynamic_pointer_cast<RatePopup>(PopupRegistry::open("RatePopup", nullptr, true));
+        auto popup =
+            std::dynamic_pointer_cast<RatePopup>(PopupRegistry::open(PopupId::RatePopup, nullptr, true));
         turn();
         turn(1000);
         log.clear();

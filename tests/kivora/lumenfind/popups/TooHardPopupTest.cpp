@@ -11,7 +11,7 @@ namespace {
 class TooHardPopupTest : public ResultsFixture {
 public:
     std::shared_ptr<TooHardPopup> open() {
-        auto popup = std::dynamic_pointer_cast<TooHardPopup>(PopupRegistry::open("TooHardPopup"));
+        auto popup = std::dynamic_pointer_cast<TooHardPopup>(PopupRegistry::open(PopupId::TooHardPopup));
         turn();
         turn(1000);
         log.clear();

@@ -2,7 +2,7 @@
 
 #include "kivora/lumenfind/components/WordLabel.h"
 #include "kivora/lumenfind/popups/WordPopup.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "platform/ui/PopupManager.h"
 
 namespace panels {
@@ -14,7 +14,7 @@ protected:
         PanelFixture::SetUp();
         popupLayer->setStage(stage);
         context->registerInstance(popupLayer);
-        lf::ScreenTable::registerPopups();
+        lf::ScreenPopupActionTable::registerPopups();
     }
     void TearDown() override {
         popup.reset();
@@ -22,7 +22,7 @@ protected:
     }
     void openWord(const std::string& word) {
         lf::LMFGlobals::PoppingWord = word;
-        popup = std::dynamic_pointer_cast<lf::WordPopup>(lf::PopupRegistry::open("WordPopup"));
+        popup = std::dynamic_pointer_cast<lf::WordPopup>(lf::PopupRegistry::open(lf::PopupId::WordPopup));
         ASSERT_TRUE(popup);
         clock->advance(0);
     }
@@ -71,7 +71,7 @@ TEST_F(WordPopupTest, TheLevelsEndClosesTheWordAtOnce) {
 
 TEST_F(WordPopupTest, AFindInThisEditionNeverOpensIt) {
     int opened = 0;
-    lf::PopupRegistry::registerPopup("WordPopup", [&opened](const std::any&) {
+    lf::PopupRegistry::registerPopup(lf::PopupId::WordPopup, [&opened](const std::any&) {
         ++opened;
         return std::make_shared<lf::WordPopup>();
     });

@@ -15,7 +15,7 @@
 #include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/utils/Scaler.h"
 #include "kivora/lumenfind/views/GameView.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
@@ -107,8 +107,8 @@ protected:
         RuntimeInjector::setContext(context);
         stage->addChild(navigator);
         navigator->setSize(1024, 600);
-        ScreenTable::registerScreens(*navigator);
-        ScreenTable::registerPopups();
+        ScreenPopupActionTable::registerScreens(*navigator);
+        ScreenPopupActionTable::registerPopups();
         navigator->registerView("PauseView", [] { return std::make_shared<platform::View>(); });
 
         for (const char* type : {SoundEvent::EVENT_PLAY, SoundEvent::EVENT_PAUSE, SoundEvent::EVENT_UNPAUSE})

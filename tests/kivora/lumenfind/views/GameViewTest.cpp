@@ -117,9 +117,9 @@ TEST_F(GameViewTest, OpensThePopupsTheLevelSaysAreDueAtTheirTick) {
     // Stand-ins that note the running tick at which each popup opens.
     std::vector<std::pair<std::string, int>> opened;
     int tick = 0;
-    for (const char* popup : {GameView::PAY_OR_WATCH_POPUP, GameView::TOO_HARD_POPUP})
+    for (PopupId popup : {GameView::PAY_OR_WATCH_POPUP, GameView::TOO_HARD_POPUP})
         PopupRegistry::registerPopup(popup, [&opened, &tick, popup](const std::any&) {
-            opened.emplace_back(popup, tick);
+            opened.emplace_back(nameOf(popup), tick);
             return std::make_shared<platform::DisplayObject>();
         });
     auto powerups = context->get<PowerupData>();
@@ -137,8 +137,8 @@ TEST_F(GameViewTest, OpensThePopupsTheLevelSaysAreDueAtTheirTick) {
         }
         turn(1000);
     }
-    const std::vector<std::pair<std::string, int>> expected{{GameView::TOO_HARD_POPUP, 7},
-                                                            {GameView::PAY_OR_WATCH_POPUP, 20}};
+    const std::vector<std::pair<std::string, int>> expected{{nameOf(GameView::TOO_HARD_POPUP), 7},
+                                                            {nameOf(GameView::PAY_OR_WATCH_POPUP), 20}};
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(LMFGlobals::clickedPowerupId, "");
 

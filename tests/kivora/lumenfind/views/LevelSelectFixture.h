@@ -15,7 +15,7 @@
 #include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/utils/IScaler.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
@@ -98,7 +98,7 @@ public:
         navigator->setBeanContext(context);
         navigator->setSize(1024, 600);
         stage->addChild(navigator);
-        ScreenTable::registerAll(*navigator);
+        ScreenPopupActionTable::registerAll(*navigator);
         recorders += context->bus()->handle<SoundEvent>(SoundEvent::EVENT_PLAY, [this](SoundEvent& e) {
             std::string name;
             if (auto* cls = std::get_if<std::shared_ptr<SoundClass>>(&e.snd); cls && *cls)

@@ -11,7 +11,7 @@
 #include "kivora/lumenfind/sound/ISoundPlayer.h"
 #include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
@@ -94,7 +94,7 @@ public:
         navigator->setBeanContext(context);
         navigator->setActualSize(1024, 768);
         context->registerInstance(navigator);
-        ScreenTable::registerScreens(*navigator);
+        ScreenPopupActionTable::registerScreens(*navigator);
         stage->addChild(navigator);
         record();
     }

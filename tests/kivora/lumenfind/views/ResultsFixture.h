@@ -15,7 +15,7 @@
 #include "kivora/lumenfind/sound/SoundEvent.h"
 #include "kivora/lumenfind/sound/SoundMap.h"
 #include "kivora/lumenfind/utils/IRateAppController.h"
-#include "kivora/lumenfind/views/ScreenTable.h"
+#include "kivora/lumenfind/views/ScreenPopupActionTable.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/PictureLoader.h"
@@ -102,7 +102,7 @@ public:
         navigator->setSize(1024, 600);
         stage->addChild(navigator);
         PopupRegistry::clear();
-        ScreenTable::registerAll(*navigator);
+        ScreenPopupActionTable::registerAll(*navigator);
         navigator->registerView("SettingsView", [] { return std::make_shared<platform::View>(); });
         record();
     }

@@ -304,7 +304,7 @@ void LeftControlBox::handlePowerupClick(const std::string& id) {
     if (!level) return;
     // The play decides: it counts the use and spends the count; the buttons follow its notices.
     if (level->pressPowerUp(id) == PowerupPress::NoneLeft)
-        PopupRegistry::open("PayOrWatchPopup", nullptr, false);
+        PopupRegistry::open(PopupId::PayOrWatchPopup, nullptr, false);
 }
 
 void LeftControlBox::updateValues() {

@@ -20,20 +20,23 @@ std::shared_ptr<kivora::mobile::SpriteSheetButton> ButtonWiring::sheetButton(con
 }
 
 void ButtonWiring::wire(platform::ConnectionBag& bag, platform::Button& button, platform::Bean& sender,
-                        const std::string& soundId, const std::string& sound,
-                        std::function<void()> onRelease) {
+                        const std::string& soundId, SoundName sound, std::function<void()> onRelease) {
     // The bag belongs to the owner of the button and the sender, so neither outlives these listeners.
-    if (!soundId.empty())
-        bag += button.addEventListener(
-            platform::Button::BUTTON_DOWN,
-            [&sender, soundId, sound](platform::Event&) { playSound(sender, soundId, sound); });
+    bag +=
+        button.addEventListener(platform::Button::BUTTON_DOWN, [&sender, soundId, sound](platform::Event&) {
+            playSound(sender, soundId, sound);
+        });
+    wireSilent(bag, button, std::move(onRelease));
+}
+
+void ButtonWiring::wireSilent(platform::ConnectionBag& bag, platform::Button& button,
+                              std::function<void()> onRelease) {
     if (onRelease)
         bag += button.addEventListener(platform::MouseEvent::CLICK,
                                        [action = std::move(onRelease)](platform::Event&) { action(); });
 }
 
-void ButtonWiring::playSound(platform::Bean& sender, const std::string& id, const std::string& sound,
-                             int loops) {
+void ButtonWiring::playSound(platform::Bean& sender, const std::string& id, SoundName sound, int loops) {
     SoundEvent e(SoundEvent::EVENT_PLAY, id, sound, loops);
     sender.dispatch(e);
 }

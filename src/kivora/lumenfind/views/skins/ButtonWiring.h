@@ -2,6 +2,7 @@
 // Makes and wires the screens' buttons: a button of the shared sheet, its press sound on the bus at
 // mouse down and its action at release.
 
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "platform/events/Connection.h"
 
 #include <functional>
@@ -22,23 +23,25 @@ namespace kivora::lumenfind {
 class ButtonWiring {
 public:
     static constexpr const char* CLICK_ID = "fx.click";
-    static constexpr const char* CLICK_SOUND = "click";
+    static constexpr SoundName CLICK_SOUND = SoundName::Click;
 
     // A button of the shared button sheet drawn with frame + "_up" / frame + "_down" (named if a name is
     // given).
     static std::shared_ptr<kivora::mobile::SpriteSheetButton> sheetButton(const std::string& frame,
                                                                           const std::string& name = {});
-    // An empty sound id leaves the press silent. The bean sends the sound (nothing once torn down).
+    // The bean sends the press sound on the id (nothing once torn down).
     static void wire(platform::ConnectionBag& bag, platform::Button& button, platform::Bean& sender,
-                     const std::string& soundId, const std::string& sound, std::function<void()> onRelease);
+                     const std::string& soundId, SoundName sound, std::function<void()> onRelease);
+    // A button whose press makes no sound.
+    static void wireSilent(platform::ConnectionBag& bag, platform::Button& button,
+                           std::function<void()> onRelease);
     // The usual menu button: "click" on "fx.click".
     static void wireClick(platform::ConnectionBag& bag, platform::Button& button, platform::Bean& sender,
                           std::function<void()> onRelease) {
         wire(bag, button, sender, CLICK_ID, CLICK_SOUND, std::move(onRelease));
     }
     // A "play" of the sound once on id.
-    static void playSound(platform::Bean& sender, const std::string& id, const std::string& sound,
-                          int loops = 1);
+    static void playSound(platform::Bean& sender, const std::string& id, SoundName sound, int loops = 1);
 };
 
 } // namespace kivora::lumenfind

@@ -132,7 +132,7 @@ void LevelSelectViewSkin::updateDisplayList(float width, float height) {
 }
 
 void LevelSelectViewSkin::playClickSound() {
-    SoundEvent sound(SoundEvent::EVENT_PLAY, CLICK_SOUND_ID, std::string(CLICK_SOUND));
+    SoundEvent sound(SoundEvent::EVENT_PLAY, CLICK_SOUND_ID, CLICK_SOUND);
     dispatch(sound);
 }
 

@@ -2,6 +2,7 @@
 // The level select's frame: background, back button, total-stars counter, bottom bar, logo clip, the
 // content area that holds the strip and its pager, and the banner slot (empty in this edition).
 
+#include "kivora/lumenfind/sound/SoundName.h"
 #include "platform/inject/Bean.h"
 #include "platform/ui/Skin.h"
 
@@ -28,7 +29,7 @@ class LevelSelectViewSkin : public platform::Skin, public platform::Bean {
 public:
     static constexpr const char* CONTENT_GROUP = "contentGroup";
     static constexpr const char* CLICK_SOUND_ID = "fx.click";
-    static constexpr const char* CLICK_SOUND = "click";
+    static constexpr SoundName CLICK_SOUND = SoundName::Click;
     // Room above the content area for the back button and the counter, before scaling.
     static constexpr float CONTENT_TOP = 110;
     static constexpr float CONTENT_PADDING = 20;

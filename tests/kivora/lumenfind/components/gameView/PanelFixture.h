@@ -45,9 +45,9 @@ protected:
         stage = platform::Stage::create(1024, 768);
         lf::RuntimeInjector::setContext(context);
         // Stand-ins for the game popups the panel opens: record the opening, show nothing.
-        for (const char* popup : {"PayOrWatchPopup", "TooHardPopup"})
+        for (lf::PopupId popup : {lf::PopupId::PayOrWatchPopup, lf::PopupId::TooHardPopup})
             lf::PopupRegistry::registerPopup(popup, [this, popup](const std::any&) {
-                popups.push_back(popup);
+                popups.push_back(lf::nameOf(popup));
                 return std::make_shared<platform::DisplayObject>();
             });
         m_recorders +=

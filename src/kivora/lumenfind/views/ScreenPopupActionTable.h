@@ -1,8 +1,11 @@
 #pragma once
-// Every screen and popup of the game, one row each: the request that reaches a screen, what the view
-// handler does with it, and how the screen or popup is made. The navigator's registration, the popup
-// registry, the view handler and the application's relay of bubbling requests all read these rows, so
-// a new screen or popup is one row here (plus its own class).
+// Every screen, popup and outside action of the game, one row each: the request that reaches a screen,
+// what the view handler does with it, and how the screen or popup is made. The navigator's
+// registration, the popup registry, the view handler and the application's relay of bubbling requests
+// all read these rows, so a new screen or popup is its own class, its id and one row here.
+
+#include "kivora/lumenfind/runtime/PopupId.h"
+#include "kivora/lumenfind/views/ScreenId.h"
 
 #include <any>
 #include <functional>
@@ -37,7 +40,7 @@ enum class ScreenData {
 };
 
 struct ScreenRow {
-    const char* viewClass;
+    ScreenId id;
     // The `ViewEvent` type, or for `ByActionsHandler` the `ActionEvent` type, that reaches the screen.
     const char* eventType;
     Navigation navigation;
@@ -45,6 +48,8 @@ struct ScreenRow {
     bool endsLevel;
     ScreenData data;
     std::function<std::shared_ptr<platform::View>()> make;
+
+    const char* viewClass() const { return nameOf(id); }
 };
 
 // A `ViewEvent` that moves through the screen stack without naming a screen.
@@ -55,14 +60,16 @@ struct StackRow {
 };
 
 struct PopupRow {
-    const char* popupClass;
+    PopupId id;
     std::function<std::shared_ptr<platform::DisplayObject>(const std::any& data)> make;
+
+    const char* popupClass() const { return nameOf(id); }
 };
 
-class ScreenTable {
+class ScreenPopupActionTable {
 public:
     // Where a request for the play screen without a level record leads.
-    static constexpr const char* FALLBACK_VIEW = "MainMenuView";
+    static constexpr ScreenId FALLBACK_VIEW = ScreenId::MainMenuView;
 
     static const std::vector<ScreenRow>& screens();
     static const std::vector<StackRow>& stackMoves();
