@@ -206,7 +206,12 @@ void Lumenfind::wire() {
         });
 
     auto& hooks = m_application->hooks();
-    hooks.onSdlEvent = [this](SDL_Event& e) { m_stage->handleSdlEvent(e, m_application->renderer()); };
+    hooks.onSdlEvent = [this](SDL_Event& e) {
+        // The kept frame lives in a target texture, whose pixels these resets take away.
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+            m_stage->invalidateFrame();
+        m_stage->handleSdlEvent(e, m_application->renderer());
+    };
     hooks.pumpHttp = [this] {
         if (m_http) m_http->pump();
     };
@@ -217,7 +222,7 @@ void Lumenfind::wire() {
     hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
-        m_stage->render(*m_renderer);
+        m_stage->renderFrame(*m_renderer);
         if (m_options.quitAfterFirstFrame && m_ticked && m_navigator->activeViewClass() == FIRST_VIEW &&
             platform::PictureLoader::current().pending() == 0)
             m_application->quit(); // this drawing is still presented
