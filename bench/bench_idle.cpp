@@ -100,7 +100,7 @@ void findClips(const std::shared_ptr<DisplayObject>& o,
 
 struct Screen {
     std::string name;
-    std::function<void(Screen&)> reach;
+    std::function<void()> reach;
 };
 
 class Bench {
@@ -139,7 +139,7 @@ public:
         game->stage()->setRenderer(m_renderer);
         game->begin();
         turns(60);
-        screen.reach(*this);
+        screen.reach();
         turns(90);
         std::vector<std::shared_ptr<kivora::mobile::AnimatedSpriteSheet>> clips;
         findClips(game->stage(), clips);
@@ -192,7 +192,7 @@ public:
     }
 
     // The game's loop turn as it runs: a frame drawn and presented when anything changed.
-    double game(bool kept) {
+    double runGame(bool kept) {
         auto stage = game->stage();
         stage->invalidateFrame();
         Uint64 last = SDL_GetTicks64();
@@ -294,15 +294,15 @@ void runRenderer(bool software) {
     std::printf("\nrenderer %s, %d s per run, %d interleaved runs, CPU per second (medians):\n",
                 bench.rendererName().c_str(), RUN_SECONDS, REPETITIONS);
     const std::vector<Screen> screens = {
-        {"main menu", [](Screen&) {}},
+        {"main menu", [] {}},
         {"level select",
-         [&bench](Screen&) {
+         [&bench] {
              ViewData select;
              select.mode = 0;
              send(bench, ViewEvent::LEVEL_SELECT_VIEW, select);
          }},
         {"pause",
-         [&bench](Screen&) {
+         [&bench] {
              ViewData play;
              play.levelData = bench.game->levelList->getLevelData(1, 0);
              send(bench, ViewEvent::GAME_VIEW, play);
@@ -324,8 +324,8 @@ void runRenderer(bool software) {
         }
         std::vector<double> kept, whole, bare;
         for (int i = 0; i < REPETITIONS; ++i) {
-            kept.push_back(bench.game(true));
-            whole.push_back(bench.game(false));
+            kept.push_back(bench.runGame(true));
+            whole.push_back(bench.runGame(false));
             bare.push_back(bench.bare());
         }
         const double k = median(kept), w = median(whole), b = median(bare);
@@ -338,7 +338,7 @@ void runRenderer(bool software) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     const bool display = std::getenv("DISPLAY") != nullptr;
     if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
