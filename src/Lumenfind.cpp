@@ -25,6 +25,7 @@
 #include "kivora/lumenfind/views/skins/MainMenuViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
+#include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "kivora/mobile/events/StageEvent.h"
 #include "kivora/mobile/util/Device.h"
 #include "kivora/openfile/OpenFileStandIn.h"
@@ -61,6 +62,19 @@ using namespace kivora::lumenfind;
 namespace {
 constexpr const char* TAG = "lumenfind";
 constexpr const char* RESUME_TEXT = "Tap to resume";
+
+// Whether every playing clip shown in the subtree draws a frame: clips show their first frame as
+// soon as their sheet is there, before the clock's first frame step.
+bool clipsShowAFrame(const platform::DisplayObject& object) {
+    if (!object.visible()) return true;
+    if (const auto* clip = dynamic_cast<const kivora::mobile::AnimatedSpriteSheet*>(&object);
+        clip && (clip->playing() || clip->autoPlay()) && !clip->hasDrawing())
+        return false;
+    if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object))
+        for (const auto& child : container->children())
+            if (!clipsShowAFrame(*child)) return false;
+    return true;
+}
 
 std::string trimLower(std::string text) {
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -223,8 +237,8 @@ void Lumenfind::wire() {
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
         m_stage->renderFrame(*m_renderer);
-        if (m_options.quitAfterFirstFrame && m_ticked && m_navigator->activeViewClass() == FIRST_VIEW &&
-            platform::PictureLoader::current().pending() == 0)
+        if (m_options.quitAfterFirstFrame && (m_ticked || clipsShowAFrame(*m_stage)) &&
+            m_navigator->activeViewClass() == FIRST_VIEW && platform::PictureLoader::current().pending() == 0)
             m_application->quit(); // this drawing is still presented
     };
     hooks.endTurn = [this] {
