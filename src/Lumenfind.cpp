@@ -26,6 +26,7 @@
 #include "kivora/lumenfind/views/skins/MainMenuViewSkin.h"
 #include "kivora/mobile/FGAppNetwork/FGNetworkContext.h"
 #include "kivora/mobile/components/skins/IActiveSkin.h"
+#include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
 #include "kivora/mobile/events/StageEvent.h"
 #include "kivora/mobile/util/Device.h"
 #include "kivora/openfile/OpenFileStandIn.h"
@@ -62,6 +63,19 @@ using namespace kivora::lumenfind;
 namespace {
 constexpr const char* TAG = "lumenfind";
 constexpr const char* RESUME_TEXT = "Tap to resume";
+
+// Whether every playing clip shown in the subtree draws a frame: clips show their first frame as
+// soon as their sheet is there, before the clock's first frame step.
+bool clipsShowAFrame(const platform::DisplayObject& object) {
+    if (!object.visible()) return true;
+    if (const auto* clip = dynamic_cast<const kivora::mobile::AnimatedSpriteSheet*>(&object);
+        clip && (clip->playing() || clip->autoPlay()) && !clip->hasDrawing())
+        return false;
+    if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object))
+        for (const auto& child : container->children())
+            if (!clipsShowAFrame(*child)) return false;
+    return true;
+}
 
 std::string trimLower(std::string text) {
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -209,7 +223,12 @@ void Lumenfind::wire() {
         });
 
     auto& hooks = m_application->hooks();
-    hooks.onSdlEvent = [this](SDL_Event& e) { m_stage->handleSdlEvent(e, m_application->renderer()); };
+    hooks.onSdlEvent = [this](SDL_Event& e) {
+        // The kept frame lives in a target texture, whose pixels these resets take away.
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+            m_stage->invalidateFrame();
+        m_stage->handleSdlEvent(e, m_application->renderer());
+    };
     hooks.pumpHttp = [this] {
         if (m_http) m_http->pump();
     };
@@ -220,8 +239,8 @@ void Lumenfind::wire() {
     hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
-        m_stage->render(*m_renderer);
-        if (m_options.quitAfterFirstFrame && m_ticked &&
+        m_stage->renderFrame(*m_renderer);
+        if (m_options.quitAfterFirstFrame && (m_ticked || clipsShowAFrame(*m_stage)) &&
             m_navigator->activeViewClass() == nameOf(FIRST_VIEW) &&
             platform::PictureLoader::current().pending() == 0)
             m_application->quit(); // this drawing is still presented

@@ -197,13 +197,17 @@ const DisplayObject::DrawnArea& DisplayObject::drawnArea() const {
     return m_drawnArea;
 }
 
-bool DisplayObject::drawsInto(const Rect& clip, const Matrix& matrix) const {
+Rect DisplayObject::reachOf(const Matrix& matrix) const {
     const DrawnArea& area = drawnArea();
-    if (area.box.isEmpty()) return false;
+    if (area.box.isEmpty()) return {};
     const Rect out = matrix.mapRect(area.box);
     const float pad = area.margin + CULL_SLACK;
-    const Rect reach{out.x - pad, out.y - pad, out.width + 2 * pad, out.height + 2 * pad};
-    return !reach.intersected(clip).isEmpty();
+    return {out.x - pad, out.y - pad, out.width + 2 * pad, out.height + 2 * pad};
+}
+
+bool DisplayObject::drawsInto(const Rect& clip, const Matrix& matrix) const {
+    const Rect reach = reachOf(matrix);
+    return !reach.isEmpty() && !reach.intersected(clip).isEmpty();
 }
 
 void DisplayObject::setFilters(FilterList filters) {
@@ -222,10 +226,28 @@ void DisplayObject::invalidateContent() {
     ++m_contentRevision;
     for (auto p = parent(); p; p = p->parent())
         ++p->m_contentRevision;
+    markRedraw();
 }
 
 void DisplayObject::invalidatePlacement() {
-    if (auto p = parent()) p->invalidateContent();
+    auto p = parent();
+    if (!p) return;
+    for (; p; p = p->parent())
+        ++p->m_contentRevision;
+    markRedraw();
+}
+
+void DisplayObject::markRedraw() {
+    if (!m_onStage) return;
+    // Inside a filtered or masked subtree the children are drawn into that subtree's picture, not
+    // where they stand on the output: the outermost such ancestor is what is drawn again.
+    DisplayObject* changed = this;
+    DisplayObject* top = this;
+    for (auto p = parent(); p; p = p->parent()) {
+        if (!p->m_filters.empty() || p->m_mask) changed = p.get();
+        top = p.get();
+    }
+    if (auto* stage = dynamic_cast<Stage*>(top)) stage->noteRedraw(*changed);
 }
 
 bool DisplayObject::dispatchEvent(Event& event) {
@@ -276,7 +298,9 @@ void DisplayObject::render(Renderer& renderer, const Matrix& parentMatrix, float
     const float a = parentAlpha * m_alpha;
     if (a <= 0) return;
     const Matrix m = parentMatrix * localMatrix();
-    if (!drawsInto(renderer.clipBounds(), m)) return;
+    const Rect reach = reachOf(m);
+    if (reach.isEmpty() || reach.intersected(renderer.clipBounds()).isEmpty()) return;
+    if (Stage::drawingFrame()) m_paintedBox = reach;
     if (needsComposite(m)) {
         renderComposite(renderer, m, a);
         return;
@@ -312,7 +336,10 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
         const int h = std::max(1, int(std::ceil(area.height * scale)));
         const Matrix inner = Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
         // Drawn into CPU pixels directly: the filters need them, and reading a GPU target back stalls.
-        SDL_Surface* pixels = renderer.drawToPixels(w, h, [&](Renderer& r) { drawSubtree(r, inner, 1.f); });
+        SDL_Surface* pixels = renderer.drawToPixels(w, h, [&](Renderer& r) {
+            const Stage::OffFrame offFrame;
+            drawSubtree(r, inner, 1.f);
+        });
         if (!pixels) return;
         FilterProcessor::unpremultiply(pixels);
         FilterProcessor::apply(pixels, m_filters);

@@ -129,6 +129,9 @@ public:
     // Whether anything of the subtree, mapped to the output by `matrix`, lands inside `clip`; what
     // cannot be seen there is not drawn at all.
     bool drawsInto(const Rect& clip, const Matrix& matrix) const;
+    // The output rectangle the subtree can touch when drawn with `matrix` (its drawn box, its
+    // filters' reach and the rounding slack); empty when it draws nothing.
+    Rect reachOf(const Matrix& matrix) const;
 
     // Objects taken off the tree stay alive until the end of the loop turn, so that a listener
     // removing its own target is safe. The stage releases them at the end of each turn (and a
@@ -151,6 +154,9 @@ protected:
     void invalidateContent();
     // Position, scale, rotation, alpha or visibility changed: the parent's drawing changed.
     void invalidatePlacement();
+    // Tells the stage this object is on that the output under its subtree must be drawn again,
+    // where it was last drawn and where it lands now.
+    void markRedraw();
     // Called on every object of a subtree that joins or leaves a stage, before the notice.
     virtual void onStageChanged(bool /*onStage*/) {}
 
@@ -186,6 +192,8 @@ private:
     std::uint64_t m_contentRevision = 1;
     mutable DrawnArea m_drawnArea;
     mutable std::uint64_t m_drawnRevision = 0; // the content revision m_drawnArea was made for
+    // Where the subtree was last drawn on the stage's kept frame (output pixels), empty before that.
+    Rect m_paintedBox;
 
     // The filtered or masked picture of the subtree, remade when the subtree or the scale changes.
     struct CompositeCache;

@@ -7,8 +7,36 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
+
+namespace {
+bool g_drawingFrame = false;
+// More objects waiting than this, or more separate parts than that, and the whole frame is drawn.
+constexpr std::size_t MAX_NOTED = 512;
+constexpr std::size_t MAX_REGIONS = 8;
+// Parts covering more than this share of the frame are drawn as one whole frame.
+constexpr float MAX_PARTIAL_SHARE = 0.6f;
+
+Rect wholePixels(const Rect& r) {
+    const float l = std::floor(r.x), t = std::floor(r.y);
+    return {l, t, std::ceil(r.right()) - l, std::ceil(r.bottom()) - t};
+}
+bool touches(const Rect& a, const Rect& b) {
+    return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+} // namespace
+
+bool Stage::drawingFrame() {
+    return g_drawingFrame;
+}
+Stage::OffFrame::OffFrame() : was(g_drawingFrame) {
+    g_drawingFrame = false;
+}
+Stage::OffFrame::~OffFrame() {
+    g_drawingFrame = was;
+}
 
 std::shared_ptr<Stage> Stage::create(int width, int height) {
     auto stage = std::shared_ptr<Stage>(new Stage(width, height));
@@ -225,10 +253,123 @@ void Stage::render(Renderer& renderer) {
     // Taken before drawing: a change made while drawing is drawn on the next turn.
     const std::uint64_t revision = contentRevision();
     renderer.clear(m_background);
+    drawTree(renderer);
+    m_renderedRevision = revision;
+}
+
+void Stage::drawTree(Renderer& renderer) {
     // The stage is the root: its own placement is ignored.
     Matrix identity;
     DisplayObjectContainer::draw(renderer, identity, 1.f);
     drawChildren(renderer, identity, 1.f);
+}
+
+void Stage::noteRedraw(DisplayObject& object) {
+    if (m_redrawAll) return;
+    if (&object == this || m_redrawn.size() >= MAX_NOTED) {
+        forgetRedraws();
+        m_redrawAll = true;
+        return;
+    }
+    if (!object.m_paintedBox.isEmpty()) m_dirty.push_back(object.m_paintedBox);
+    m_redrawn.push_back(object.weak_from_this());
+}
+
+void Stage::forgetRedraws() {
+    m_dirty.clear();
+    m_redrawn.clear();
+}
+
+void Stage::invalidateFrame() {
+    m_frame.reset();
+    forgetRedraws();
+    m_redrawAll = true;
+}
+
+std::vector<Rect> Stage::regionsToRedraw(Rect output) {
+    std::vector<Rect> parts = std::move(m_dirty);
+    // Where the changed objects land now (the stage's own placement is ignored, as when drawing).
+    for (const auto& weak : m_redrawn) {
+        auto object = weak.lock();
+        if (!object || !object->isOnStage()) continue;
+        Matrix m = object->localMatrix();
+        for (auto p = object->parent(); p && p.get() != this; p = p->parent())
+            m = p->localMatrix() * m;
+        parts.push_back(object->reachOf(m));
+    }
+    forgetRedraws();
+    std::vector<Rect> regions;
+    for (Rect r : parts) {
+        r = wholePixels(r.intersected(output));
+        if (r.isEmpty()) continue;
+        // Overlapping or touching parts become one; a grown part may now reach others.
+        for (std::size_t i = 0; i < regions.size();) {
+            if (touches(regions[i], r)) {
+                r = r.united(regions[i]);
+                regions.erase(regions.begin() + std::ptrdiff_t(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        regions.push_back(r);
+    }
+    if (regions.size() > MAX_REGIONS) {
+        Rect all = regions.front();
+        for (const Rect& r : regions)
+            all = all.united(r);
+        regions = {all};
+    }
+    float area = 0;
+    for (const Rect& r : regions)
+        area += r.width * r.height;
+    if (area > MAX_PARTIAL_SHARE * output.width * output.height) return {output};
+    return regions;
+}
+
+void Stage::renderFrame(Renderer& renderer) {
+    const int w = renderer.outputWidth(), h = renderer.outputHeight();
+    const bool keep =
+        m_background.a == 255 && w == m_stageWidth && h == m_stageHeight && renderer.outputIsPixelExact();
+    if (keep && (!m_frame || m_frame->width() != w || m_frame->height() != h)) {
+        m_frame = renderer.createRenderTarget(w, h);
+        m_redrawAll = true;
+    }
+    if (!keep || !m_frame) {
+        // Drawn straight onto the output: a frame kept from before would miss these changes.
+        invalidateFrame();
+        m_lastRedrawn = {Rect{0, 0, float(w), float(h)}};
+        render(renderer);
+        return;
+    }
+    const std::uint64_t revision = contentRevision();
+    const Rect output{0, 0, float(w), float(h)};
+    if (m_redrawAll) {
+        forgetRedraws();
+        m_lastRedrawn = {output};
+    } else {
+        m_lastRedrawn = regionsToRedraw(output);
+    }
+    const bool whole = m_redrawAll || (m_lastRedrawn.size() == 1 && m_lastRedrawn.front() == output);
+    m_redrawAll = false;
+    // Where each object lands is noted while the kept frame is drawn, for its next change.
+    const bool was = g_drawingFrame;
+    g_drawingFrame = true;
+    renderer.pushRenderTarget(m_frame);
+    if (whole) {
+        renderer.clear(m_background);
+        drawTree(renderer);
+    } else {
+        for (const Rect& r : m_lastRedrawn) {
+            renderer.pushClip(r);
+            renderer.fillRect(r, Matrix{}, m_background, 1.f);
+            drawTree(renderer);
+            renderer.popClip();
+        }
+    }
+    renderer.popRenderTarget();
+    g_drawingFrame = was;
+    renderer.replaceWith(*m_frame);
     m_renderedRevision = revision;
 }
 
@@ -253,6 +394,7 @@ std::shared_ptr<Texture> Stage::drawToTexture(Renderer& renderer, DisplayObject&
     }
     // Drawn into CPU pixels, so that the picture can be drawn anywhere later, into filters too.
     SDL_Surface* pixels = renderer.drawToPixels(width, height, [&](Renderer& r) {
+        const OffFrame offFrame;
         // The source's own placement is replaced by `matrix`; its alpha and visibility still count.
         if (!source.visible() || source.alpha() <= 0) return;
         if (source.needsComposite(matrix))

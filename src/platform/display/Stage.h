@@ -55,6 +55,27 @@ public:
     void render(Renderer& renderer);
     // Whether anything in the tree changed since the last render (an unchanged frame is not drawn).
     bool changedSinceRender() const { return contentRevision() != m_renderedRevision; }
+    // The window's drawing: the stage is kept in a frame of its own, where only the parts under
+    // what changed since the last frame are drawn again, and the frame is copied whole onto the
+    // output. Where a kept frame cannot show pixel for pixel (a scaled output, a background with
+    // transparency) or the renderer has no targets, the whole stage is drawn as render() does.
+    void renderFrame(Renderer& renderer);
+    // The kept frame's pixels are lost or unknown (the renderer's targets or device were reset):
+    // the next frame is drawn whole.
+    void invalidateFrame();
+    // The parts of the output the last renderFrame drew (all of it when it drew everything).
+    const std::vector<Rect>& lastRedrawn() const { return m_lastRedrawn; }
+
+    // Whether the stage's frame is being drawn now (not a picture of a subtree).
+    static bool drawingFrame();
+    // Held while a subtree is drawn into a picture of its own in the middle of a frame.
+    struct OffFrame {
+        OffFrame();
+        ~OffFrame();
+        OffFrame(const OffFrame&) = delete;
+        OffFrame& operator=(const OffFrame&) = delete;
+        bool was;
+    };
     // Releases the objects removed from the tree during this turn.
     void endTurn();
 
@@ -73,6 +94,12 @@ public:
     std::shared_ptr<DisplayObject> focus() const { return m_focus.lock(); }
 
 private:
+    friend class DisplayObject;
+    // The subtree of `object` is to be drawn again where it was drawn last and where it lands now.
+    void noteRedraw(DisplayObject& object);
+    void forgetRedraws();
+    std::vector<Rect> regionsToRedraw(Rect output);
+    void drawTree(Renderer& renderer);
     void dispatchKey(const SDL_Event& event);
     Stage(int width, int height);
     void dispatchPointer(const char* type, const std::shared_ptr<DisplayObject>& target, Point stagePoint,
@@ -96,6 +123,12 @@ private:
     std::uint64_t m_nextPassId = 1;
     std::shared_ptr<Stage*> m_self;
     std::shared_ptr<Renderer> m_renderer;
+    // The kept frame and what must be drawn again on it.
+    std::shared_ptr<Texture> m_frame;
+    bool m_redrawAll = true;
+    std::vector<Rect> m_dirty;
+    std::vector<std::weak_ptr<DisplayObject>> m_redrawn;
+    std::vector<Rect> m_lastRedrawn;
 };
 
 } // namespace platform

@@ -46,6 +46,15 @@ public:
     virtual SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) = 0;
 
     virtual void present() {}
+
+    // Whether the output's units are its pixels (no scaling or letterboxing on the way to the
+    // window) and targets can be drawn on: a frame kept in a target then shows pixel for pixel.
+    virtual bool outputIsPixelExact() const { return false; }
+    // Copies a whole picture onto the whole output, its pixels replacing what is there.
+    virtual void replaceWith(const Texture& texture) {
+        const Rect all{0, 0, float(texture.width()), float(texture.height())};
+        drawTexture(texture, all, {0, 0, float(outputWidth()), float(outputHeight())}, Matrix{}, 1.f, false);
+    }
 };
 
 } // namespace platform

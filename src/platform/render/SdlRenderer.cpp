@@ -431,4 +431,26 @@ void SdlRenderer::present() {
     SDL_RenderPresent(m_renderer);
 }
 
+bool SdlRenderer::outputIsPixelExact() const {
+    if (m_forPixels || m_targets.back().target) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(m_renderer, &sx, &sy);
+    int lw = 0, lh = 0, pw = 0, ph = 0;
+    SDL_RenderGetLogicalSize(m_renderer, &lw, &lh);
+    if (SDL_GetRendererOutputSize(m_renderer, &pw, &ph) != 0) return false;
+    return sx == 1 && sy == 1 && (lw == 0 || (lw == pw && lh == ph));
+}
+
+void SdlRenderer::replaceWith(const Texture& texture) {
+    SDL_Texture* tex = sdlTexture(texture);
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_RenderCopy(m_renderer, tex, nullptr, nullptr);
+}
+
 } // namespace platform

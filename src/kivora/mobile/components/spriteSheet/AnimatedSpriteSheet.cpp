@@ -84,10 +84,14 @@ void AnimatedSpriteSheet::updateSpriteSheet() {
             m_lastDrawn = nullptr;
         }
         m_index = 0;
-        if (m_autoPlay)
+        if (m_autoPlay) {
             play();
-        else
+            // Shown from the first drawing on, not from the first frame step: that step then finds
+            // this frame drawn and only moves on, so the steps keep their times.
+            if (!m_lastDrawn) drawIndex(0);
+        } else {
             drawIndex(0);
+        }
     }
     if (m_playing) {
         if (!m_frameListener.connected()) {

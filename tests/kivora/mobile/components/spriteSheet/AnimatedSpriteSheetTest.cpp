@@ -201,6 +201,21 @@ TEST_F(AnimatedSpriteSheetTest, AutoPlayStartsOnANewSheetOrScale) {
     EXPECT_EQ(view->measuredWidth(), 24);
 }
 
+TEST_F(AnimatedSpriteSheetTest, AutoPlayShowsTheFirstFrameAtOnceAndKeepsTheStepTimes) {
+    view->setAutoPlay(true);
+    view->setData(sheet(FIVE));
+    turn(); // the clock has not ticked yet
+    ASSERT_EQ(ticks, 0);
+    EXPECT_TRUE(view->hasDrawing()) << "the first frame is shown before the first step";
+    EXPECT_EQ(view->drawnSource().x, 0);
+    EXPECT_EQ(view->currentFrame(), 0u);
+    // The steps stay where they were: the first only moves on, the second shows frame 1.
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(view->currentFrame(), 1u);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(view->drawnSource().x, 10);
+}
+
 TEST_F(AnimatedSpriteSheetTest, RemovalStopsAndDropsScriptsButNeverFreesASharedSheet) {
     auto shared = sheet(FIVE); // not disposable, like the hint and found sheets
     view->setData(shared);

@@ -1,0 +1,152 @@
+// The window's frame is kept and only the parts under what changed are drawn again: on every frame
+// of a run through the real screens, the kept frame must show exactly the pixels of the same stage
+// drawn whole.
+
+#include "kivora/lumenfind/components/gameView/IntroContainer.h"
+#include "kivora/lumenfind/components/gameView/LeftControlBox.h"
+#include "kivora/lumenfind/events/ViewEvent.h"
+#include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/views/GameView.h"
+#include "kivora/lumenfind/views/LevelSelectView.h"
+#include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/Stage.h"
+#include "platform/ui/HScroller.h"
+#include "platform/ui/PopupManager.h"
+#include "platform/ui/ViewNavigator.h"
+#include "support/RenderedGameTest.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+using namespace kivora::lumenfind;
+
+namespace {
+
+class PartialRedrawTest : public test::RenderedGameTest {
+protected:
+    // Loop turns of one display frame, each drawn as the window draws it and checked.
+    void frames(const std::string& what, int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            game->turn(34);
+            check(what);
+        }
+    }
+    // The frame drawn with only what changed, against the same stage drawn whole on the output.
+    void check(const std::string& what) {
+        auto stage = game->stage();
+        stage->renderFrame(*renderer);
+        SDL_RenderFlush(sdl);
+        const Uint32* px = static_cast<const Uint32*>(surface->pixels);
+        const int pitch = surface->pitch / 4;
+        kept.assign(px, px + std::size_t(pitch) * std::size_t(surface->h));
+        const auto redrawn = stage->lastRedrawn();
+        const bool whole = redrawn.size() == 1 && redrawn.front().width >= float(surface->w) &&
+                           redrawn.front().height >= float(surface->h);
+        if (!whole) ++partial;
+        // Straight onto the output; the next frame copies the kept one over it again.
+        stage->render(*renderer);
+        SDL_RenderFlush(sdl);
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                if (kept[std::size_t(y * pitch + x)] != px[y * pitch + x] && differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(differing, 0) << what << ": first at " << firstX << "," << firstY << " ("
+                                << (whole ? "whole frame" : std::to_string(redrawn.size()) + " parts") << ")";
+    }
+    float redrawnShare() const {
+        float area = 0;
+        for (const auto& r : game->stage()->lastRedrawn())
+            area += r.width * r.height;
+        return area / float(surface->w * surface->h);
+    }
+    void tapOn(const std::shared_ptr<platform::DisplayObject>& o, const std::string& what) {
+        ASSERT_TRUE(o) << what;
+        const auto box = o->getBounds(nullptr);
+        const platform::Point p{box.x + box.width / 2, box.y + box.height / 2};
+        game->stage()->pointerDown(p);
+        game->stage()->pointerUp(p);
+        frames(what);
+    }
+    std::shared_ptr<GameView> gameView() const {
+        return std::dynamic_pointer_cast<GameView>(game->navigator()->activeView());
+    }
+
+    std::vector<Uint32> kept;
+    int partial = 0;
+};
+
+TEST_F(PartialRedrawTest, EveryFrameEqualsTheWholeDrawing) {
+    launch(0);
+    check("first frame");
+    frames("main menu coming up", 60);
+    ASSERT_EQ(game->navigator()->activeViewClass(), "MainMenuView");
+
+    // At rest only the looping clip changes: a small part of the window is drawn again.
+    partial = 0;
+    float share = 0;
+    for (int i = 0; i < 30; ++i) {
+        frames("main menu at rest");
+        share = std::max(share, redrawnShare());
+    }
+    EXPECT_GT(partial, 0) << "an idle menu draws only what changed";
+    EXPECT_LT(share, 0.2f);
+
+    // A popup opening over the menu and closing again.
+    Alert::show("Tap to resume");
+    frames("popup opening", 30);
+    EXPECT_TRUE(Alert::popupActive());
+    ASSERT_FALSE(popupLayer().popups().empty());
+    tapOn(popupLayer().popups().back(), "popup tapped");
+    frames("popup closing", 30);
+
+    // Another screen, and a swipe through its pages that lets go halfway.
+    ViewData select;
+    select.mode = 0;
+    ViewEvent toSelect(ViewEvent::LEVEL_SELECT_VIEW, select);
+    game->context()->bus()->dispatch(toSelect);
+    frames("to the level select", 60);
+    ASSERT_EQ(game->navigator()->activeViewClass(), "LevelSelectView");
+    auto levels = std::dynamic_pointer_cast<LevelSelectView>(game->navigator()->activeView());
+    ASSERT_TRUE(levels && levels->list());
+    const auto area = levels->list()->getBounds(nullptr);
+    const float y = area.y + area.height / 2;
+    game->stage()->pointerDown({area.x + area.width * 0.8f, y});
+    for (int step = 1; step <= 8; ++step) {
+        game->stage()->pointerMove({area.x + area.width * (0.8f - 0.05f * float(step)), y});
+        frames("swiping " + std::to_string(step));
+    }
+    game->stage()->pointerUp({area.x + area.width * 0.4f, y});
+    frames("swipe settling", 40);
+
+    // The play screen, and the lens moved over the scene.
+    startLevel(1);
+    frames("play screen coming up", 30);
+    if (auto close = findShown(game->stage(), IntroContainer::CLOSE_BUTTON)) tapOn(close, "intro closed");
+    frames("play screen", 10);
+    ASSERT_TRUE(gameView());
+    tapOn(findShown(game->stage(), "magnifierButton"), "lens on");
+    frames("lens shown", 10);
+    const auto scene = gameView()->imageHolder()->getBounds(nullptr);
+    game->stage()->pointerDown({scene.x + 60, scene.y + 60});
+    for (int step = 1; step <= 10; ++step) {
+        game->stage()->pointerMove({scene.x + 60 + 35.f * float(step), scene.y + 60 + 18.f * float(step)});
+        frames("lens moved " + std::to_string(step));
+    }
+    game->stage()->pointerUp({scene.x + 410, scene.y + 240});
+    frames("lens let go", 5);
+    tapOn(findShown(game->stage(), "magnifierButton"), "lens off");
+    frames("lens gone", 10);
+
+    // The pause screen over the play, at rest.
+    tapOn(gameView()->leftControlBox()->pauseButton(), "paused");
+    frames("pause screen", 40);
+}
+
+} // namespace
