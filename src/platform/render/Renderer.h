@@ -46,6 +46,8 @@ public:
     virtual SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) = 0;
 
     virtual void present() {}
+    // The device lost every texture made on it (SDL_RENDER_DEVICE_RESET): copies are made again.
+    virtual void texturesLost() {}
 };
 
 } // namespace platform

@@ -43,6 +43,7 @@ public:
     void popRenderTarget() override;
     SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) override;
     void present() override;
+    void texturesLost() override;
 
     // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
     SDL_Texture* sdlTexture(const Texture& texture);
