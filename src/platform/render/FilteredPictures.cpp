@@ -40,8 +40,9 @@ std::shared_ptr<Texture> FilteredPictures::make(SDL_Surface* pixels, const Filte
                                                 const std::optional<Mask>& mask) {
     if (!pixels) return nullptr;
     const std::size_t bytes = std::size_t(pixels->w) * std::size_t(pixels->h) * 4;
-    // A mask alone is cheap and its pictures (a lens that moves) seldom come again.
-    const bool keep = !filters.empty() && bytes <= MAX_BYTES / 4;
+    // A mask alone is cheap and its pictures (a lens that moves) seldom come again. A picture as
+    // large as a screen-wide panel (about 2 MB) is the costliest one to filter again.
+    const bool keep = !filters.empty() && bytes <= MAX_BYTES / 2;
     std::uint64_t hash = 0;
     if (keep) {
         hash = hashPixels(pixels);

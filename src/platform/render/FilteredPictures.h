@@ -21,6 +21,7 @@ namespace platform {
 class FilteredPictures {
 public:
     // What the kept pictures may weigh together (their CPU pixels); the least recently used go first.
+    // One picture is kept when it weighs at most half of it.
     static constexpr std::size_t MAX_BYTES = std::size_t(4) << 20;
 
     static FilteredPictures& shared();

@@ -3,6 +3,7 @@
 // pixels on the CPU), and not the frame after the device lost every texture.
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/render/FilteredPictures.h"
 #include "platform/render/SdlRenderer.h"
@@ -188,6 +189,26 @@ TEST_F(PicturePixelsTest, TheSameFilteredPixelsAreFilteredOnceAcrossObjects) {
     build({Texture::loadFile(large), Texture::loadFile(large)});
     frame(*renderer);
     EXPECT_EQ(FilteredPictures::shared().keptCount(), 2u);
+}
+
+TEST_F(PicturePixelsTest, AScreenWidePanelUnderAFilterIsFilteredOnceToo) {
+    auto renderer = window();
+    const auto panel = [] {
+        auto shape = std::make_shared<Shape>();
+        shape->graphics().fillRect(0, 0, 760, 570, 0x334455);
+        DropShadowFilter shadow;
+        shadow.distance = 6;
+        shape->setFilters({shadow});
+        return shape;
+    };
+    stage = Stage::create(1024, 600);
+    stage->addChild(panel());
+    stage->render(*renderer);
+    ASSERT_EQ(FilteredPictures::shared().keptCount(), 1u);
+    stage = Stage::create(1024, 600);
+    stage->addChild(panel());
+    stage->render(*renderer);
+    EXPECT_EQ(FilteredPictures::shared().keptCount(), 1u) << "the panel was filtered again";
 }
 
 } // namespace
