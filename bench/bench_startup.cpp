@@ -6,7 +6,10 @@
 //   and one present. Game and bare runs interleave, so that a busy moment weighs on both alike;
 // - level entry in the game's own loop (turns paced at 60 Hz, a present for each drawn frame): from
 //   the release of level 1's tile to the first presented play-screen frame and to the first presented
-//   frame of the ready level;
+//   frame of the ready level, and the peak RSS from that release through a while on the ready level;
+//   against a bare SDL program that decodes the picture files the ready level holds (on 4 threads),
+//   uploads them, draws each once and presents, holding them as textures. Game and bare processes
+//   interleave;
 // - the CPU time of ten idle seconds on the main menu.
 // With DISPLAY set the windows are real (X11), timed with the software renderer and with the
 // accelerated default; otherwise SDL's dummy driver with the software renderer.
@@ -21,6 +24,7 @@
 #include "platform/display/Stage.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
+#include "platform/render/TextureCache.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/ViewNavigator.h"
 
@@ -32,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +45,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -69,6 +76,39 @@ void printSpread(const char* what, const std::vector<double>& v, const char* uni
 
 std::int64_t monotonicNs(SteadyClock::time_point t) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// The peak resident set of this process since the last resetPeakRss(), in MB (0 if unknown).
+double peakRssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return 0;
+}
+
+bool resetPeakRss() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// Figures a child hands back: lines of "name value", appended.
+void appendResult(const std::string& path, const std::string& name, double value) {
+    if (path.empty()) return;
+    std::ofstream out(path, std::ios::app);
+    out << name << ' ' << value << '\n';
+}
+
+std::map<std::string, std::vector<double>> readResults(const std::string& path) {
+    std::map<std::string, std::vector<double>> out;
+    std::ifstream in(path);
+    std::string name;
+    double value = 0;
+    while (in >> name >> value)
+        out[name].push_back(value);
+    return out;
 }
 
 // ------------------------------------------------------------------ child processes
@@ -308,22 +348,28 @@ int traceFirstFrame(const std::string& path) {
     return out ? 0 : 1;
 }
 
+// The window and renderer the game makes, as a bare program makes them; nothing on failure.
+SDL_Renderer* bareWindow(SDL_Window*& window) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (const char* r = SDL_GetHint(SDL_HINT_RENDER_DRIVER); r && std::string(r) == "software")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Lumenfind::WIDTH,
+                              Lumenfind::HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    if (r) SDL_RenderSetLogicalSize(r, Lumenfind::WIDTH, Lumenfind::HEIGHT);
+    return r;
+}
+
 // The bare program: what the script says, nothing else.
 int bareFirstFrame(const std::string& path) {
     Script script;
     if (!readScript(path, script)) return 3;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (const char* r = SDL_GetHint(SDL_HINT_RENDER_DRIVER); r && std::string(r) == "software")
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
-    SDL_Window* window =
-        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Lumenfind::WIDTH,
-                         Lumenfind::HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    SDL_Window* window = nullptr;
+    SDL_Renderer* r = bareWindow(window);
     if (!r) return 1;
-    SDL_RenderSetLogicalSize(r, Lumenfind::WIDTH, Lumenfind::HEIGHT);
 
     std::map<SDL_Texture*, SDL_Texture*> textures;
     std::map<std::string, SDL_Surface*> decoded; // each file once, as the game decodes it once
@@ -374,8 +420,10 @@ int bareFirstFrame(const std::string& path) {
     return missing == 0 ? 0 : 4;
 }
 
-// The game program timed ("--game=PATH" names another build of it, say an older one to compare).
-std::string g_game;
+// The game program timed ("--game=PATH" names another build of it, say an older one to compare);
+// "--entry-from=PATH" another build of this benchmark whose game enters the level, and
+// "--pictures=PATH" a list of the level's pictures kept from an earlier run for the bare side.
+std::string g_game, g_entryFrom, g_pictures;
 
 void startUp(const std::map<std::string, std::string>& env, const std::filesystem::path& work, int rounds) {
     const std::string& game = g_game;
@@ -443,7 +491,11 @@ std::shared_ptr<LevelThumbnailRenderer> findTile(const std::shared_ptr<platform:
 // for the level; again from the level select, `rounds` times.
 class LevelEntry {
 public:
-    LevelEntry(Lumenfind& game, int rounds) : m_game(game), m_rounds(rounds) {}
+    // How long the ready level is left running before the peak RSS is read.
+    static constexpr double PLAY_MS = 1500;
+
+    LevelEntry(Lumenfind& game, int rounds, std::string results)
+        : m_game(game), m_rounds(rounds), m_results(std::move(results)) {}
 
     void afterTurn(bool presented) {
         const auto now = SteadyClock::now();
@@ -459,6 +511,8 @@ public:
             break;
         case Phase::Press:
             if (++m_pressTurns == 3) {
+                if (m_round == 0) m_heldBefore = platform::TextureCache::shared().liveKeys();
+                m_peakReset = resetPeakRss();
                 mouse(SDL_MOUSEBUTTONUP);
                 m_released = m_lastPresent = SteadyClock::now();
                 m_first = -1;
@@ -469,6 +523,9 @@ public:
             break;
         case Phase::Entering:
             entering(now, presented, inPhase);
+            break;
+        case Phase::Playing:
+            if (inPhase >= PLAY_MS) played(now);
             break;
         case Phase::Done:
             break;
@@ -481,11 +538,14 @@ public:
         printSpread("tile release -> first presented play-screen frame", m_firstMs, "ms");
         printSpread("tile release -> first presented frame of the ready level", m_readyMs, "ms");
         printSpread("longest wait between two presents meanwhile", m_gapMs, "ms");
+        printSpread(m_peakReset ? "peak RSS from the release through 1.5 s on the level"
+                                : "peak RSS of the process (its peak could not be reset)",
+                    m_rssMb, "MB");
     }
     bool complete() const { return int(m_readyMs.size()) == m_rounds; }
 
 private:
-    enum class Phase { Menu, Select, Press, Entering, Done };
+    enum class Phase { Menu, Select, Press, Entering, Playing, Done };
 
     void toSelect(SteadyClock::time_point now) {
         ViewData select;
@@ -528,6 +588,22 @@ private:
         m_firstMs.push_back(m_first);
         m_readyMs.push_back(since);
         m_gapMs.push_back(m_longest);
+        appendResult(m_results, "ready", since);
+        m_phase = Phase::Playing;
+        m_phaseStart = now;
+    }
+
+    void played(SteadyClock::time_point now) {
+        m_rssMb.push_back(peakRssMb());
+        appendResult(m_results, "rss", m_rssMb.back());
+        if (m_round == 0 && !m_results.empty()) {
+            // The files of the pictures the running level holds, for the bare side: "held" the ones
+            // alive before the release already, "entry" the ones the entry loaded.
+            std::ofstream list(m_results + ".pictures");
+            const std::set<std::string> before(m_heldBefore.begin(), m_heldBefore.end());
+            for (const auto& key : platform::TextureCache::shared().liveKeys())
+                list << (before.count(key) ? "held " : "entry ") << key << '\n';
+        }
         if (++m_round == m_rounds)
             finish();
         else
@@ -554,6 +630,10 @@ private:
 
     Lumenfind& m_game;
     const int m_rounds;
+    const std::string m_results;
+    bool m_peakReset = false;
+    std::vector<std::string> m_heldBefore;
+    std::vector<double> m_rssMb;
     Phase m_phase = Phase::Menu;
     SteadyClock::time_point m_phaseStart = SteadyClock::now(), m_released, m_lastPresent;
     int m_round = 0, m_pressTurns = 0, m_menuFrames = 0, m_selectFrames = 0;
@@ -562,9 +642,9 @@ private:
     std::vector<double> m_firstMs, m_readyMs, m_gapMs;
 };
 
-int levelEntry(int rounds) {
+int levelEntry(int rounds, const std::string& results) {
     auto game = Lumenfind::create(Lumenfind::Options{});
-    LevelEntry entry(*game, rounds);
+    LevelEntry entry(*game, rounds, results);
     bool drew = false;
     auto& hooks = game->application()->hooks();
     hooks.render = [render = hooks.render, &drew](SDL_Renderer* r) {
@@ -580,6 +660,122 @@ int levelEntry(int rounds) {
     return code == 0 && entry.complete() ? 0 : 1;
 }
 
+// The bare side of level entry: the same window and renderer; the pictures the game held already
+// before the entry are decoded and uploaded first, untimed; then, `rounds` times, the ones the entry
+// loaded are decoded on 4 threads, uploaded, each drawn once and presented (a round's textures are
+// held until the next one starts).
+int bareLevel(const std::string& listPath, int rounds, const std::string& results) {
+    std::vector<std::string> files, held;
+    {
+        std::ifstream in(listPath);
+        for (std::string kind, file; in >> kind >> std::ws && std::getline(in, file);)
+            (kind == "held" ? held : files).push_back(file);
+    }
+    if (files.empty()) return 3;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* r = bareWindow(window);
+    if (!r) return 1;
+    // What the game held before the entry is held here too, untimed.
+    std::vector<SDL_Texture*> before;
+    for (const auto& file : held) {
+        SDL_Surface* s = IMG_Load(file.c_str());
+        if (!s) return 2;
+        before.push_back(SDL_CreateTextureFromSurface(r, s));
+        SDL_FreeSurface(s);
+    }
+    std::vector<SDL_Texture*> entered;
+    for (int round = 0; round < rounds; ++round) {
+        for (SDL_Texture* t : entered)
+            SDL_DestroyTexture(t);
+        entered.clear();
+        const auto start = SteadyClock::now();
+        std::vector<SDL_Surface*> pixels(files.size(), nullptr);
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 4; ++w)
+            workers.emplace_back([&] {
+                for (std::size_t i; (i = next++) < files.size();) {
+                    SDL_Surface* s = IMG_Load(files[i].c_str());
+                    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                        SDL_FreeSurface(s);
+                        s = argb;
+                    }
+                    pixels[i] = s;
+                }
+            });
+        for (auto& w : workers)
+            w.join();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (SDL_Surface* s : pixels) {
+            if (!s) return 2;
+            SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+            SDL_FreeSurface(s);
+            if (!t) return 2;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            // At most the window's size, as the level shows its pictures.
+            const float k =
+                std::min({1.f, float(Lumenfind::WIDTH) / float(w), float(Lumenfind::HEIGHT) / float(h)});
+            const SDL_FRect d{0, 0, float(w) * k, float(h) * k};
+            SDL_RenderCopyF(r, t, nullptr, &d);
+            entered.push_back(t);
+        }
+        SDL_RenderPresent(r);
+        appendResult(results, "bare", Ms(SteadyClock::now() - start).count());
+    }
+    appendResult(results, "bare_rss", peakRssMb());
+    for (SDL_Texture* t : entered)
+        SDL_DestroyTexture(t);
+    for (SDL_Texture* t : before)
+        SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// Level entry: game and bare processes in turn, three pairs.
+void levelEntryAgainstBare(const std::map<std::string, std::string>& env, const std::filesystem::path& work,
+                           int rounds) {
+    const std::string self = (g_exeDir / "bench_startup").string();
+    const std::string entering = g_entryFrom.empty() ? self : g_entryFrom;
+    const std::string results = (work / "level-entry.results").string();
+    const std::string bareResults = (work / "level-bare.results").string();
+    std::filesystem::remove(results);
+    std::filesystem::remove(bareResults);
+    const int perProcess = std::max(1, (rounds + 2) / 3);
+    for (int pair = 0; pair < 3; ++pair) {
+        const ChildRun g = runChild(
+            {entering, "--level-entry", "--rounds=" + std::to_string(perProcess), "--results=" + results},
+            env, false);
+        const ChildRun b =
+            runChild({self, "--bare-level=" + (g_pictures.empty() ? results + ".pictures" : g_pictures),
+                      "--rounds=" + std::to_string(perProcess), "--results=" + bareResults},
+                     env, false);
+        if (g.status != 0 || b.status != 0) {
+            std::printf("a level-entry run failed (game %d, bare %d; see %s)\n", g.status, b.status,
+                        g_childLog.c_str());
+            return;
+        }
+    }
+    auto game = readResults(results);
+    auto bare = readResults(bareResults);
+    std::printf("over all rounds (%d processes of %d entries each, each after its own bare run):\n", 3,
+                perProcess);
+    printSpread("tile release -> ready level presented (game)", game["ready"], "ms");
+    printSpread("decode on 4 threads + upload + draw + present (bare)", bare["bare"], "ms");
+    printSpread("peak RSS entering and playing level 1 (game)", game["rss"], "MB");
+    printSpread("peak RSS holding the same pictures (bare)", bare["bare_rss"], "MB");
+    const auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return median(b) > 0 ? median(a) / median(b) : 0;
+    };
+    std::printf("ready level / bare (medians) = %.2f; peak RSS game / bare (medians) = %.2f\n",
+                ratio(game["ready"], bare["bare"]), ratio(game["rss"], bare["bare_rss"]));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -588,7 +784,7 @@ int main(int argc, char** argv) {
     g_assets = assets ? std::filesystem::path(assets) : g_exeDir.parent_path() / "assets";
     int rounds = 11, idleSeconds = 10;
     bool startOnly = false, levelOnly = false;
-    std::string bare, trace;
+    std::string bare, trace, bareLevelList, results;
     bool entryChild = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -597,15 +793,20 @@ int main(int argc, char** argv) {
         if (a.rfind("--bare-first-frame=", 0) == 0) bare = a.substr(19);
         if (a.rfind("--trace-first-frame=", 0) == 0) trace = a.substr(20);
         if (a == "--level-entry") entryChild = true;
+        if (a.rfind("--bare-level=", 0) == 0) bareLevelList = a.substr(13);
+        if (a.rfind("--results=", 0) == 0) results = a.substr(10);
         if (a.rfind("--game=", 0) == 0) g_game = std::filesystem::absolute(a.substr(7)).string();
+        if (a.rfind("--entry-from=", 0) == 0) g_entryFrom = std::filesystem::absolute(a.substr(13)).string();
+        if (a.rfind("--pictures=", 0) == 0) g_pictures = std::filesystem::absolute(a.substr(11)).string();
         if (a == "--start-only") startOnly = true;
         if (a == "--level-only") levelOnly = true;
     }
     if (!bare.empty()) return bareFirstFrame(bare);
+    if (!bareLevelList.empty()) return bareLevel(bareLevelList, rounds, results);
     if (g_game.empty()) g_game = (g_exeDir.parent_path() / "lumenfind").string();
     platform::Log::setMinimumLevel(platform::LogLevel::Error);
     if (!trace.empty()) return traceFirstFrame(trace);
-    if (entryChild) return levelEntry(rounds);
+    if (entryChild) return levelEntry(rounds, results);
 
     // The children find their assets and keep their progress apart from the player's.
     const auto work = std::filesystem::temp_directory_path() / "lumenfind-bench-startup";
@@ -635,14 +836,13 @@ int main(int argc, char** argv) {
         std::printf("load average %.1f %.1f %.1f on %ld cores\n", load[0], load[1], load[2],
                     sysconf(_SC_NPROCESSORS_ONLN));
 
-    const std::string self = (g_exeDir / "bench_startup").string();
     for (const auto& renderer : renderers) {
         env["SDL_RENDER_DRIVER"] = renderer; // empty: SDL's choice, the accelerated one where there is one
         std::printf("\n== renderer: %s\n", renderer.empty() ? "the accelerated default" : renderer.c_str());
         if (!levelOnly) startUp(env, work, rounds);
         if (!startOnly) {
             std::printf("level entry in the game's own loop (60 Hz turns, a present per drawn frame):\n");
-            runChild({self, "--level-entry", "--rounds=" + std::to_string(rounds)}, env, false);
+            levelEntryAgainstBare(env, work, rounds);
         }
     }
     if (!levelOnly && idleSeconds > 0) {

@@ -84,7 +84,9 @@ protected:
     }
     // How far from the lens frame picture's centre its ring begins and ends.
     static std::pair<float, float> ringOf(const platform::Bitmap& frame) {
-        SDL_Surface* s = frame.texture() ? frame.texture()->surface() : nullptr;
+        // The frame's file gives its pixels again once the window's copy is made.
+        const auto pixels = frame.texture() ? frame.texture()->readPixels() : nullptr;
+        SDL_Surface* s = pixels.get();
         if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return {0, 0};
         const float k = frame.width() / float(s->w), cx = float(s->w) / 2, cy = float(s->h) / 2;
         float inner = 1e9f, outer = 0;

@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
 #include "platform/render/FilterProcessor.h"
+#include "platform/render/FilteredPictures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/timing/Clock.h"
@@ -342,14 +343,14 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
         });
         if (!pixels) return;
         FilterProcessor::unpremultiply(pixels);
-        FilterProcessor::apply(pixels, m_filters);
+        std::optional<Mask> inPixels;
         if (m_mask) {
-            Mask inPixels = *m_mask;
-            inPixels.rect = inner.mapRect(m_mask->rect);
-            FilterProcessor::applyMask(pixels, inPixels);
+            inPixels = *m_mask;
+            inPixels->rect = inner.mapRect(m_mask->rect);
         }
         if (!cache) cache = std::make_unique<CompositeCache>();
-        cache->texture = Texture::fromSurface(pixels);
+        // The same pixels through the same filters (a screen made again) are filtered only once.
+        cache->texture = FilteredPictures::shared().make(pixels, m_filters, inPixels);
         cache->revision = m_contentRevision;
         cache->scale = scale;
         cache->filters = m_filters;

@@ -70,6 +70,9 @@ bool Stage::handleSdlEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         dispatchKey(event);
         return true;
+    case SDL_RENDER_DEVICE_RESET:
+        if (m_renderer) m_renderer->texturesLost();
+        return true;
     default:
         return false;
     }

@@ -129,7 +129,7 @@ void ThreadedPictureLoader::pump() {
         }
         Done done = std::move(it->second);
         m_callbacks.erase(it);
-        auto texture = job.pixels ? Texture::fromSurface(job.pixels) : nullptr;
+        auto texture = job.pixels ? Texture::fromFile(job.pixels, job.file) : nullptr;
         job.pixels = nullptr;
         if (!texture) {
             if (job.error.empty()) job.error = "cannot read picture " + job.file.string();

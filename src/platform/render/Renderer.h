@@ -55,6 +55,8 @@ public:
         const Rect all{0, 0, float(texture.width()), float(texture.height())};
         drawTexture(texture, all, {0, 0, float(outputWidth()), float(outputHeight())}, Matrix{}, 1.f, false);
     }
+    // The device lost every texture made on it (SDL_RENDER_DEVICE_RESET): copies are made again.
+    virtual void texturesLost() {}
 };
 
 } // namespace platform

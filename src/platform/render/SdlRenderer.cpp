@@ -162,6 +162,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         return have;
     }
     SDL_Texture* made = nullptr;
+    bool opaque = false;
     if (texture.isRenderTarget()) {
         // Another renderer's target has no pixels here; drawing into CPU pixels never reads one back.
         if (m_forPixels && texture.id() != m_makingTarget) {
@@ -174,8 +175,15 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         }
         made = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  texture.width(), texture.height());
-    } else if (texture.surface()) {
-        made = SDL_CreateTextureFromSurface(m_renderer, texture.surface());
+    } else if (m_forPixels) {
+        // A drawing into CPU pixels comes back for the same pictures, so theirs are kept.
+        if (SDL_Surface* pixels = const_cast<Texture&>(texture).cpuPixels()) {
+            made = SDL_CreateTextureFromSurface(m_renderer, pixels);
+            opaque = isOpaque(pixels);
+        }
+    } else if (auto pixels = texture.readPixels()) {
+        made = SDL_CreateTextureFromSurface(m_renderer, pixels.get());
+        opaque = isOpaque(pixels.get());
     }
     if (!made) {
         Log::error("render", std::string("cannot make a texture: ") + SDL_GetError());
@@ -184,7 +192,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     m_core->live.insert(made);
     auto data = std::make_unique<Upload>(m_core, made, texture.version());
-    data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
+    data->opaque = opaque;
     data->lastDrawing = m_drawing;
     Upload* out = data.get();
     if (m_forPixels) {
@@ -201,6 +209,14 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     if (alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
     Upload* backend = upload(texture);
     if (!backend) return;
+    // Once this renderer holds its copy (and its stretched one), a picture from a file lets its CPU
+    // pixels go; what reads them later decodes the file again.
+    struct ReleaseAfterDraw {
+        const Texture* texture;
+        ~ReleaseAfterDraw() {
+            if (texture) const_cast<Texture*>(texture)->releasePixels();
+        }
+    } release{m_forPixels ? nullptr : &texture};
     SDL_Texture* tex = backend->texture;
     const Uint8 alphaMod = alphaByte(alpha);
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
@@ -241,12 +257,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
 
 SDL_Texture* SdlRenderer::prescaled(Upload* backend, const Texture& texture, const SDL_Rect& src,
                                     const SDL_FRect& dst, bool smoothing) {
-    SDL_Surface* pixels = texture.surface();
+    const bool hasPixels = texture.surface() || texture.pixelsReleased();
     // The size the software renderer itself would stretch to (it cuts the fraction off).
     const int w = int(dst.w), h = int(dst.h);
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(m_renderer, &scaleX, &scaleY);
-    const bool wanted = m_software && pixels && smoothing && scaleX == 1 && scaleY == 1 && src.x == 0 &&
+    const bool wanted = m_software && hasPixels && smoothing && scaleX == 1 && scaleY == 1 && src.x == 0 &&
                         src.y == 0 && src.w == texture.width() && src.h == texture.height() &&
                         texture.width() * texture.height() >= PRESCALE_MIN_PIXELS && w > 0 && h > 0 &&
                         (w != src.w || h != src.h);
@@ -257,10 +273,12 @@ SDL_Texture* SdlRenderer::prescaled(Upload* backend, const Texture& texture, con
     if (backend->scaled && backend->scaledW == w && backend->scaledH == h) return backend->scaled;
     // A size that keeps changing (a zoom effect) is stretched while drawing; a settled one is kept.
     if (backend->scaled && !stable) return nullptr;
+    const auto pixels = texture.readPixels();
+    if (!pixels) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_Texture* made = nullptr;
-    if (SDL_SoftStretchLinear(pixels, nullptr, out, nullptr) == 0)
+    if (SDL_SoftStretchLinear(pixels.get(), nullptr, out, nullptr) == 0)
         made = SDL_CreateTextureFromSurface(m_renderer, out);
     SDL_FreeSurface(out);
     if (!made) return nullptr;
@@ -425,6 +443,15 @@ void SdlRenderer::dropUnusedCopies() {
         else
             ++it;
     }
+}
+
+void SdlRenderer::texturesLost() {
+    // The old copies are gone with the device; every picture is uploaded again at its next drawing,
+    // from its kept pixels or from its file. Copies made for the old core free nothing now.
+    for (SDL_Texture* t : m_core->live)
+        SDL_DestroyTexture(t);
+    m_core->live.clear();
+    m_core = std::make_shared<Core>(Core{m_renderer, {}});
 }
 
 void SdlRenderer::present() {

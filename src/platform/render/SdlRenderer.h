@@ -45,6 +45,7 @@ public:
     void present() override;
     bool outputIsPixelExact() const override;
     void replaceWith(const Texture& texture) override;
+    void texturesLost() override;
 
     // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
     SDL_Texture* sdlTexture(const Texture& texture);

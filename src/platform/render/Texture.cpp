@@ -77,6 +77,49 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface) {
     return std::shared_ptr<Texture>(new Texture(surface->w, surface->h, surface, false));
 }
 
+std::shared_ptr<Texture> Texture::fromFile(SDL_Surface* surface, std::filesystem::path file) {
+    auto texture = fromSurface(surface);
+    if (texture) texture->m_file = std::move(file);
+    return texture;
+}
+
+bool Texture::releasePixels() {
+    if (!m_surface || m_file.empty() || m_readOnCpu) return false;
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    return true;
+}
+
+SDL_Surface* Texture::decodeAgain() const {
+    std::string why;
+    SDL_Surface* s = decodeFile(m_file, &why);
+    if (!s) {
+        Log::warning("render", why);
+        return nullptr;
+    }
+    // A file changed on disk since must not draw out of bounds.
+    if (s->w != m_width || s->h != m_height) {
+        Log::warning("render", "picture " + m_file.string() + " changed its size since it was first read");
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    return s;
+}
+
+std::shared_ptr<SDL_Surface> Texture::readPixels() const {
+    if (m_surface) return std::shared_ptr<SDL_Surface>(m_surface, [](SDL_Surface*) {});
+    if (m_file.empty()) return nullptr;
+    SDL_Surface* s = decodeAgain();
+    return s ? std::shared_ptr<SDL_Surface>(s, &SDL_FreeSurface) : nullptr;
+}
+
+SDL_Surface* Texture::cpuPixels() {
+    m_readOnCpu = true;
+    if (!m_surface && !m_file.empty()) m_surface = decodeAgain();
+    return m_surface;
+}
+
 std::shared_ptr<Texture> Texture::blank(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -131,7 +174,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, st
         if (error) *error = why;
         return nullptr;
     }
-    return fromSurface(s);
+    return fromFile(s, path);
 }
 
 std::optional<std::pair<long, long>> Texture::declaredSize(const std::string& bytes) {

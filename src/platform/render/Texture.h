@@ -1,6 +1,8 @@
 #pragma once
 // A picture in memory: CPU pixels (an SDL surface) and/or a backend texture (render targets),
-// shared by std::shared_ptr so that it is freed when its last holder lets go.
+// shared by std::shared_ptr so that it is freed when its last holder lets go. A picture decoded
+// from a file may let its CPU pixels go once a renderer holds its copy; they are decoded again
+// from the file for whatever reads them later.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,8 @@ public:
 
     // Takes ownership of the surface (converted to 32-bit ARGB when it is another format).
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface);
+    // The same for pixels decoded from `file`, which can give them again after releasePixels().
+    static std::shared_ptr<Texture> fromFile(SDL_Surface* surface, std::filesystem::path file);
     // A transparent picture of the given size with CPU pixels.
     static std::shared_ptr<Texture> blank(int width, int height);
     // Decodes a PNG or JPEG file or bytes; nothing (and a log line) when it fails.
@@ -54,8 +58,20 @@ public:
     int height() const { return m_height; }
     std::uint64_t id() const { return m_id; }
     bool isRenderTarget() const { return m_renderTarget; }
-    // CPU pixels (ARGB8888), or nothing for a render target.
+    // CPU pixels (ARGB8888) kept in memory; nothing for a render target or after releasePixels().
     SDL_Surface* surface() const { return m_surface; }
+    // The file the pixels were decoded from; empty for pictures made in memory.
+    const std::filesystem::path& sourceFile() const { return m_file; }
+    // Lets the CPU pixels go when they can be decoded again from the file and no drawing on the CPU
+    // has read them; answers whether they went.
+    bool releasePixels();
+    bool pixelsReleased() const { return m_surface == nullptr && !m_file.empty(); }
+    // The pixels for an upload: the kept ones, else a fresh decode of the file that goes when the
+    // answer does (nothing, and a log line, when the file cannot be read any more).
+    std::shared_ptr<SDL_Surface> readPixels() const;
+    // The pixels for a drawing on the CPU (composites, snapshots): such a reader comes back, so
+    // pixels decoded again for it are kept from then on.
+    SDL_Surface* cpuPixels();
     // Bumped whenever the CPU pixels change, so that backends upload them again.
     std::uint64_t version() const { return m_version; }
     void markPixelsChanged() { ++m_version; }
@@ -69,10 +85,13 @@ public:
 
 private:
     Texture(int width, int height, SDL_Surface* surface, bool renderTarget);
+    SDL_Surface* decodeAgain() const;
 
     int m_width;
     int m_height;
     SDL_Surface* m_surface;
+    std::filesystem::path m_file;
+    bool m_readOnCpu = false;
     bool m_renderTarget;
     std::uint64_t m_id;
     std::uint64_t m_version = 1;

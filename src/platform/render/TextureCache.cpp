@@ -38,6 +38,14 @@ std::size_t TextureCache::liveCount() {
     return m_entries.size();
 }
 
+std::vector<std::string> TextureCache::liveKeys() {
+    prune();
+    std::vector<std::string> keys;
+    for (auto& [key, weak] : m_entries)
+        keys.push_back(key);
+    return keys;
+}
+
 std::size_t TextureCache::liveBytes() {
     std::size_t total = 0;
     for (auto& [key, weak] : m_entries)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,8 @@ public:
     // Live entries (dropping the ones whose pictures are gone).
     std::size_t liveCount();
     std::size_t liveBytes();
+    // The keys whose pictures are alive (benchmarks list the files a screen holds).
+    std::vector<std::string> liveKeys();
     void clear() { m_entries.clear(); }
 
 private:

@@ -1,0 +1,76 @@
+#include "platform/render/FilteredPictures.h"
+
+#include "platform/render/FilterProcessor.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// FNV-1a over the rows, eight bytes at a time (the padding at the end of a row is left out).
+std::uint64_t hashPixels(const SDL_Surface* s) {
+    std::uint64_t h = 1469598103934665603ull;
+    const std::size_t rowBytes = std::size_t(s->w) * 4;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            static_cast<const unsigned char*>(s->pixels) + std::size_t(y) * std::size_t(s->pitch);
+        std::size_t i = 0;
+        for (; i + 8 <= rowBytes; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+        }
+        for (; i < rowBytes; ++i)
+            h = (h ^ row[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
+FilteredPictures& FilteredPictures::shared() {
+    static FilteredPictures kept;
+    return kept;
+}
+
+std::shared_ptr<Texture> FilteredPictures::make(SDL_Surface* pixels, const FilterList& filters,
+                                                const std::optional<Mask>& mask) {
+    if (!pixels) return nullptr;
+    const std::size_t bytes = std::size_t(pixels->w) * std::size_t(pixels->h) * 4;
+    // A mask alone is cheap and its pictures (a lens that moves) seldom come again. A picture as
+    // large as a screen-wide panel (about 2 MB) is the costliest one to filter again.
+    const bool keep = !filters.empty() && bytes <= MAX_BYTES / 2;
+    std::uint64_t hash = 0;
+    if (keep) {
+        hash = hashPixels(pixels);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->hash != hash || it->width != pixels->w || it->height != pixels->h ||
+                it->filters != filters || it->mask != mask)
+                continue;
+            SDL_FreeSurface(pixels);
+            m_entries.splice(m_entries.begin(), m_entries, it);
+            return m_entries.front().picture;
+        }
+    }
+    FilterProcessor::apply(pixels, filters);
+    if (mask) FilterProcessor::applyMask(pixels, *mask);
+    auto picture = Texture::fromSurface(pixels);
+    if (!keep || !picture) return picture;
+    m_entries.push_front(Entry{hash, picture->width(), picture->height(), filters, mask, picture});
+    m_bytes += picture->byteSize();
+    while (m_bytes > MAX_BYTES && !m_entries.empty()) {
+        m_bytes -= m_entries.back().picture->byteSize();
+        m_entries.pop_back();
+    }
+    return picture;
+}
+
+void FilteredPictures::clear() {
+    m_entries.clear();
+    m_bytes = 0;
+}
+
+} // namespace platform
