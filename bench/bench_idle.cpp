@@ -18,7 +18,7 @@
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
-#include "kivora/lumenfind/level/ILevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/level/LevelList.h"
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"

@@ -5,7 +5,7 @@
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
-#include "kivora/lumenfind/utils/Alert.h"
+#include "kivora/lumenfind/popups/Alert.h"
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
