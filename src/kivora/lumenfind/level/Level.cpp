@@ -562,7 +562,7 @@ void Level::sendOnBus(const char* type, std::any data) {
 }
 
 void Level::sendHintSound(const std::string& objectId) {
-    SoundEvent event(SoundEvent::EVENT_PLAY, "fx.game_view" + objectId, SoundValue{std::string("hint")});
+    SoundEvent event(SoundEvent::EVENT_PLAY, "fx.game_view" + objectId, SoundName::Hint);
     dispatch(event);
 }
 

@@ -263,7 +263,7 @@ float LeftControlBox::getBoxScale() const {
 }
 
 void LeftControlBox::onPauseClicked() {
-    SoundEvent click(SoundEvent::EVENT_PLAY, "fx.game_view", std::string("click"));
+    SoundEvent click(SoundEvent::EVENT_PLAY, "fx.game_view", SoundName::Click);
     dispatch(click);
     if (auto level = m_gameData ? m_gameData->currentLevel() : nullptr) level->pause();
     ViewEvent pause(ViewEvent::PAUSE_VIEW);

@@ -96,7 +96,7 @@ void TimerBox::alertAndTick(int t) {
     }
     if (m_alertNeeded) {
         const bool even = std::fmod(double(t) / 1000.0, 2.0) == 0;
-        SoundEvent tick(SoundEvent::EVENT_PLAY, "fx.timer_bar", std::string(even ? "tik" : "tok"));
+        SoundEvent tick(SoundEvent::EVENT_PLAY, "fx.timer_bar", even ? SoundName::Tik : SoundName::Tok);
         dispatch(tick);
     }
 }
