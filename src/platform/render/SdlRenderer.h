@@ -43,6 +43,13 @@ public:
     void popRenderTarget() override;
     SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) override;
     void present() override;
+    // A layer is three render targets of its size and two pictures of its mask, all kept on this
+    // renderer; a frame draws it with two copies. Without render targets there are none.
+    std::unique_ptr<MaskedLayer> createMaskedLayer(int width, int height, const Mask& mask) override;
+    bool drawIntoMaskedLayer(MaskedLayer& layer, const std::function<void(Renderer&)>& draw) override;
+    bool maskedLayerKept(const MaskedLayer& layer) const override;
+    void drawMaskedLayer(const MaskedLayer& layer, const Rect& dst, const Matrix& transform,
+                         float alpha) override;
 
     // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
     SDL_Texture* sdlTexture(const Texture& texture);
@@ -64,6 +71,10 @@ private:
     struct PixelCanvas;
 
     Upload* upload(const Texture& texture);
+    struct Layer;
+    Layer* ownLayer(const MaskedLayer& layer) const;
+    // Copies all of a texture over all of the current target.
+    void copyWhole(SDL_Texture* from, int blendMode, std::uint8_t colour);
     void applyClip();
     // The picture already stretched to dst's size, when it is worth keeping; nothing otherwise.
     SDL_Texture* prescaled(Upload* backend, const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
