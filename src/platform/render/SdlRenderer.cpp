@@ -71,6 +71,9 @@ struct SdlRenderer::Upload : Texture::BackendData {
     SDL_Texture* texture;
     std::uint64_t version;
     bool opaque = false; // every pixel has full alpha: drawn without blending
+    // How many rows and columns at the picture's edges hold all of its pixels that are not (nearly)
+    // opaque (a picture drawn smoothed fades out there), or -1: it has such pixels further in.
+    int opaqueEdge = -1;
     // A copy already stretched to the size the picture is drawn at (software renderer only).
     SDL_Texture* scaled = nullptr;
     int scaledW = 0, scaledH = 0;
@@ -152,6 +155,27 @@ bool SdlRenderer::isOpaque(SDL_Surface* s) {
     return true;
 }
 
+namespace {
+constexpr int MAX_OPAQUE_EDGE = 2;
+// Pictures drawn into pixels come out a level or two short of opaque where things were blended over
+// opaque ground; taken as opaque under a mask, they are off by as little.
+constexpr Uint32 NEARLY_OPAQUE = 253;
+int opaqueEdgeOf(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return -1;
+    int edge = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) >= NEARLY_OPAQUE) continue;
+            const int in = std::min({x, y, s->w - 1 - x, s->h - 1 - y}) + 1;
+            if (in > edge && (edge = in) > MAX_OPAQUE_EDGE) return -1;
+        }
+    }
+    return edge;
+}
+} // namespace
+
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     Upload* up = upload(texture);
     return up ? up->texture : nullptr;
@@ -171,6 +195,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         SDL_UpdateTexture(have->texture, nullptr, s->pixels, s->pitch);
         have->version = texture.version();
         have->opaque = isOpaque(s);
+        have->opaqueEdge = opaqueEdgeOf(s);
         have->dropScaled();
         return have;
     }
@@ -198,6 +223,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     m_core->live.insert(made);
     auto data = std::make_unique<Upload>(m_core, made, texture.version());
     data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
+    data->opaqueEdge = texture.isRenderTarget() ? -1 : opaqueEdgeOf(texture.surface());
     data->lastDrawing = m_drawing;
     Upload* out = data.get();
     if (m_forPixels) {
@@ -216,6 +242,20 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     if (!backend) return;
     SDL_Texture* tex = backend->texture;
     const Uint8 alphaMod = alphaByte(alpha);
+    if (m_layerDrawing) {
+        // The opaque part of the picture as drawn (a texel less where smoothing reads past it).
+        Rect drawn;
+        if (backend->opaqueEdge >= 0 && alphaMod == 255 && m.isAxisAligned()) {
+            const float k = float(backend->opaqueEdge + (smoothing && backend->opaqueEdge > 0 ? 1 : 0));
+            const Rect inner =
+                Rect{k, k, float(texture.width()) - 2 * k, float(texture.height()) - 2 * k}.intersected(src);
+            const float sx = dst.width / src.width, sy = dst.height / src.height;
+            if (!inner.isEmpty())
+                drawn = m.mapRect({dst.x + (inner.x - src.x) * sx, dst.y + (inner.y - src.y) * sy,
+                                   inner.width * sx, inner.height * sy});
+        }
+        noteLayerDraw(!drawn.isEmpty(), drawn);
+    }
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
     SDL_SetTextureBlendMode(tex,
                             backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -288,6 +328,7 @@ SDL_Texture* SdlRenderer::prescaled(Upload* backend, const Texture& texture, con
 void SdlRenderer::fillRect(const Rect& rect, const Matrix& m, Color color, float alpha) {
     const Uint8 a = alphaByte(alpha * float(color.a) / 255.f);
     if (a == 0 || rect.isEmpty()) return;
+    if (m_layerDrawing) noteLayerDraw(a == 255 && m.isAxisAligned(), m.mapRect(rect));
     if (m.isAxisAligned()) {
         const Rect out = m.mapRect(rect);
         SDL_FRect r{out.x, out.y, out.width, out.height};
@@ -309,6 +350,7 @@ void SdlRenderer::fillRect(const Rect& rect, const Matrix& m, Color color, float
 void SdlRenderer::drawLine(Point from, Point to, const Matrix& m, float thickness, Color color, float alpha) {
     const Uint8 a = alphaByte(alpha * float(color.a) / 255.f);
     if (a == 0) return;
+    if (m_layerDrawing) noteLayerDraw(false, {});
     const Point p = m.apply(from), q = m.apply(to);
     const float width = thickness * std::max(m.scaleX(), m.scaleY());
     if (width <= 1.5f) {
@@ -456,8 +498,18 @@ struct SdlRenderer::Layer : Renderer::MaskedLayer {
     std::unique_ptr<Upload> maskWhite;               // white, alpha M
     std::unique_ptr<Upload> maskGrey;                // M in every channel
     bool drawn = false;
+    bool opaque = false; // the drawing covers all of the layer opaquely: `colour` is blended alone
     std::uint64_t drawnWhenLost = 0; // the core's count of lost targets at the last drawing
 };
+
+void SdlRenderer::noteLayerDraw(bool opaque, const Rect& out) {
+    if (m_targets.back().target.get() != m_layerDrawing) return;
+    // A picture drawn from a fraction of a pixel may start a pixel late: a pixel's slack.
+    if (m_layerDraws++ == 0)
+        m_layerOpaque = opaque && out.x <= 0 && out.y <= 0 &&
+                        out.right() >= float(m_layerDrawing->width()) + 1 &&
+                        out.bottom() >= float(m_layerDrawing->height()) + 1;
+}
 
 SdlRenderer::Layer* SdlRenderer::ownLayer(const MaskedLayer& layer) const {
     auto* own = dynamic_cast<const Layer*>(&layer);
@@ -529,16 +581,29 @@ bool SdlRenderer::drawIntoMaskedLayer(MaskedLayer& masked, const std::function<v
     const std::uint64_t lost = m_core->targetsLost.load();
     pushRenderTarget(layer->drawing);
     clear(Color{0, 0, 0, 0});
+    const Texture* outerDrawing = m_layerDrawing;
+    const int outerDraws = m_layerDraws;
+    const bool outerOpaque = m_layerOpaque;
+    m_layerDrawing = layer->drawing.get();
+    m_layerDraws = 0;
+    m_layerOpaque = false;
     draw(*this);
+    layer->opaque = m_layerOpaque;
+    m_layerDrawing = outerDrawing;
+    m_layerDraws = outerDraws;
+    m_layerOpaque = outerOpaque;
     popRenderTarget();
     pushRenderTarget(layer->colour);
     copyWhole(layer->maskWhite->texture, SDL_BLENDMODE_NONE, 255);
     copyWhole(drawing, SDL_BLENDMODE_MOD, 255);
     popRenderTarget();
-    pushRenderTarget(layer->cover);
-    copyWhole(layer->maskGrey->texture, SDL_BLENDMODE_NONE, 255);
-    copyWhole(drawing, SDL_BLENDMODE_MUL, 0);
-    popRenderTarget();
+    // With A one everywhere, C with alpha M blended is all: C·M + O·(1 − M).
+    if (!layer->opaque) {
+        pushRenderTarget(layer->cover);
+        copyWhole(layer->maskGrey->texture, SDL_BLENDMODE_NONE, 255);
+        copyWhole(drawing, SDL_BLENDMODE_MUL, 0);
+        popRenderTarget();
+    }
     layer->drawn = true;
     layer->drawnWhenLost = lost;
     return true;
@@ -558,6 +623,14 @@ void SdlRenderer::drawMaskedLayer(const MaskedLayer& masked, const Rect& dst, co
     const Rect out = m.mapRect(dst);
     const SDL_FRect d{out.x, out.y, out.width, out.height};
     const Uint8 a = alphaByte(alpha);
+    if (layer->opaque) {
+        SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(colour, 255, 255, 255);
+        SDL_SetTextureAlphaMod(colour, a);
+        SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
+        SDL_RenderCopyF(m_renderer, colour, nullptr, &d);
+        return;
+    }
     SDL_SetTextureBlendMode(cover, SDL_BLENDMODE_MUL);
     SDL_SetTextureColorMod(cover, a, a, a);
     SDL_SetTextureAlphaMod(cover, a);

@@ -94,6 +94,12 @@ private:
     std::uint64_t m_drawing = 0;      // m_forPixels: the drawing under way, counted
     int m_regionW = 0, m_regionH = 0; // m_forPixels: the part of the canvas drawn on now
     std::unique_ptr<PixelCanvas> m_canvas;
+    // While a layer is drawn into: its drawing target, the drawings made on it so far, and whether
+    // the first of them was an opaque picture over all of it (then nothing of it is transparent).
+    const Texture* m_layerDrawing = nullptr;
+    int m_layerDraws = 0;
+    bool m_layerOpaque = false;
+    void noteLayerDraw(bool opaque, const Rect& outputRect);
 };
 
 } // namespace platform

@@ -24,13 +24,19 @@ namespace {
 
 constexpr int W = 320, H = 240;
 
-// A picture with detail everywhere: colour ramps and, unless opaque, an alpha falling to the right.
-std::shared_ptr<Texture> picture(int w, int h, bool opaque) {
+enum class Alpha { Opaque, Fading, SoftEdge };
+
+// A picture with detail everywhere: colour ramps, and an alpha that is full, falls to the right, or
+// is half at the outermost pixels only (as a picture drawn smoothed has it).
+std::shared_ptr<Texture> picture(int w, int h, Alpha alpha) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) {
-            const Uint32 a = opaque ? 255 : Uint32(255 - x * 200 / w);
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const Uint32 a = alpha == Alpha::Fading             ? Uint32(255 - x * 200 / w)
+                             : alpha == Alpha::SoftEdge && edge ? 128
+                                                                : 255;
             row[x] = (a << 24) | (Uint32(200 + x * 55 / w) << 16) | (Uint32(y * 255 / h) << 8) |
                      Uint32((x + y) % 64 + 150);
         }
@@ -83,10 +89,10 @@ protected:
         surface = nullptr;
     }
     // The lens: a picture larger than the opening, under a circle, as a magnifier has it.
-    void makeLens(bool opaque, float radius = 60) {
+    void makeLens(Alpha alpha, float radius = 60) {
         lens = std::make_shared<DisplayObjectContainer>();
         lens->setMask(Mask::circle(radius + 10, radius + 10, radius));
-        content = std::make_shared<Bitmap>(picture(400, 300, opaque));
+        content = std::make_shared<Bitmap>(picture(400, 300, alpha));
         content->setSmoothing(true);
         lens->addChild(content);
         root->addChild(lens);
@@ -137,29 +143,32 @@ protected:
 TEST_F(MaskedLayerPixelsTest, LooksAsTheMaskMadeInCpuPixels) {
     struct Case {
         const char* what;
-        bool opaque;
+        Alpha pictureAlpha;
         float x, y; // the lens's place
+        Point picturePlace = {-70, -40};
         float alpha = 1, scale = 1;
         int outputScale = 1;
         bool clipped = false; // inside a parent whose rectangle mask cuts the lens
     };
     const Case cases[] = {
-        {"an opaque picture, inside the window", true, 90, 50},
-        {"a picture fading out", false, 90, 50},
-        {"at the window's left and top edges", true, -45, -30},
-        {"at the window's right and bottom edges", true, W - 80, H - 70},
-        {"faded", true, 60, 40, 0.6f},
-        {"a fading picture, faded", false, 60, 40, 0.6f},
-        {"enlarged", true, 40, 20, 1, 1.5f},
-        {"on an output twice the window", true, 90, 50, 1, 1, 2},
-        {"cut by a parent's rectangle", true, 90, 50, 1, 1, 1, true},
-        {"at a fraction of a pixel", true, 90.5f, 50.25f},
+        {"an opaque picture, inside the window", Alpha::Opaque, 90, 50},
+        {"a picture fading out", Alpha::Fading, 90, 50},
+        {"a picture with a soft edge, over all of the opening", Alpha::SoftEdge, 90, 50},
+        {"a picture with a soft edge, its edge in the opening", Alpha::SoftEdge, 90, 50, {40, 30}},
+        {"at the window's left and top edges", Alpha::Opaque, -45, -30},
+        {"at the window's right and bottom edges", Alpha::Opaque, W - 80, H - 70},
+        {"faded", Alpha::Opaque, 60, 40, {-70, -40}, 0.6f},
+        {"a fading picture, faded", Alpha::Fading, 60, 40, {-70, -40}, 0.6f},
+        {"enlarged", Alpha::Opaque, 40, 20, {-70, -40}, 1, 1.5f},
+        {"on an output twice the window", Alpha::Opaque, 90, 50, {-70, -40}, 1, 1, 2},
+        {"cut by a parent's rectangle", Alpha::Opaque, 90, 50, {-70, -40}, 1, 1, 1, true},
+        {"at a fraction of a pixel", Alpha::Opaque, 90.5f, 50.25f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         useOutput(W * c.outputScale, H * c.outputScale);
-        makeLens(c.opaque);
-        content->setPosition(-70, -40);
+        makeLens(c.pictureAlpha);
+        content->setPosition(c.picturePlace.x, c.picturePlace.y);
         lens->setPosition(c.x, c.y);
         lens->setAlpha(c.alpha);
         lens->setScale(c.scale);
@@ -190,7 +199,7 @@ TEST_F(MaskedLayerPixelsTest, LooksAsTheMaskMadeInCpuPixels) {
 // The picture moves under the opening and the opening over the window, a frame each, as a finger
 // drags a magnifier; each frame shows where things are now.
 TEST_F(MaskedLayerPixelsTest, AMovingLensShowsEachFrameWhereItIs) {
-    makeLens(true);
+    makeLens(Alpha::Opaque);
     const struct {
         float lensX, lensY, pictureX, pictureY;
     } steps[] = {
@@ -212,7 +221,7 @@ TEST_F(MaskedLayerPixelsTest, AMovingLensShowsEachFrameWhereItIs) {
 // A device may let go of what its render targets held (SDL says so with a notice); a layer kept from
 // before is drawn again, never shown stale.
 TEST_F(MaskedLayerPixelsTest, ALayerIsDrawnAgainWhenTheTargetsWereReset) {
-    makeLens(true);
+    makeLens(Alpha::Opaque);
     content->setPosition(-70, -40);
     lens->setPosition(90, 50);
     draw(*ours);
