@@ -3,8 +3,9 @@
 // replayed: the same textures, blend modes, alpha, scale modes, pre-stretched copies and clip
 // rectangles, with nothing around them): a synthetic 1024 x 600 scene (background, 60 sprites, 10
 // labels, a popup over a dimmed scene), the real play screen of level 1, and that play screen on a
-// 2048 x 1536 output. The two sides run in interleaved repetitions and the median of their ratios is
-// printed.
+// 2048 x 1536 output, and that play screen with the magnifier dragged over the picture, the lens
+// moving every frame. The two sides run in interleaved repetitions and the median of their ratios
+// is printed.
 
 #include "Lumenfind.h"
 #include "SdlTrace.h"
@@ -14,6 +15,7 @@
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
 #include "kivora/lumenfind/level/data/ILevelList.h"
+#include "kivora/lumenfind/views/GameView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Label.h"
 #include "platform/display/NineSlice.h"
@@ -71,6 +73,61 @@ std::vector<sdltrace::Call> recordFrame(const std::function<void()>& frame, cons
     if (elsewhere > 0 && name)
         std::printf("(%zu SDL calls of %s on other renderers not replayed)\n", elsewhere, name);
     return calls;
+}
+
+// The SDL calls of one frame on the output, with the pictures that frame made on the output
+// (uploaded while it drew) made once beforehand: the bare side draws what the frame drew, with
+// nothing made while drawing.
+struct RecordedFrame {
+    std::vector<sdltrace::Call> calls;
+    std::map<SDL_Texture*, SDL_Texture*> textures; // as recorded -> as replayed
+    std::vector<SDL_Texture*> made;                // the copies made for the replay
+    int madeWhileDrawing = 0;
+    RecordedFrame() = default;
+    RecordedFrame(const RecordedFrame&) = delete;
+    RecordedFrame& operator=(const RecordedFrame&) = delete;
+    ~RecordedFrame() {
+        for (SDL_Texture* t : made)
+            SDL_DestroyTexture(t);
+    }
+    void replay() const { sdltrace::replay(calls, nullptr, &textures); }
+};
+
+void recordFrameWithPictures(RecordedFrame& out, const std::function<void()>& frame) {
+    sdltrace::State& state = sdltrace::state();
+    std::uint64_t firstMade = 0;
+    {
+        std::lock_guard lock(state.mutex);
+        firstMade = state.created;
+    }
+    sdltrace::start();
+    frame();
+    out.calls = sdltrace::stop();
+    std::map<SDL_Texture*, sdltrace::SurfacePtr> madePixels;
+    SDL_Renderer* output = out.calls.empty() ? nullptr : out.calls.back().renderer;
+    std::erase_if(out.calls,
+                  [output](const sdltrace::Call& c) { return c.renderer && c.renderer != output; });
+    {
+        std::lock_guard lock(state.mutex);
+        for (const auto& c : out.calls) {
+            if (!c.texture) continue;
+            auto it = state.textures.find(c.texture);
+            if (it != state.textures.end() && it->second.order >= firstMade &&
+                it->second.kind == sdltrace::TextureInfo::Kind::Pixels && it->second.pixels)
+                madePixels[c.texture] = it->second.pixels;
+        }
+    }
+    sdltrace::stopFollowing();
+    for (const auto& c : out.calls) {
+        if (!c.texture || out.textures.count(c.texture)) continue;
+        SDL_Texture* use = c.texture;
+        if (auto it = madePixels.find(c.texture); it != madePixels.end()) {
+            use = SDL_CreateTextureFromSurface(output, it->second.get());
+            out.made.push_back(use);
+            ++out.madeWhileDrawing;
+        }
+        out.textures[c.texture] = use;
+    }
 }
 
 // Whether the replay draws what the tree drew: the output's pixels after each, compared.
@@ -332,6 +389,64 @@ void comparePlayScreen(PlayScreen& play, const char* name, int width, int height
         name, [&] { play.frame(); }, [&] { sdltrace::replay(bare); });
 }
 
+// The magnifier on the play screen, dragged along the picture: the lens and the enlarged picture
+// under it move every frame.
+void compareLensOnPlayScreen(PlayScreen& play, const char* name) {
+    using kivora::lumenfind::GameView;
+    play.useOutput(W, H);
+    auto view = std::dynamic_pointer_cast<GameView>(play.game->navigator()->activeView());
+    if (!view) {
+        std::printf("no play screen; no lens frames\n");
+        return;
+    }
+    if (!view->zoomHolder()->visible()) {
+        if (auto button = PlayScreen::find(play.game->stage(), "magnifierButton")) {
+            const auto box = button->getBounds(nullptr);
+            const Point p{box.x + box.width / 2, box.y + box.height / 2};
+            play.game->stage()->pointerDown(p);
+            play.game->stage()->pointerUp(p);
+        }
+        play.turns(3);
+        if (auto close =
+                PlayScreen::find(play.game->stage(), kivora::lumenfind::IntroContainer::CLOSE_BUTTON)) {
+            const auto box = close->getBounds(nullptr);
+            const Point p{box.x + box.width / 2, box.y + box.height / 2};
+            play.game->stage()->pointerDown(p);
+            play.game->stage()->pointerUp(p);
+        }
+        play.turns(3);
+    }
+    if (!view->zoomHolder()->visible()) {
+        std::printf("the magnifier did not open; no lens frames\n");
+        return;
+    }
+    const Rect area = view->imageHolder()->getBounds(nullptr);
+    float along = 0;
+    const auto frame = [&] {
+        along = along >= area.width - 200 ? 0 : along + 3;
+        const Point at = view->zoomHolder()->globalToLocal({area.x + 100 + along, area.y + area.height / 2});
+        view->handleZoomOnMove(at.x, at.y, true);
+        play.frame();
+    };
+    frame(); // the lens's own pictures are made once, as in the game
+    RecordedFrame bare;
+    recordFrameWithPictures(bare, frame);
+    if (bare.madeWhileDrawing > 0)
+        std::printf("(%d pictures that a lens frame made while drawing are made beforehand for the replay)\n",
+                    bare.madeWhileDrawing);
+    // The lens stays where the recorded frame had it.
+    checkReplay(
+        name, play.surface,
+        [&] {
+            const Point at =
+                view->zoomHolder()->globalToLocal({area.x + 100 + along, area.y + area.height / 2});
+            view->handleZoomOnMove(at.x, at.y, true);
+            play.frame();
+        },
+        [&] { bare.replay(); });
+    compare(name, frame, [&] { bare.replay(); });
+}
+
 // The zoom lens: a 1024 x 600 picture under an ellipse mask, moved every frame, so the masked
 // picture is remade every frame. Against the same done by drawing into a render target and reading
 // it back (what a GPU renderer stalls on).
@@ -413,11 +528,12 @@ int main(int argc, char** argv) {
         } else {
             comparePlayScreen(play, "play screen 1024 x 600", W, H);
             comparePlayScreen(play, "play screen on 2048 x 1536", 2048, 1536);
+            compareLensOnPlayScreen(play, "play screen, lens moving 1024 x 600");
         }
     }
     std::printf(
-        "\nthe zoom lens remade in CPU pixels every frame, against drawing it into a render target and "
-        "reading that back:\n");
+        "\nthe zoom lens masked anew every frame, against drawing it into a render target and reading that "
+        "back:\n");
     compareLens();
     benchmark::Shutdown();
     return 0;

@@ -31,6 +31,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/ViewNavigator.h"
 #include "support/LayoutCheck.h"
+#include "support/PixelCompositesRenderer.h"
 #include "support/RenderedGameTest.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,65 @@ TEST_F(PlayScreenTourTest, TheEnlargedPictureShowsOnlyInsideTheRing) {
         }
     EXPECT_EQ(outsideChanged, 0) << "the enlarged picture spills out of the ring";
     EXPECT_GT(insideChanged, inside / 2) << "the lens shows the scene enlarged";
+}
+
+// The lens is masked on the renderer's side; it looks as it did when it was made and masked in CPU
+// pixels every frame: where it first opens, dragged about, at the picture's edge and half out of
+// the window.
+TEST_F(PlayScreenTourTest, TheLensLooksAsWhenMaskedInCpuPixels) {
+    launch();
+    LMFGlobals::tutorialShown = true;
+    play(1, LevelConstants::MODE_IMAGE);
+    ASSERT_TRUE(view() && level() && level()->active());
+    tapOn(findShown(game->stage(), "magnifierButton"));
+    turns(3);
+    ASSERT_TRUE(view()->zoomHolder()->visible());
+
+    platform::test::PixelCompositesRenderer reference(*renderer);
+    const auto drawnBy = [&](platform::Renderer& r) {
+        game->stage()->render(r);
+        SDL_RenderFlush(sdl);
+        std::vector<Uint32> out;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const Uint32*>(surface->pixels) + y * (surface->pitch / 4);
+            out.insert(out.end(), row, row + surface->w);
+        }
+        return out;
+    };
+    const auto expectAsBefore = [&](const std::string& where) {
+        const auto ours = drawnBy(*renderer);
+        const auto before = drawnBy(reference);
+        int largest = 0, at = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(int((ours[i] >> shift) & 0xFF) - int((before[i] >> shift) & 0xFF));
+                if (d > largest) {
+                    largest = d;
+                    at = int(i);
+                }
+            }
+        EXPECT_LE(largest, 3) << where << ": at " << at % surface->w << "," << at / surface->w;
+    };
+    expectAsBefore("opened");
+
+    const auto area = view()->imageHolder()->getBounds(nullptr);
+    const platform::Point drag[] = {{area.x + 60, area.y + 60},
+                                    {area.x + 64, area.y + 61},
+                                    {area.x + area.width / 2, area.y + area.height / 3},
+                                    {area.x + area.width - 2, area.y + area.height / 2},
+                                    {area.x + 1, area.y + area.height - 1}};
+    game->stage()->pointerDown(drag[0]);
+    for (const auto& p : drag) {
+        game->stage()->pointerMove(p);
+        turns(1);
+        expectAsBefore("dragged to " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+    }
+    game->stage()->pointerUp(drag[std::size(drag) - 1]);
+    // Half out of the window, at its corner.
+    const auto corner = view()->zoomHolder()->globalToLocal({float(surface->w) - 20, float(surface->h) - 15});
+    view()->handleZoomOnMove(corner.x, corner.y, true);
+    turns(1);
+    expectAsBefore("at the window's corner");
 }
 
 } // namespace

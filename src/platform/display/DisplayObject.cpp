@@ -39,6 +39,13 @@ struct DisplayObject::CompositeCache {
     FilterList filters;
     std::optional<Mask> mask;
     Rect area; // the covered part of the object's space
+    // The masked picture kept by the renderer instead (the mask's box at that scale).
+    struct Layer {
+        std::unique_ptr<Renderer::MaskedLayer> layer;
+        std::uint64_t revision = 0;
+        float scale = 0;
+        Mask mask;
+    } kept;
 };
 
 DisplayObject::DisplayObject() = default;
@@ -320,6 +327,8 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
     // Drawn at the output's scale so that filter sizes are output pixels, as the filter values mean.
     float scale = std::max(m.scaleX(), m.scaleY());
     if (!(scale > 0)) return;
+    if (m_filters.empty() && m_mask && m.isAxisAligned() && renderMaskedLayer(renderer, m, alpha, scale))
+        return;
     Rect area = localBounds();
     const FilterPadding pad = FilterProcessor::padding(m_filters);
     area = {area.x - pad.left / scale, area.y - pad.top / scale, area.width + (pad.left + pad.right) / scale,
@@ -349,6 +358,7 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
             inPixels->rect = inner.mapRect(m_mask->rect);
         }
         if (!cache) cache = std::make_unique<CompositeCache>();
+        // A kept layer stays: this is a drawing elsewhere (into a picture), or a renderer keeping none.
         // The same pixels through the same filters (a screen made again) are filtered only once.
         cache->texture = FilteredPictures::shared().make(pixels, m_filters, inPixels);
         cache->revision = m_contentRevision;
@@ -361,6 +371,40 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
     const Texture& tex = *cache->texture;
     const Rect dst{area.x, area.y, float(tex.width()) / scale, float(tex.height()) / scale};
     renderer.drawTexture(tex, {0, 0, float(tex.width()), float(tex.height())}, dst, m, alpha, true);
+}
+
+bool DisplayObject::renderMaskedLayer(Renderer& renderer, const Matrix& m, float alpha, float scale) {
+    // The whole of the mask's box, so that the layer keeps its size and its mask while the subtree
+    // moves under it (outside the drawing the layer stays clear and changes nothing).
+    const Rect area = m_mask->rect;
+    if (area.isEmpty()) return true;
+    scale = std::min(scale, float(MAX_COMPOSITE_SIDE) / std::max(area.width, area.height));
+    const int w = std::max(1, int(std::ceil(area.width * scale)));
+    const int h = std::max(1, int(std::ceil(area.height * scale)));
+    const Matrix inner = Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
+
+    if (!m_composite) m_composite = std::make_unique<CompositeCache>();
+    auto& kept = m_composite->kept;
+    const bool sameShape = kept.layer && kept.scale == scale && kept.mask == *m_mask;
+    if (!sameShape || kept.revision != m_contentRevision || !renderer.maskedLayerKept(*kept.layer)) {
+        const auto draw = [&](Renderer& r) { drawSubtree(r, inner, 1.f); };
+        // A layer of another renderer is not drawn into here; a new one is made.
+        if (!sameShape || !renderer.drawIntoMaskedLayer(*kept.layer, draw)) {
+            Mask inPixels = *m_mask;
+            inPixels.rect = inner.mapRect(m_mask->rect);
+            auto layer = renderer.createMaskedLayer(w, h, inPixels);
+            if (!layer || !renderer.drawIntoMaskedLayer(*layer, draw)) return false;
+            kept.layer = std::move(layer);
+        }
+        kept.revision = m_contentRevision;
+        kept.scale = scale;
+        kept.mask = *m_mask;
+        // The picture made in CPU pixels is not needed meanwhile.
+        m_composite->texture.reset();
+    }
+    const Rect dst{area.x, area.y, float(w) / scale, float(h) / scale};
+    renderer.drawMaskedLayer(*kept.layer, dst, m, alpha);
+    return true;
 }
 
 std::shared_ptr<DisplayObject> DisplayObject::hitTarget(Point parentPoint) {

@@ -170,6 +170,8 @@ private:
     std::shared_ptr<DisplayObjectContainer> sharedParent() const;
     bool needsComposite(const Matrix& m) const;
     void renderComposite(Renderer& renderer, const Matrix& m, float alpha);
+    // A masked subtree drawn into a layer the renderer keeps; false when the renderer keeps none.
+    bool renderMaskedLayer(Renderer& renderer, const Matrix& m, float alpha, float scale);
     void drawSubtree(Renderer& renderer, const Matrix& m, float alpha);
 
     float m_x = 0, m_y = 0;

@@ -290,17 +290,22 @@ void FilterProcessor::apply(SDL_Surface* surface, const FilterList& filters) {
     writeSurface(img, surface);
 }
 
+int FilterProcessor::maskCoverage(const Mask& mask, int x, int y) {
+    // Four samples per pixel give the ellipse a soft enough edge.
+    int inside = 0;
+    for (float sy : {0.25f, 0.75f})
+        for (float sx : {0.25f, 0.75f})
+            if (mask.contains({float(x) + sx, float(y) + sy})) ++inside;
+    return inside;
+}
+
 void FilterProcessor::applyMask(SDL_Surface* surface, const Mask& mask) {
     if (!surface) return;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
-            // Four samples per pixel give the ellipse a soft enough edge.
-            int inside = 0;
-            for (float sy : {0.25f, 0.75f})
-                for (float sx : {0.25f, 0.75f})
-                    if (mask.contains({float(x) + sx, float(y) + sy})) ++inside;
+            const int inside = maskCoverage(mask, x, y);
             if (inside == 4) continue;
             const Uint32 a = (row[x] >> 24) * Uint32(inside) / 4;
             row[x] = (row[x] & 0x00FFFFFF) | (a << 24);

@@ -29,6 +29,9 @@ public:
     static void apply(SDL_Surface* surface, const FilterList& filters);
     // Clears what lies outside the mask; the mask is given in the surface's pixels.
     static void applyMask(SDL_Surface* surface, const Mask& mask);
+    // How much of the pixel at (x, y) the mask covers, in quarters (0 to 4): applyMask keeps that
+    // much of the pixel's alpha.
+    static int maskCoverage(const Mask& mask, int x, int y);
     // Pixels read back from a transparent render target carry colour times alpha; this undoes it.
     static void unpremultiply(SDL_Surface* surface);
 };

@@ -3,6 +3,7 @@
 // transform, clipping, and off-screen targets. Backends: SdlRenderer and RecordingRenderer.
 
 #include "platform/render/Geometry.h"
+#include "platform/render/Mask.h"
 #include "platform/render/Texture.h"
 
 #include <functional>
@@ -44,6 +45,29 @@ public:
     // and answers that picture (owned by the caller; nothing on failure). The output is never read
     // back from the GPU, so the pipeline does not stall; the pictures drawn need CPU pixels.
     virtual SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) = 0;
+
+    // A masked picture kept by the renderer: a subtree drawn again and again under a mask (a lens
+    // moved over a picture) is drawn into it and masked without its pixels coming to the CPU.
+    class MaskedLayer {
+    public:
+        virtual ~MaskedLayer() = default;
+    };
+    // A width x height layer under `mask` (given in the layer's pixels); nothing where this renderer
+    // keeps none (no render targets), and the caller draws into CPU pixels instead.
+    virtual std::unique_ptr<MaskedLayer> createMaskedLayer(int /*width*/, int /*height*/,
+                                                           const Mask& /*mask*/) {
+        return nullptr;
+    }
+    // Clears the layer and runs `draw` on this renderer, drawing into it; false when that failed.
+    virtual bool drawIntoMaskedLayer(MaskedLayer& /*layer*/, const std::function<void(Renderer&)>& /*draw*/) {
+        return false;
+    }
+    // Whether the layer still holds what was last drawn into it: a renderer may lose the pixels of
+    // its targets (the device reset them), and a layer of another renderer holds nothing here.
+    virtual bool maskedLayerKept(const MaskedLayer& /*layer*/) const { return false; }
+    // Draws what the layer holds, masked, into `dst` under an axis-aligned transform.
+    virtual void drawMaskedLayer(const MaskedLayer& /*layer*/, const Rect& /*dst*/,
+                                 const Matrix& /*transform*/, float /*alpha*/) {}
 
     virtual void present() {}
 

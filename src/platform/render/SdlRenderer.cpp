@@ -1,10 +1,12 @@
 #include "platform/render/SdlRenderer.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/FilterProcessor.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -12,8 +14,11 @@
 namespace platform {
 
 struct SdlRenderer::Core {
-    SDL_Renderer* renderer;
+    SDL_Renderer* renderer = nullptr;
     std::set<SDL_Texture*> live;
+    // Counts the times the device let go of the pixels of its render targets; SDL may say so
+    // from another thread.
+    std::atomic<std::uint64_t> targetsLost{0};
 };
 
 namespace {
@@ -33,6 +38,12 @@ SDL_Rect toSdl(const Rect& r) {
 
 Uint8 alphaByte(float a) {
     return Uint8(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+int SDLCALL noteTargetsReset(void* counter, SDL_Event* event) {
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        ++*static_cast<std::atomic<std::uint64_t>*>(counter);
+    return 0;
 }
 
 } // namespace
@@ -60,6 +71,9 @@ struct SdlRenderer::Upload : Texture::BackendData {
     SDL_Texture* texture;
     std::uint64_t version;
     bool opaque = false; // every pixel has full alpha: drawn without blending
+    // How many rows and columns at the picture's edges hold all of its pixels that are not (nearly)
+    // opaque (a picture drawn smoothed fades out there), or -1: it has such pixels further in.
+    int opaqueEdge = -1;
     // A copy already stretched to the size the picture is drawn at (software renderer only).
     SDL_Texture* scaled = nullptr;
     int scaledW = 0, scaledH = 0;
@@ -80,8 +94,9 @@ struct SdlRenderer::PixelCanvas {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : m_renderer(renderer), m_core(std::make_shared<Core>(Core{renderer, {}})) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_core(std::make_shared<Core>()) {
+    m_core->renderer = renderer;
+    SDL_AddEventWatch(noteTargetsReset, &m_core->targetsLost);
     m_targets.push_back({});
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
@@ -93,6 +108,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ForPixels) : SdlRenderer(render
 }
 
 SdlRenderer::~SdlRenderer() {
+    SDL_DelEventWatch(noteTargetsReset, &m_core->targetsLost);
     m_canvas.reset();
     m_ownUploads.clear(); // each frees its own SDL texture
     for (SDL_Texture* t : m_core->live)
@@ -139,6 +155,27 @@ bool SdlRenderer::isOpaque(SDL_Surface* s) {
     return true;
 }
 
+namespace {
+constexpr int MAX_OPAQUE_EDGE = 2;
+// Pictures drawn into pixels come out a level or two short of opaque where things were blended over
+// opaque ground; taken as opaque under a mask, they are off by as little.
+constexpr Uint32 NEARLY_OPAQUE = 253;
+int opaqueEdgeOf(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return -1;
+    int edge = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) >= NEARLY_OPAQUE) continue;
+            const int in = std::min({x, y, s->w - 1 - x, s->h - 1 - y}) + 1;
+            if (in > edge && (edge = in) > MAX_OPAQUE_EDGE) return -1;
+        }
+    }
+    return edge;
+}
+} // namespace
+
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     Upload* up = upload(texture);
     return up ? up->texture : nullptr;
@@ -158,6 +195,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         SDL_UpdateTexture(have->texture, nullptr, s->pixels, s->pitch);
         have->version = texture.version();
         have->opaque = isOpaque(s);
+        have->opaqueEdge = opaqueEdgeOf(s);
         have->dropScaled();
         return have;
     }
@@ -193,6 +231,10 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     m_core->live.insert(made);
     auto data = std::make_unique<Upload>(m_core, made, texture.version());
     data->opaque = opaque;
+}
+
+    data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
+    data->opaqueEdge = texture.isRenderTarget() ? -1 : opaqueEdgeOf(texture.surface());
     data->lastDrawing = m_drawing;
     Upload* out = data.get();
     if (m_forPixels) {
@@ -219,6 +261,20 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     } release{m_forPixels ? nullptr : &texture};
     SDL_Texture* tex = backend->texture;
     const Uint8 alphaMod = alphaByte(alpha);
+    if (m_layerDrawing) {
+        // The opaque part of the picture as drawn (a texel less where smoothing reads past it).
+        Rect drawn;
+        if (backend->opaqueEdge >= 0 && alphaMod == 255 && m.isAxisAligned()) {
+            const float k = float(backend->opaqueEdge + (smoothing && backend->opaqueEdge > 0 ? 1 : 0));
+            const Rect inner =
+                Rect{k, k, float(texture.width()) - 2 * k, float(texture.height()) - 2 * k}.intersected(src);
+            const float sx = dst.width / src.width, sy = dst.height / src.height;
+            if (!inner.isEmpty())
+                drawn = m.mapRect({dst.x + (inner.x - src.x) * sx, dst.y + (inner.y - src.y) * sy,
+                                   inner.width * sx, inner.height * sy});
+        }
+        noteLayerDraw(!drawn.isEmpty(), drawn);
+    }
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
     SDL_SetTextureBlendMode(tex,
                             backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -293,6 +349,7 @@ SDL_Texture* SdlRenderer::prescaled(Upload* backend, const Texture& texture, con
 void SdlRenderer::fillRect(const Rect& rect, const Matrix& m, Color color, float alpha) {
     const Uint8 a = alphaByte(alpha * float(color.a) / 255.f);
     if (a == 0 || rect.isEmpty()) return;
+    if (m_layerDrawing) noteLayerDraw(a == 255 && m.isAxisAligned(), m.mapRect(rect));
     if (m.isAxisAligned()) {
         const Rect out = m.mapRect(rect);
         SDL_FRect r{out.x, out.y, out.width, out.height};
@@ -314,6 +371,7 @@ void SdlRenderer::fillRect(const Rect& rect, const Matrix& m, Color color, float
 void SdlRenderer::drawLine(Point from, Point to, const Matrix& m, float thickness, Color color, float alpha) {
     const Uint8 a = alphaByte(alpha * float(color.a) / 255.f);
     if (a == 0) return;
+    if (m_layerDrawing) noteLayerDraw(false, {});
     const Point p = m.apply(from), q = m.apply(to);
     const float width = thickness * std::max(m.scaleX(), m.scaleY());
     if (width <= 1.5f) {
@@ -451,7 +509,172 @@ void SdlRenderer::texturesLost() {
     for (SDL_Texture* t : m_core->live)
         SDL_DestroyTexture(t);
     m_core->live.clear();
-    m_core = std::make_shared<Core>(Core{m_renderer, {}});
+    // The new core counts target resets from here on; layers of the old one are made again.
+    SDL_DelEventWatch(noteTargetsReset, &m_core->targetsLost);
+    m_core = std::make_shared<Core>();
+    m_core->renderer = m_renderer;
+    SDL_AddEventWatch(noteTargetsReset, &m_core->targetsLost);
+}
+
+// ------------------------------------------------------------------ masked layers
+//
+// Only the blend modes every SDL renderer has (the software one has no others) are used. With the
+// subtree drawn on transparent pixels as C (colour times alpha) and A (alpha), and the mask's
+// cover M, the output O must become C·M + O·(1 − A·M), as the subtree's picture with its alpha
+// times M, blended, gives it. Two pictures are made from the drawing: `colour` holds C with alpha
+// M, added to the output (the addition multiplies by its alpha); `cover` holds M·(1 − A) with
+// alpha M, multiplied into it (O·(src + 1 − src alpha) = O·(1 − A·M)). An alpha below one
+// multiplies M in both, so `cover` takes it as its colour too.
+
+struct SdlRenderer::Layer : Renderer::MaskedLayer {
+    std::weak_ptr<Core> core;
+    std::shared_ptr<Texture> drawing, colour, cover; // render targets
+    std::unique_ptr<Upload> maskWhite;               // white, alpha M
+    std::unique_ptr<Upload> maskGrey;                // M in every channel
+    bool drawn = false;
+    bool opaque = false; // the drawing covers all of the layer opaquely: `colour` is blended alone
+    std::uint64_t drawnWhenLost = 0; // the core's count of lost targets at the last drawing
+};
+
+void SdlRenderer::noteLayerDraw(bool opaque, const Rect& out) {
+    if (m_targets.back().target.get() != m_layerDrawing) return;
+    // A picture drawn from a fraction of a pixel may start a pixel late: a pixel's slack.
+    if (m_layerDraws++ == 0)
+        m_layerOpaque = opaque && out.x <= 0 && out.y <= 0 &&
+                        out.right() >= float(m_layerDrawing->width()) + 1 &&
+                        out.bottom() >= float(m_layerDrawing->height()) + 1;
+}
+
+SdlRenderer::Layer* SdlRenderer::ownLayer(const MaskedLayer& layer) const {
+    auto* own = dynamic_cast<const Layer*>(&layer);
+    if (!own || own->core.lock() != m_core) return nullptr;
+    return const_cast<Layer*>(own);
+}
+
+void SdlRenderer::copyWhole(SDL_Texture* from, int blendMode, std::uint8_t colour) {
+    SDL_SetTextureBlendMode(from, SDL_BlendMode(blendMode));
+    SDL_SetTextureColorMod(from, colour, colour, colour);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_SetTextureScaleMode(from, SDL_ScaleModeNearest);
+    SDL_RenderCopyF(m_renderer, from, nullptr, nullptr);
+}
+
+std::unique_ptr<Renderer::MaskedLayer> SdlRenderer::createMaskedLayer(int width, int height,
+                                                                      const Mask& mask) {
+    if (m_forPixels) return nullptr;
+    if (!SDL_RenderTargetSupported(m_renderer)) {
+        static bool told = false;
+        if (!told) Log::info("render", "no render targets: masked pictures are made in CPU pixels");
+        told = true;
+        return nullptr;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    auto layer = std::make_unique<Layer>();
+    layer->core = m_core;
+    layer->drawing = createRenderTarget(width, height);
+    layer->colour = createRenderTarget(width, height);
+    layer->cover = createRenderTarget(width, height);
+    if (!layer->drawing || !layer->colour || !layer->cover) return nullptr;
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (white && grey) {
+        for (int y = 0; y < height; ++y) {
+            auto* w = reinterpret_cast<Uint32*>(static_cast<Uint8*>(white->pixels) + y * white->pitch);
+            auto* g = reinterpret_cast<Uint32*>(static_cast<Uint8*>(grey->pixels) + y * grey->pitch);
+            for (int x = 0; x < width; ++x) {
+                const Uint32 m = Uint32(255 * FilterProcessor::maskCoverage(mask, x, y) / 4);
+                w[x] = (m << 24) | 0xFFFFFFu;
+                g[x] = m * 0x01010101u;
+            }
+        }
+        const auto uploaded = [this](SDL_Surface* pixels) -> std::unique_ptr<Upload> {
+            SDL_Texture* made = SDL_CreateTextureFromSurface(m_renderer, pixels);
+            if (!made) return nullptr;
+            m_core->live.insert(made);
+            return std::make_unique<Upload>(m_core, made, 0);
+        };
+        layer->maskWhite = uploaded(white);
+        layer->maskGrey = uploaded(grey);
+    }
+    if (white) SDL_FreeSurface(white);
+    if (grey) SDL_FreeSurface(grey);
+    if (!layer->maskWhite || !layer->maskGrey) {
+        Log::error("render", std::string("cannot make a mask picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    return layer;
+}
+
+bool SdlRenderer::drawIntoMaskedLayer(MaskedLayer& masked, const std::function<void(Renderer&)>& draw) {
+    Layer* layer = ownLayer(masked);
+    if (!layer) return false;
+    SDL_Texture* drawing = sdlTexture(*layer->drawing);
+    if (!drawing || !sdlTexture(*layer->colour) || !sdlTexture(*layer->cover)) return false;
+    // Taken first: targets lost while drawing are drawn again next time.
+    const std::uint64_t lost = m_core->targetsLost.load();
+    pushRenderTarget(layer->drawing);
+    clear(Color{0, 0, 0, 0});
+    const Texture* outerDrawing = m_layerDrawing;
+    const int outerDraws = m_layerDraws;
+    const bool outerOpaque = m_layerOpaque;
+    m_layerDrawing = layer->drawing.get();
+    m_layerDraws = 0;
+    m_layerOpaque = false;
+    draw(*this);
+    layer->opaque = m_layerOpaque;
+    m_layerDrawing = outerDrawing;
+    m_layerDraws = outerDraws;
+    m_layerOpaque = outerOpaque;
+    popRenderTarget();
+    pushRenderTarget(layer->colour);
+    copyWhole(layer->maskWhite->texture, SDL_BLENDMODE_NONE, 255);
+    copyWhole(drawing, SDL_BLENDMODE_MOD, 255);
+    popRenderTarget();
+    // With A one everywhere, C with alpha M blended is all: C·M + O·(1 − M).
+    if (!layer->opaque) {
+        pushRenderTarget(layer->cover);
+        copyWhole(layer->maskGrey->texture, SDL_BLENDMODE_NONE, 255);
+        copyWhole(drawing, SDL_BLENDMODE_MUL, 0);
+        popRenderTarget();
+    }
+    layer->drawn = true;
+    layer->drawnWhenLost = lost;
+    return true;
+}
+
+bool SdlRenderer::maskedLayerKept(const MaskedLayer& masked) const {
+    const Layer* layer = ownLayer(masked);
+    return layer && layer->drawn && layer->drawnWhenLost == m_core->targetsLost.load();
+}
+
+void SdlRenderer::drawMaskedLayer(const MaskedLayer& masked, const Rect& dst, const Matrix& m, float alpha) {
+    const Layer* layer = ownLayer(masked);
+    if (!layer || !layer->drawn || alpha <= 0 || dst.isEmpty() || !m.isAxisAligned()) return;
+    SDL_Texture* colour = sdlTexture(*layer->colour);
+    SDL_Texture* cover = sdlTexture(*layer->cover);
+    if (!colour || !cover) return;
+    const Rect out = m.mapRect(dst);
+    const SDL_FRect d{out.x, out.y, out.width, out.height};
+    const Uint8 a = alphaByte(alpha);
+    if (layer->opaque) {
+        SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(colour, 255, 255, 255);
+        SDL_SetTextureAlphaMod(colour, a);
+        SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
+        SDL_RenderCopyF(m_renderer, colour, nullptr, &d);
+        return;
+    }
+    SDL_SetTextureBlendMode(cover, SDL_BLENDMODE_MUL);
+    SDL_SetTextureColorMod(cover, a, a, a);
+    SDL_SetTextureAlphaMod(cover, a);
+    SDL_SetTextureScaleMode(cover, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(m_renderer, cover, nullptr, &d);
+    SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(colour, 255, 255, 255);
+    SDL_SetTextureAlphaMod(colour, a);
+    SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(m_renderer, colour, nullptr, &d);
 }
 
 void SdlRenderer::present() {

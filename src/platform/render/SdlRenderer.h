@@ -46,6 +46,13 @@ public:
     bool outputIsPixelExact() const override;
     void replaceWith(const Texture& texture) override;
     void texturesLost() override;
+    // A layer is three render targets of its size and two pictures of its mask, all kept on this
+    // renderer; a frame draws it with two copies. Without render targets there are none.
+    std::unique_ptr<MaskedLayer> createMaskedLayer(int width, int height, const Mask& mask) override;
+    bool drawIntoMaskedLayer(MaskedLayer& layer, const std::function<void(Renderer&)>& draw) override;
+    bool maskedLayerKept(const MaskedLayer& layer) const override;
+    void drawMaskedLayer(const MaskedLayer& layer, const Rect& dst, const Matrix& transform,
+                         float alpha) override;
 
     // The SDL texture of a picture for this renderer (uploaded now when needed); nothing on failure.
     SDL_Texture* sdlTexture(const Texture& texture);
@@ -67,6 +74,10 @@ private:
     struct PixelCanvas;
 
     Upload* upload(const Texture& texture);
+    struct Layer;
+    Layer* ownLayer(const MaskedLayer& layer) const;
+    // Copies all of a texture over all of the current target.
+    void copyWhole(SDL_Texture* from, int blendMode, std::uint8_t colour);
     void applyClip();
     // The picture already stretched to dst's size, when it is worth keeping; nothing otherwise.
     SDL_Texture* prescaled(Upload* backend, const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
@@ -86,6 +97,12 @@ private:
     std::uint64_t m_drawing = 0;      // m_forPixels: the drawing under way, counted
     int m_regionW = 0, m_regionH = 0; // m_forPixels: the part of the canvas drawn on now
     std::unique_ptr<PixelCanvas> m_canvas;
+    // While a layer is drawn into: its drawing target, the drawings made on it so far, and whether
+    // the first of them was an opaque picture over all of it (then nothing of it is transparent).
+    const Texture* m_layerDrawing = nullptr;
+    int m_layerDraws = 0;
+    bool m_layerOpaque = false;
+    void noteLayerDraw(bool opaque, const Rect& outputRect);
 };
 
 } // namespace platform
