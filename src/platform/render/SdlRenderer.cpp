@@ -201,6 +201,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     }
     SDL_Texture* made = nullptr;
     bool opaque = false;
+    int opaqueEdge = -1;
     if (texture.isRenderTarget()) {
         // Another renderer's target has no pixels here; drawing into CPU pixels never reads one back.
         if (m_forPixels && texture.id() != m_makingTarget) {
@@ -218,10 +219,12 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         if (SDL_Surface* pixels = const_cast<Texture&>(texture).cpuPixels()) {
             made = SDL_CreateTextureFromSurface(m_renderer, pixels);
             opaque = isOpaque(pixels);
+            opaqueEdge = opaqueEdgeOf(pixels);
         }
     } else if (auto pixels = texture.readPixels()) {
         made = SDL_CreateTextureFromSurface(m_renderer, pixels.get());
         opaque = isOpaque(pixels.get());
+        opaqueEdge = opaqueEdgeOf(pixels.get());
     }
     if (!made) {
         Log::error("render", std::string("cannot make a texture: ") + SDL_GetError());
@@ -231,10 +234,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     m_core->live.insert(made);
     auto data = std::make_unique<Upload>(m_core, made, texture.version());
     data->opaque = opaque;
-}
-
-    data->opaque = !texture.isRenderTarget() && isOpaque(texture.surface());
-    data->opaqueEdge = texture.isRenderTarget() ? -1 : opaqueEdgeOf(texture.surface());
+    data->opaqueEdge = opaqueEdge;
     data->lastDrawing = m_drawing;
     Upload* out = data.get();
     if (m_forPixels) {
