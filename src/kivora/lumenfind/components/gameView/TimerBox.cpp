@@ -76,7 +76,8 @@ std::string TimerBox::minutesText(int t) {
 std::string TimerBox::secondsText(int t) {
     const int s = ((t % 3600000) % 60000) / 1000;
     if (s < 1 || s > 59) return "00";
-    return s < 10 ? "0" + std::to_string(s) : std::to_string(s);
+    const char text[] = {char('0' + s / 10), char('0' + s % 10), '\0'};
+    return text;
 }
 
 std::string TimerBox::formatTime(int t) {
