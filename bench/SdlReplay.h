@@ -100,11 +100,15 @@ public:
                      const platform::Matrix& m, float alpha, bool smoothing) override {
         m_inner.drawTexture(t, src, dst, m, alpha, smoothing);
         if (m_depth != 0 || alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
-        if (!t.surface()) {
-            ++skipped;
-            return;
+        // A picture from a file keeps no pixels once uploaded: the bare side decodes it again.
+        if (!m_pixels.count(t.id())) {
+            const auto pixels = t.readPixels();
+            if (!pixels) {
+                ++skipped;
+                return;
+            }
+            m_pixels[t.id()] = SDL_DuplicateSurface(pixels.get());
         }
-        if (!m_pixels.count(t.id())) m_pixels[t.id()] = SDL_DuplicateSurface(t.surface());
         Op op;
         op.texture = t.id();
         op.alpha = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);

@@ -327,7 +327,8 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
     // Drawn at the output's scale so that filter sizes are output pixels, as the filter values mean.
     float scale = std::max(m.scaleX(), m.scaleY());
     if (!(scale > 0)) return;
-    if (m_filters.empty() && m_mask && m.isAxisAligned() && renderMaskedLayer(renderer, m, alpha, scale))
+    if (m_maskedContentMoves && m_filters.empty() && m_mask && m.isAxisAligned() &&
+        renderMaskedLayer(renderer, m, alpha, scale))
         return;
     Rect area = localBounds();
     const FilterPadding pad = FilterProcessor::padding(m_filters);

@@ -100,6 +100,11 @@ public:
     void clearFilters() { setFilters({}); }
     const std::optional<Mask>& mask() const { return m_mask; }
     void setMask(std::optional<Mask> mask);
+    // What this object's mask shows changes from frame to frame (a magnifier moved by a finger): it is
+    // masked on the renderer's side instead of made again in CPU pixels at each change. A masked
+    // subtree that stays as it is (a tile's round picture) is cheaper as the one picture made once.
+    void setMaskedContentMoves(bool moves) { m_maskedContentMoves = moves; }
+    bool maskedContentMoves() const { return m_maskedContentMoves; }
 
     // Capture (root to parent), target, then bubble (parent to root) when the event bubbles. The path
     // is fixed before the first listener runs and every object on it is kept alive meanwhile.
@@ -191,6 +196,7 @@ private:
     mutable std::weak_ptr<DisplayObjectContainer> m_parent;
     FilterList m_filters;
     std::optional<Mask> m_mask;
+    bool m_maskedContentMoves = false;
     std::uint64_t m_contentRevision = 1;
     mutable DrawnArea m_drawnArea;
     mutable std::uint64_t m_drawnRevision = 0; // the content revision m_drawnArea was made for

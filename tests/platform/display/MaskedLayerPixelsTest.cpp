@@ -92,6 +92,7 @@ protected:
     void makeLens(Alpha alpha, float radius = 60) {
         lens = std::make_shared<DisplayObjectContainer>();
         lens->setMask(Mask::circle(radius + 10, radius + 10, radius));
+        lens->setMaskedContentMoves(true);
         content = std::make_shared<Bitmap>(picture(400, 300, alpha));
         content->setSmoothing(true);
         lens->addChild(content);

@@ -104,6 +104,7 @@ void GameView::createChildren() {
     m_zoomHolder->setVisible(false);
     m_zoomImageMask = std::make_shared<platform::DisplayObjectContainer>();
     m_zoomImageMask->setMask(platform::Mask::circle(LENS_SIZE / 2, LENS_SIZE / 2, LENS_OPENING_RADIUS));
+    m_zoomImageMask->setMaskedContentMoves(true);
     m_zoomCentre = std::make_shared<platform::DisplayObjectContainer>();
     m_zoomCentre->setPosition(LENS_SIZE / 2, LENS_SIZE / 2);
     m_zoomCentre->setScale(ZOOM);
