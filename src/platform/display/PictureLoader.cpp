@@ -5,6 +5,8 @@
 #include "platform/render/TextureCache.h"
 #include "platform/timing/Clock.h"
 
+#include <SDL.h>
+
 #include <exception>
 #include <unordered_map>
 
@@ -45,6 +47,11 @@ void PictureLoader::request(const std::filesystem::path& file, Done done) {
             }
         }
     });
+}
+
+std::uint32_t PictureLoader::wakeEventType() {
+    static const std::uint32_t type = SDL_RegisterEvents(1);
+    return type;
 }
 
 PictureLoader& PictureLoader::current() {

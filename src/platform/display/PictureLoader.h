@@ -5,6 +5,7 @@
 #include "platform/render/Texture.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +29,12 @@ public:
     virtual void pump() {}
     // Requests not answered yet.
     virtual std::size_t pending() const { return 0; }
+    // Whether answers are ready for the next pump: the loop then runs its next turn without waiting
+    // out the frame.
+    virtual bool answersWaiting() const { return false; }
+    // The SDL event type a loader posts when answers became ready while the loop may be asleep; it
+    // only wakes the loop and is no input.
+    static std::uint32_t wakeEventType();
     // A hint that the file will be asked for soon: a loader that can, starts decoding it now.
     virtual void prefetch(const std::filesystem::path& /*file*/) {}
     // Asks for the asset paths given (such as "/assets/levels/level_3/background.jpg") ahead.

@@ -35,10 +35,11 @@ namespace {
 constexpr std::size_t MAX_UNCLAIMED = 32;
 }
 
-void ThreadedPictureLoader::enqueue(std::uint64_t id, const std::filesystem::path& file) {
+void ThreadedPictureLoader::enqueue(std::uint64_t id, const std::filesystem::path& file, bool asked) {
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(Job{id, file, nullptr, {}});
+        if (asked) m_asked.insert(id);
     }
     m_wake.notify_one();
 }
@@ -48,7 +49,7 @@ void ThreadedPictureLoader::load(const std::filesystem::path& file, Done done) {
     if (ahead == m_prefetched.end()) {
         const std::uint64_t id = m_nextId++;
         m_callbacks.emplace(id, std::move(done));
-        enqueue(id, file);
+        enqueue(id, file, true);
         return;
     }
     // Prefetched: its result is handed to this caller, at the next pump at the earliest.
@@ -57,11 +58,13 @@ void ThreadedPictureLoader::load(const std::filesystem::path& file, Done done) {
     m_callbacks.emplace(id, std::move(done));
     auto kept =
         std::find_if(m_unclaimed.begin(), m_unclaimed.end(), [id](const Job& j) { return j.id == id; });
+    std::lock_guard lock(m_mutex);
     if (kept != m_unclaimed.end()) {
-        Job job = std::move(*kept);
+        m_finished.push_back(std::move(*kept));
         m_unclaimed.erase(kept);
-        std::lock_guard lock(m_mutex);
-        m_finished.push_back(std::move(job));
+    } else if (std::none_of(m_finished.begin(), m_finished.end(),
+                            [id](const Job& j) { return j.id == id; })) {
+        m_asked.insert(id); // still decoding
     }
 }
 
@@ -70,7 +73,7 @@ void ThreadedPictureLoader::prefetch(const std::filesystem::path& file) {
     if (m_prefetched.count(key)) return;
     const std::uint64_t id = m_nextId++;
     m_prefetched.emplace(key, id);
-    enqueue(id, file);
+    enqueue(id, file, false);
 }
 
 int ThreadedPictureLoader::workerMain(void* self) {
@@ -90,8 +93,15 @@ void ThreadedPictureLoader::work() {
         job.pixels = Texture::decodeFile(job.file, &job.error);
         lock.lock();
         --m_decoding;
+        const bool asked = m_asked.erase(job.id) != 0;
         m_finished.push_back(std::move(job));
         m_decoded.notify_all();
+        if (asked && !m_wakeSent && SDL_WasInit(SDL_INIT_EVENTS)) {
+            m_wakeSent = true;
+            SDL_Event wake{};
+            wake.type = wakeEventType();
+            SDL_PushEvent(&wake);
+        }
     }
 }
 
@@ -99,6 +109,14 @@ void ThreadedPictureLoader::waitUntilDecoded() {
     if (m_workers.empty()) return; // the pump decodes then
     std::unique_lock lock(m_mutex);
     m_decoded.wait(lock, [this] { return m_stopping || (m_queue.empty() && m_decoding == 0); });
+}
+
+bool ThreadedPictureLoader::answersWaiting() const {
+    std::lock_guard lock(m_mutex);
+    // Without a worker the pump decodes what is queued.
+    if (m_workers.empty() && !m_queue.empty()) return true;
+    return std::any_of(m_finished.begin(), m_finished.end(),
+                       [this](const Job& job) { return m_callbacks.count(job.id) != 0; });
 }
 
 void ThreadedPictureLoader::pump() {
@@ -109,9 +127,11 @@ void ThreadedPictureLoader::pump() {
         for (; m_workers.empty() && !m_queue.empty(); m_queue.pop_front()) {
             Job& job = m_queue.front();
             job.pixels = Texture::decodeFile(job.file, &job.error);
+            m_asked.erase(job.id);
             m_finished.push_back(std::move(job));
         }
         batch.swap(m_finished);
+        m_wakeSent = false;
     }
     // Callbacks may ask for more pictures; those come at a later pump.
     for (auto& job : batch) {

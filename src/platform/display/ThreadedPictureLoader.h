@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Surface;
@@ -34,6 +35,9 @@ public:
 
     // Requests not handed over yet.
     std::size_t pending() const override { return m_callbacks.size(); }
+    // Decoded pictures someone asked for, waiting for the pump (prefetches nobody asked for yet do
+    // not count).
+    bool answersWaiting() const override;
     // Blocks until every request made so far is decoded (tests and benchmarks; the loop never waits).
     void waitUntilDecoded();
 
@@ -47,7 +51,7 @@ private:
     void work();
     static int workerMain(void* self);
 
-    void enqueue(std::uint64_t id, const std::filesystem::path& file);
+    void enqueue(std::uint64_t id, const std::filesystem::path& file, bool asked);
 
     // Loop thread only: the callbacks, which may hold game objects.
     std::unordered_map<std::uint64_t, Done> m_callbacks;
@@ -56,12 +60,15 @@ private:
     std::unordered_map<std::string, std::uint64_t> m_prefetched;
     std::deque<Job> m_unclaimed;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_decoded;
     std::deque<Job> m_queue;
     std::vector<Job> m_finished;
     std::size_t m_decoding = 0;
+    // Jobs under way that someone asked for: their end wakes the loop, once until the next pump.
+    std::unordered_set<std::uint64_t> m_asked;
+    bool m_wakeSent = false;
     bool m_stopping = false;
     // SDL threads, so that SDL's per-thread error text is freed when they end.
     std::vector<SDL_Thread*> m_workers;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <exception>
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* TAG = "runtime";
 // Turns are paced at 60 a second: frame n is due at n * 1000 / 60 ms, so no rounding drift.
 constexpr Uint64 FRAMES_PER_SECOND = 60;
+constexpr TimeMs FRAME_MS = 1000 / FRAMES_PER_SECOND;
 // A longer gap (a debugger stop, a suspended process) is not replayed frame by frame.
 constexpr TimeMs MAX_TURN_MS = 1000;
 
@@ -142,22 +144,34 @@ int Application::run() {
             due = after;
         }
         // A turn that drew waits out its frame; an idle one sleeps until the next slot or an event.
-        waitUntil(due, !drew);
+        // Work already waiting (a screen's pictures decoded meanwhile) is not held back a frame.
+        if (!workWaiting()) waitUntil(due, !drew);
     }
     shutdown();
     return 0;
 }
 
+bool Application::workWaiting() const {
+    return Clock::current().hasDeferred() || PictureLoader::current().answersWaiting();
+}
+
 void Application::waitUntil(Uint64 deadlineMs, bool wake) {
-    const Uint64 now = SDL_GetTicks64();
-    if (deadlineMs <= now) return;
-    const auto ms = static_cast<int>(deadlineMs - now);
-    if (!wake || m_waitedEvent || !SDL_WasInit(SDL_INIT_EVENTS)) {
-        SDL_Delay(static_cast<Uint32>(ms));
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+        const Uint64 now = SDL_GetTicks64();
+        if (deadlineMs > now) SDL_Delay(static_cast<Uint32>(deadlineMs - now));
         return;
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms) == 1) m_waitedEvent = event;
+    const Uint32 pictures = PictureLoader::wakeEventType();
+    for (Uint64 now = SDL_GetTicks64(); deadlineMs > now; now = SDL_GetTicks64()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(deadlineMs - now)) != 1) return;
+        if (event.type == pictures) {
+            if (PictureLoader::current().answersWaiting()) return;
+            continue;
+        }
+        m_waitedEvents.push_back(event);
+        if (wake) return;
+    }
 }
 
 void Application::begin() {
@@ -167,15 +181,13 @@ void Application::begin() {
 }
 
 bool Application::turn(TimeMs elapsedMs) {
-    if (m_waitedEvent) {
-        SDL_Event event = *m_waitedEvent;
-        m_waitedEvent.reset();
+    for (auto& event : std::exchange(m_waitedEvents, {}))
         handleSdlEvent(event);
-    }
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        const Uint32 pictures = PictureLoader::wakeEventType();
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            handleSdlEvent(event);
+            if (event.type != pictures) handleSdlEvent(event);
     }
 
     guarded("clock", [&] { Clock::current().advance(elapsedMs); });
@@ -188,7 +200,15 @@ bool Application::turn(TimeMs elapsedMs) {
 
     bool draw = m_mustDraw || !m_hooks.needsDraw;
     if (!draw) guarded("redraw check", [&] { draw = m_hooks.needsDraw(); });
+    // Work already waiting changes the picture again on the next turn, which runs at once: this
+    // drawing waits for it, for at most a frame, so a screen filling with pictures is drawn once.
+    if (draw && !m_mustDraw && workWaiting()) {
+        const TimeMs now = Clock::current().now();
+        if (!m_drawPutOffAt) m_drawPutOffAt = now;
+        draw = now - *m_drawPutOffAt >= FRAME_MS;
+    }
     if (draw) {
+        m_drawPutOffAt.reset();
         m_mustDraw = false;
         if (m_hooks.render) {
             guarded("render", [&] { m_hooks.render(m_renderer); });

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -65,9 +66,14 @@ public:
     // Sends "initialize", runs the first turn, then sends "applicationComplete".
     void begin();
     // One loop turn that moves the clock on by elapsedMs (run() gives at most a second per turn).
-    // It draws and presents only when something changed (or the window needs its picture again);
-    // answers whether it did.
+    // It draws and presents only when something changed (or the window needs its picture again),
+    // and puts that off, for at most a frame, while work for the next turn waits already; answers
+    // whether it drew.
     bool turn(TimeMs elapsedMs);
+
+    // Whether the next turn has work already: pictures decoded for their askers or deferred calls.
+    // The loop then runs it at once instead of waiting for the next frame slot.
+    bool workWaiting() const;
 
     // Lifecycle and back-key handling of one SDL event, then the input hook.
     void handleSdlEvent(SDL_Event& event);
@@ -96,8 +102,8 @@ public:
 private:
     void shutdown();
     void dispatchNotice(const char* type);
-    // Sleeps until deadlineMs (SDL ticks); with `wake` an event ends the sleep early (kept for the
-    // next turn).
+    // Sleeps until deadlineMs (SDL ticks), events kept for the next turn; with `wake` an event ends
+    // the sleep early, and pictures ready for their askers always do.
     void waitUntil(Uint64 deadlineMs, bool wake);
 
     Config m_config;
@@ -110,7 +116,8 @@ private:
     bool m_quit = false;
     bool m_active = true;
     bool m_mustDraw = true; // the window lost its picture (first turn, exposed, resized, device reset)
-    std::optional<SDL_Event> m_waitedEvent;
+    std::vector<SDL_Event> m_waitedEvents;
+    std::optional<TimeMs> m_drawPutOffAt; // clock time of the first drawing put off for waiting work
 };
 
 } // namespace platform

@@ -146,6 +146,60 @@ TEST_F(ThreadedPictureLoaderTest, APrefetchedPictureGoesToItsLoadOnceAndOnlyThro
     EXPECT_TRUE(arrived[0].texture);
 }
 
+TEST_F(ThreadedPictureLoaderTest, AnswersWaitOnlyForPicturesSomeoneAskedForUntilThePump) {
+    ThreadedPictureLoader loader(2);
+    const auto asked = writePng("asked.png", 4, 4, 0xFF00FF00);
+    const auto ahead = writePng("ahead.png", 4, 4, 0xFF0000FF);
+    std::vector<Arrival> arrived;
+    EXPECT_FALSE(loader.answersWaiting()) << "nothing asked for";
+
+    loader.prefetch(ahead);
+    loader.waitUntilDecoded();
+    EXPECT_FALSE(loader.answersWaiting()) << "a prefetch nobody asked for answers no one";
+
+    loader.load(asked, record(arrived));
+    loader.waitUntilDecoded();
+    EXPECT_TRUE(loader.answersWaiting());
+    loader.pump();
+    EXPECT_EQ(arrived.size(), 1u);
+    EXPECT_FALSE(loader.answersWaiting()) << "handed over";
+
+    // The decoded prefetch, claimed now, waits for the next pump.
+    loader.load(ahead, record(arrived));
+    EXPECT_TRUE(loader.answersWaiting());
+    loader.pump();
+    EXPECT_EQ(arrived.size(), 2u);
+    EXPECT_FALSE(loader.answersWaiting());
+}
+
+TEST_F(ThreadedPictureLoaderTest, PicturesReadyForTheirAskersWakeTheLoopOnceUntilThePump) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const Uint32 wake = PictureLoader::wakeEventType();
+    const auto wakes = [wake] {
+        SDL_PumpEvents();
+        SDL_Event events[8];
+        return SDL_PeepEvents(events, 8, SDL_GETEVENT, wake, wake);
+    };
+    ThreadedPictureLoader loader(2);
+    std::vector<Arrival> arrived;
+    loader.prefetch(writePng("ahead.png", 4, 4, 0xFF0000FF));
+    loader.waitUntilDecoded();
+    EXPECT_EQ(wakes(), 0) << "a prefetch nobody asked for wakes no one";
+
+    loader.load(writePng("a.png", 4, 4, 0xFF00FF00), record(arrived));
+    loader.load(writePng("b.png", 4, 4, 0xFFFF0000), record(arrived));
+    loader.waitUntilDecoded();
+    EXPECT_EQ(wakes(), 1);
+    loader.pump();
+    loader.load(dir / "a.png", record(arrived));
+    loader.waitUntilDecoded();
+    EXPECT_EQ(wakes(), 1) << "the pump took the answers: the next ones wake again";
+    loader.pump();
+    EXPECT_EQ(arrived.size(), 3u);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST_F(ThreadedPictureLoaderTest, OnlyTheLatestUnclaimedPrefetchesAreKeptAndEveryLoadIsStillAnswered) {
     ThreadedPictureLoader loader(2);
     std::vector<std::filesystem::path> files;

@@ -107,7 +107,7 @@ TEST_F(ApplicationTest, TurnRunsItsStepsInLoopOrder) {
 
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_Event user{};
-    user.type = SDL_USEREVENT;
+    user.type = SDL_MOUSEMOTION;
     SDL_PushEvent(&user);
     hooks.endTurn = [&] { log.push_back("end"); };
     app.turn(16);
@@ -325,6 +325,62 @@ TEST_F(ApplicationTest, ATurnInWhichNothingChangedDrawsNothing) {
     SDL_Event moved = windowEvent(SDL_WINDOWEVENT_MOVED);
     app.handleSdlEvent(moved);
     EXPECT_FALSE(app.turn(16));
+}
+
+// Answers decoded and waiting for the next pump, as the test says.
+class WaitingPictureLoader : public PictureLoader {
+public:
+    void load(const std::filesystem::path&, Done) override {}
+    bool answersWaiting() const override { return waiting; }
+    bool waiting = false;
+};
+
+TEST_F(ApplicationTest, WorkWaitsForTheNextTurnWhilePicturesAreDecodedOrCallsDeferred) {
+    auto loader = std::make_shared<WaitingPictureLoader>();
+    PictureLoader::setCurrent(loader);
+    EXPECT_FALSE(app.workWaiting()) << "an idle game sleeps to its next frame";
+    loader->waiting = true;
+    EXPECT_TRUE(app.workWaiting());
+    loader->waiting = false;
+    Clock::current().callLater([] {});
+    EXPECT_TRUE(app.workWaiting());
+    app.turn(16);
+    EXPECT_FALSE(app.workWaiting());
+    PictureLoader::setCurrent(nullptr);
+}
+
+TEST_F(ApplicationTest, TheLoadersWakeUpIsNoInput) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    int inputs = 0;
+    app.hooks().onSdlEvent = [&](SDL_Event&) { ++inputs; };
+    SDL_Event wake{};
+    wake.type = PictureLoader::wakeEventType();
+    SDL_PushEvent(&wake);
+    app.turn(16);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(inputs, 0);
+}
+
+TEST_F(ApplicationTest, ADrawingWaitsForAnswersOfTheNextTurnAtMostAFrame) {
+    auto loader = std::make_shared<WaitingPictureLoader>();
+    PictureLoader::setCurrent(loader);
+    ASSERT_TRUE(app.start());
+    int draws = 0;
+    app.hooks().needsDraw = [] { return true; };
+    app.hooks().render = [&](SDL_Renderer*) { ++draws; };
+    loader->waiting = true;
+    EXPECT_TRUE(app.turn(16)) << "the window's first picture is not put off";
+
+    // Answers keep coming: the drawing is put off, drawn once a frame has passed since the first wait.
+    EXPECT_FALSE(app.turn(5));
+    EXPECT_FALSE(app.turn(10));
+    EXPECT_FALSE(app.turn(5));
+    EXPECT_TRUE(app.turn(1)) << "16 ms after the first wait";
+    EXPECT_FALSE(app.turn(4)) << "a new frame may wait again";
+    loader->waiting = false;
+    EXPECT_TRUE(app.turn(4)) << "the last answers in, the turn draws";
+    EXPECT_EQ(draws, 3);
+    PictureLoader::setCurrent(nullptr);
 }
 
 TEST_F(ApplicationTest, HoldersLetGoBeforeTheRendererAndSdlGo) {
