@@ -17,6 +17,8 @@ constexpr const char* TAG = "runtime";
 // Turns are paced at 60 a second: frame n is due at n * 1000 / 60 ms, so no rounding drift.
 constexpr Uint64 FRAMES_PER_SECOND = 60;
 constexpr TimeMs FRAME_MS = 1000 / FRAMES_PER_SECOND;
+// Turns run back to back while work waits, at most this many before the loop sleeps its slot again.
+constexpr int MAX_UNPACED_TURNS = 4;
 // A longer gap (a debugger stop, a suspended process) is not replayed frame by frame.
 constexpr TimeMs MAX_TURN_MS = 1000;
 
@@ -122,6 +124,7 @@ int Application::run() {
     begin();
     Uint64 last = SDL_GetTicks64();
     Uint64 frameBase = last, frame = 0;
+    int unpaced = 0; // turns run at once, one after another
     while (!m_quit) {
         const Uint64 now = SDL_GetTicks64();
         const auto elapsed = static_cast<TimeMs>(now - last);
@@ -144,8 +147,14 @@ int Application::run() {
             due = after;
         }
         // A turn that drew waits out its frame; an idle one sleeps until the next slot or an event.
-        // Work already waiting (a screen's pictures decoded meanwhile) is not held back a frame.
-        if (!workWaiting()) waitUntil(due, !drew);
+        // Work already waiting (a screen's pictures decoded meanwhile) is not held back a frame, for a
+        // few turns in a row: a call that queues itself again every turn must not spin the loop.
+        if (workWaiting() && unpaced < MAX_UNPACED_TURNS) {
+            ++unpaced;
+        } else {
+            unpaced = 0;
+            waitUntil(due, !drew);
+        }
     }
     shutdown();
     return 0;
