@@ -1,8 +1,9 @@
 #pragma once
 // What the benchmarks that hold the display tree against bare SDL share: a renderer that forwards to
 // the SDL renderer and records the copies and fills that land on the output, the same calls replayed
-// by plain SDL, and an interleaved timing of the two sides.
+// by plain SDL; the interleaved timing of the two sides is in BenchTiming.h.
 
+#include "BenchTiming.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/Texture.h"
@@ -20,44 +21,6 @@
 #include <vector>
 
 namespace bench {
-
-inline double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Milliseconds per frame of `frames` frames.
-inline double timeFrames(const std::function<void()>& frame, int frames) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           frames;
-}
-
-struct Comparison {
-    double treeMs = 0, bareMs = 0, ratio = 0;
-};
-
-// The two sides in 15 interleaved repetitions of about 50 ms each (the machine may be busy with other
-// work: each ratio is taken from neighbouring runs); prints and answers the medians.
-inline Comparison compare(const char* name, const std::function<void()>& tree,
-                          const std::function<void()>& bare) {
-    tree();
-    bare();
-    const int frames = std::clamp(int(50.0 / std::max(timeFrames(tree, 3), 0.01)), 3, 2000);
-    std::vector<double> treeMs, bareMs, ratios;
-    for (int rep = 0; rep < 15; ++rep) {
-        treeMs.push_back(timeFrames(tree, frames));
-        bareMs.push_back(timeFrames(bare, frames));
-        ratios.push_back(treeMs.back() / bareMs.back());
-    }
-    Comparison c{median(treeMs), median(bareMs), median(ratios)};
-    std::printf("%-34s tree %7.3f ms  bare %7.3f ms  ratio median %.3f (%.3f .. %.3f)\n", name, c.treeMs,
-                c.bareMs, c.ratio, *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
-    return c;
-}
 
 // Forwards to the SDL renderer and records what lands on the output, so that a bare loop can draw
 // the same copies. Each draw notes whether it meets the clip in force.

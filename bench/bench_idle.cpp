@@ -12,14 +12,15 @@
 // window is real (X11), timed with the software renderer and with the accelerated default;
 // otherwise SDL's dummy driver with the software renderer.
 
+#include "BenchTiming.h"
 #include "Lumenfind.h"
 #include "kivora/lumenfind/beans/IGameData.h"
 #include "kivora/lumenfind/components/gameView/IntroContainer.h"
 #include "kivora/lumenfind/components/gameView/LeftControlBox.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
-#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/level/LevelList.h"
+#include "kivora/lumenfind/level/data/ILevelList.h"
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
 #include "kivora/mobile/components/spriteSheet/AnimatedSpriteSheet.h"
@@ -61,11 +62,7 @@ double cpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using bench::median;
 
 // CPU seconds per second of `seconds` real seconds of loop turns paced at 60 a second.
 double cpuPerSecond(const std::function<void(int turn)>& turn) {

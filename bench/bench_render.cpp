@@ -7,6 +7,7 @@
 // moving every frame. The two sides run in interleaved repetitions and the median of their ratios
 // is printed.
 
+#include "BenchTiming.h"
 #include "Lumenfind.h"
 #include "SdlTrace.h"
 #include "kivora/lumenfind/beans/IGameData.h"
@@ -264,36 +265,8 @@ BENCHMARK(BM_BareSdl)->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------------ interleaved comparison
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Milliseconds per frame of `frames` frames.
-double timeFrames(const std::function<void()>& frame, int frames) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           frames;
-}
-
-void compare(const char* name, const std::function<void()>& tree, const std::function<void()>& bare) {
-    tree();
-    bare();
-    // About 50 ms per side and repetition.
-    const int frames = std::clamp(int(50.0 / std::max(timeFrames(tree, 3), 0.01)), 3, 2000);
-    std::vector<double> treeMs, bareMs, ratios;
-    for (int rep = 0; rep < 15; ++rep) {
-        treeMs.push_back(timeFrames(tree, frames));
-        bareMs.push_back(timeFrames(bare, frames));
-        ratios.push_back(treeMs.back() / bareMs.back());
-    }
-    std::printf("%-34s tree %7.3f ms  bare %7.3f ms  ratio median %.3f (%.3f .. %.3f)\n", name,
-                median(treeMs), median(bareMs), median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
-}
+using bench::compare;
+using bench::median;
 
 // The whole game headless on the manual clock, showing level 1's play screen with the intro closed.
 struct PlayScreen {

@@ -14,6 +14,7 @@
 // With DISPLAY set the windows are real (X11), timed with the software renderer and with the
 // accelerated default; otherwise SDL's dummy driver with the software renderer.
 
+#include "BenchTiming.h"
 #include "Lumenfind.h"
 #include "SdlTrace.h"
 #include "kivora/lumenfind/beans/IGameData.h"
@@ -62,11 +63,7 @@ namespace {
 std::filesystem::path g_exeDir;
 std::filesystem::path g_assets;
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using bench::median;
 
 void printSpread(const char* what, const std::vector<double>& v, const char* unit) {
     if (v.empty()) return;
