@@ -359,8 +359,8 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
             inPixels->rect = inner.mapRect(m_mask->rect);
         }
         if (!cache) cache = std::make_unique<CompositeCache>();
-        // A kept layer stays: this is a drawing elsewhere (into a picture), or a renderer keeping none.
-        // The same pixels through the same filters (a screen made again) are filtered only once.
+        // The same pixels through the same filters (a screen made again) are filtered only once. A
+        // layer kept for the output stays: this may be a drawing of the subtree into a picture.
         cache->texture = FilteredPictures::shared().make(pixels, m_filters, inPixels);
         cache->revision = m_contentRevision;
         cache->scale = scale;
@@ -388,7 +388,10 @@ bool DisplayObject::renderMaskedLayer(Renderer& renderer, const Matrix& m, float
     auto& kept = m_composite->kept;
     const bool sameShape = kept.layer && kept.scale == scale && kept.mask == *m_mask;
     if (!sameShape || kept.revision != m_contentRevision || !renderer.maskedLayerKept(*kept.layer)) {
-        const auto draw = [&](Renderer& r) { drawSubtree(r, inner, 1.f); };
+        const auto draw = [&](Renderer& r) {
+            const Stage::OffFrame offFrame;
+            drawSubtree(r, inner, 1.f);
+        };
         // A layer of another renderer is not drawn into here; a new one is made.
         if (!sameShape || !renderer.drawIntoMaskedLayer(*kept.layer, draw)) {
             Mask inPixels = *m_mask;
