@@ -344,7 +344,7 @@ int main(int, char** argv) {
     }
     const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
     g_assets = assets ? std::filesystem::path(assets)
-                      : std::filesystem::absolute(argv[0]).parent_path().parent_path() / "assets";
+                      : std::filesystem::absolute(argv[0]).lexically_normal().parent_path().parent_path() / "assets";
     Log::setMinimumLevel(LogLevel::Error);
     std::printf("idle screens with a looping clip; bare side: the same still picture kept in a target\n"
                 "texture, only each clip's rectangle drawn again at its 30 Hz steps (the still part under\n"

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     SDL_Init(SDL_INIT_VIDEO);
     const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
     g_assets = assets ? std::filesystem::path(assets)
-                      : std::filesystem::absolute(argv[0]).parent_path().parent_path() / "assets";
+                      : std::filesystem::absolute(argv[0]).lexically_normal().parent_path().parent_path() / "assets";
     Log::setMinimumLevel(LogLevel::Error);
 
     benchmark::Initialize(&argc, argv);

@@ -492,7 +492,7 @@ int main(int argc, char** argv) {
         "synthetic scene 1024 x 600", [&] { synthetic.drawTree(); }, [&] { synthetic.drawBare(); });
     const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
     const auto dir = assets ? std::filesystem::path(assets)
-                            : std::filesystem::absolute(argv[0]).parent_path().parent_path() / "assets";
+                            : std::filesystem::absolute(argv[0]).lexically_normal().parent_path().parent_path() / "assets";
     Log::setMinimumLevel(LogLevel::Error);
     {
         PlayScreen play(dir);

@@ -46,6 +46,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -512,6 +513,7 @@ public:
                 m_peakReset = resetPeakRss();
                 mouse(SDL_MOUSEBUTTONUP);
                 m_released = m_lastPresent = SteadyClock::now();
+                m_releasedNow = true;
                 m_first = -1;
                 m_longest = 0;
                 m_phase = Phase::Entering;
@@ -540,6 +542,12 @@ public:
                     m_rssMb, "MB");
     }
     bool complete() const { return int(m_readyMs.size()) == m_rounds; }
+    bool entering() const { return m_phase == Phase::Entering; }
+    // The release time once, on the turn that pushed the release.
+    std::optional<SteadyClock::time_point> takeRelease() {
+        if (!std::exchange(m_releasedNow, false)) return std::nullopt;
+        return m_released;
+    }
 
 private:
     enum class Phase { Menu, Select, Press, Entering, Playing, Done };
@@ -628,7 +636,7 @@ private:
     Lumenfind& m_game;
     const int m_rounds;
     const std::string m_results;
-    bool m_peakReset = false;
+    bool m_peakReset = false, m_releasedNow = false;
     std::vector<std::string> m_heldBefore;
     std::vector<double> m_rssMb;
     Phase m_phase = Phase::Menu;
@@ -644,13 +652,56 @@ int levelEntry(int rounds, const std::string& results) {
     LevelEntry entry(*game, rounds, results);
     bool drew = false;
     auto& hooks = game->application()->hooks();
-    hooks.render = [render = hooks.render, &drew](SDL_Renderer* r) {
-        drew = true;
-        render(r);
+    // LUMENFIND_BENCH_ENTRY_TRACE=1 prints each turn of every entry: when its steps ran, from the release.
+    static const bool traceTurns = std::getenv("LUMENFIND_BENCH_ENTRY_TRACE") != nullptr;
+    static SteadyClock::time_point mark;
+    static std::string line;
+    const auto step = [](const char* name) {
+        if (!traceTurns) return;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %s@%.2f", name, Ms(SteadyClock::now() - mark).count());
+        line += buf;
     };
-    hooks.endTurn = [endTurn = hooks.endTurn, &entry, &drew] {
+    hooks.onSdlEvent = [on = hooks.onSdlEvent, step](SDL_Event& e) {
+        if (e.type == SDL_MOUSEBUTTONUP) step("up");
+        if (on) on(e);
+        if (e.type == SDL_MOUSEBUTTONUP) step("handled");
+    };
+    hooks.pumpHttp = [pump = hooks.pumpHttp, step] {
+        step("turn");
+        if (pump) pump();
+    };
+    hooks.layout = [layout = hooks.layout, step] {
+        step("layout");
+        if (layout) layout();
+        step("laid");
+    };
+    hooks.render = [render = hooks.render, &drew, step](SDL_Renderer* r) {
+        drew = true;
+        step("draw");
+        render(r);
+        step("drawn");
+    };
+    // LUMENFIND_BENCH_PERF_CTL=FIFO: perf's control fifo (perf record --control=fifo:FIFO -D -1),
+    // sampling only from each release until the level is ready.
+    static const int perfControl = [] {
+        const char* fifo = std::getenv("LUMENFIND_BENCH_PERF_CTL");
+        return fifo && *fifo ? open(fifo, O_WRONLY) : -1;
+    }();
+    static bool sampling = false;
+    const auto sample = [](bool on) {
+        if (perfControl < 0 || sampling == on) return;
+        sampling = on;
+        if (write(perfControl, on ? "enable\n" : "disable\n", on ? 7 : 8) < 0) std::perror("perf control");
+    };
+    hooks.endTurn = [endTurn = hooks.endTurn, &entry, &drew, step, sample] {
         endTurn();
+        step("end");
+        if (traceTurns && entry.entering()) std::printf("%s\n", line.c_str());
+        line.clear();
         entry.afterTurn(std::exchange(drew, false));
+        if (auto released = entry.takeRelease()) mark = *released;
+        sample(entry.entering());
     };
     const int code = game->run();
     entry.report();
@@ -776,7 +827,7 @@ void levelEntryAgainstBare(const std::map<std::string, std::string>& env, const 
 } // namespace
 
 int main(int argc, char** argv) {
-    g_exeDir = std::filesystem::absolute(argv[0]).parent_path();
+    g_exeDir = std::filesystem::absolute(argv[0]).lexically_normal().parent_path();
     const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
     g_assets = assets ? std::filesystem::path(assets) : g_exeDir.parent_path() / "assets";
     int rounds = 11, idleSeconds = 10;

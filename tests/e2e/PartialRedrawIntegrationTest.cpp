@@ -35,7 +35,7 @@ protected:
             check(what);
         }
     }
-    // The frame drawn with only what changed, against the same stage drawn whole on the output.
+    // The frame drawn with only what changed, against the same stage drawn whole.
     void check(const std::string& what) {
         auto stage = game->stage();
         stage->renderFrame(*renderer);
@@ -47,8 +47,13 @@ protected:
         const bool whole = redrawn.size() == 1 && redrawn.front().width >= float(surface->w) &&
                            redrawn.front().height >= float(surface->h);
         if (!whole) ++partial;
-        // Straight onto the output; the next frame copies the kept one over it again.
+        // Whole into a frame of the kept one's kind, copied out; the next frame copies the kept one
+        // over it again.
+        if (!wholeFrame) wholeFrame = renderer->createOpaqueRenderTarget(surface->w, surface->h);
+        renderer->pushRenderTarget(wholeFrame);
         stage->render(*renderer);
+        renderer->popRenderTarget();
+        renderer->replaceWith(*wholeFrame);
         SDL_RenderFlush(sdl);
         int differing = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < surface->h; ++y)
@@ -79,6 +84,7 @@ protected:
     }
 
     std::vector<Uint32> kept;
+    std::shared_ptr<platform::Texture> wholeFrame;
     int partial = 0;
 };
 

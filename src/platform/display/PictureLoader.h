@@ -32,6 +32,8 @@ public:
     // Whether answers are ready for the next pump: the loop then runs its next turn without waiting
     // out the frame.
     virtual bool answersWaiting() const { return false; }
+    // Whether pictures someone asked for are still being decoded (their answers come later).
+    virtual bool decodingForAskers() const { return false; }
     // The SDL event type a loader posts when answers became ready while the loop may be asleep; it
     // only wakes the loop and is no input.
     static std::uint32_t wakeEventType();

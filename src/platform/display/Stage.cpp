@@ -335,7 +335,7 @@ void Stage::renderFrame(Renderer& renderer) {
     const bool keep =
         m_background.a == 255 && w == m_stageWidth && h == m_stageHeight && renderer.outputIsPixelExact();
     if (keep && (!m_frame || m_frame->width() != w || m_frame->height() != h)) {
-        m_frame = renderer.createRenderTarget(w, h);
+        m_frame = renderer.createOpaqueRenderTarget(w, h);
         m_redrawAll = true;
     }
     if (!keep || !m_frame) {

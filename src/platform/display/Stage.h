@@ -30,6 +30,7 @@ public:
     float width() const override { return float(m_stageWidth); }
     float height() const override { return float(m_stageHeight); }
     void setBackgroundColor(Color c);
+    Color backgroundColor() const { return m_background; }
 
     // Input. Mouse positions are taken as stage coordinates (the renderer's logical size maps the
     // window to the stage); touch positions (0..1) are scaled to the stage size. Returns whether

@@ -7,9 +7,20 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 ThreadedPictureLoader::ThreadedPictureLoader(int workers) {
+#ifdef __GLIBC__
+    // Pixels are decoded on the workers and let go on the loop thread. With a heap of its own per
+    // thread, what one entry's pictures freed stays with the worker heaps that made them and is
+    // seldom what the next decode is given: a process kept tens of megabytes free but resident. One
+    // heap for all serves each decode from what the last screen let go.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     for (int i = 0; i < std::max(workers, 1); ++i)
         if (SDL_Thread* t = SDL_CreateThread(&ThreadedPictureLoader::workerMain, "pictures", this))
             m_workers.push_back(t);
@@ -38,7 +49,7 @@ constexpr std::size_t MAX_UNCLAIMED = 32;
 void ThreadedPictureLoader::enqueue(std::uint64_t id, const std::filesystem::path& file, bool asked) {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(Job{id, file, nullptr, {}});
+        m_queue.push_back(Job{id, file, nullptr, {}, {}});
         if (asked) m_asked.insert(id);
     }
     m_wake.notify_one();
@@ -91,6 +102,7 @@ void ThreadedPictureLoader::work() {
         ++m_decoding;
         lock.unlock();
         job.pixels = Texture::decodeFile(job.file, &job.error);
+        if (job.pixels) job.opacity = Texture::opacityOf(job.pixels);
         lock.lock();
         --m_decoding;
         const bool asked = m_asked.erase(job.id) != 0;
@@ -117,6 +129,11 @@ bool ThreadedPictureLoader::answersWaiting() const {
     if (m_workers.empty() && !m_queue.empty()) return true;
     return std::any_of(m_finished.begin(), m_finished.end(),
                        [this](const Job& job) { return m_callbacks.count(job.id) != 0; });
+}
+
+bool ThreadedPictureLoader::decodingForAskers() const {
+    std::lock_guard lock(m_mutex);
+    return !m_asked.empty();
 }
 
 void ThreadedPictureLoader::pump() {
@@ -149,7 +166,7 @@ void ThreadedPictureLoader::pump() {
         }
         Done done = std::move(it->second);
         m_callbacks.erase(it);
-        auto texture = job.pixels ? Texture::fromFile(job.pixels, job.file) : nullptr;
+        auto texture = job.pixels ? Texture::fromFile(job.pixels, job.file, job.opacity) : nullptr;
         job.pixels = nullptr;
         if (!texture) {
             if (job.error.empty()) job.error = "cannot read picture " + job.file.string();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +39,7 @@ public:
     // Decoded pictures someone asked for, waiting for the pump (prefetches nobody asked for yet do
     // not count).
     bool answersWaiting() const override;
+    bool decodingForAskers() const override;
     // Blocks until every request made so far is decoded (tests and benchmarks; the loop never waits).
     void waitUntilDecoded();
 
@@ -47,6 +49,7 @@ private:
         std::filesystem::path file;
         SDL_Surface* pixels = nullptr;
         std::string error;
+        std::optional<Texture::Opacity> opacity; // found by the worker with the pixels
     };
     void work();
     static int workerMain(void* self);

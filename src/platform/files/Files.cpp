@@ -11,6 +11,7 @@
 #include <iterator>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +38,10 @@ struct FilesState {
     bool prefAsked = false;
     bool baseAsked = false;
     fs::path unusablePrivateDir; // could not be made; said once, though every file in it asks again
+    // Asset paths already resolved, by folder and path asked for: the folder is the program's own
+    // and does not change while it runs, and each check follows its links on the disk.
+    std::mutex resolvedMutex;
+    std::unordered_map<std::string, fs::path> resolvedAssets;
 };
 
 FilesState& state() {
@@ -250,7 +255,14 @@ std::optional<fs::path> Files::privatePath(const std::string& name) {
 }
 
 std::optional<fs::path> Files::assetPath(const std::string& path) {
+    constexpr std::size_t MAX_RESOLVED_KEPT = 8192;
     const fs::path root = assetsDir();
+    auto& s = state();
+    const std::string key = root.string() + '\0' + path;
+    {
+        std::lock_guard lock(s.resolvedMutex);
+        if (auto known = s.resolvedAssets.find(key); known != s.resolvedAssets.end()) return known->second;
+    }
     static const std::string prefix = "/assets/";
     std::optional<fs::path> resolved;
     if (path.rfind(prefix, 0) == 0) {
@@ -266,7 +278,13 @@ std::optional<fs::path> Files::assetPath(const std::string& path) {
     } else {
         resolved = resolveInside(root, path);
     }
-    if (!resolved) Log::warning(TAG, "refused an asset path outside the assets folder: " + printable(path));
+    if (!resolved) {
+        Log::warning(TAG, "refused an asset path outside the assets folder: " + printable(path));
+        return resolved;
+    }
+    std::lock_guard lock(s.resolvedMutex);
+    if (s.resolvedAssets.size() >= MAX_RESOLVED_KEPT) s.resolvedAssets.clear();
+    s.resolvedAssets.emplace(key, *resolved);
     return resolved;
 }
 

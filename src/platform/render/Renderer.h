@@ -39,6 +39,11 @@ public:
 
     // Off-screen drawing: a target texture made by this renderer, drawn on between push and pop.
     virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;
+    // A target that is only drawn on over opaque ground (a kept frame): a backend may leave out its
+    // alpha, which some draw onto faster.
+    virtual std::shared_ptr<Texture> createOpaqueRenderTarget(int width, int height) {
+        return createRenderTarget(width, height);
+    }
     virtual void pushRenderTarget(const std::shared_ptr<Texture>& target) = 0;
     virtual void popRenderTarget() = 0;
     // Runs `draw` on a renderer whose output is a new transparent ARGB8888 picture in CPU memory,

@@ -19,6 +19,8 @@ struct SdlRenderer::Core {
     // Counts the times the device let go of the pixels of its render targets; SDL may say so
     // from another thread.
     std::atomic<std::uint64_t> targetsLost{0};
+    // Pictures of one colour each for translucent fills (software renderer), newest first; also in `live`.
+    std::vector<std::pair<std::uint32_t, SDL_Texture*>> colourTiles;
 };
 
 namespace {
@@ -29,6 +31,13 @@ constexpr int KEEP_CANVAS_PIXELS = 512 * 512;
 
 // Pictures at least this large are kept stretched to their drawn size on the software renderer.
 constexpr int PRESCALE_MIN_PIXELS = 256 * 256;
+
+// Translucent fills on the software renderer: SDL blends a colour pixel by pixel, but a picture
+// without alpha copied at a constant alpha onto pixels without alpha two at a time. Tiles of this
+// side, a few colours kept; fills smaller than a tile's worth gain nothing.
+constexpr int COLOUR_TILE = 256;
+constexpr std::size_t COLOUR_TILES_KEPT = 4;
+constexpr int FILL_BY_COPIES_MIN_PIXELS = 64 * 64;
 
 SDL_Rect toSdl(const Rect& r) {
     const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
@@ -97,10 +106,14 @@ struct SdlRenderer::PixelCanvas {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_core(std::make_shared<Core>()) {
     m_core->renderer = renderer;
     SDL_AddEventWatch(noteTargetsReset, &m_core->targetsLost);
-    m_targets.push_back({});
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A window's pixels have no alpha that anything reads; a surface drawn into (pixels) may.
+    SDL_Window* window = SDL_RenderGetWindow(m_renderer);
+    TargetState output;
+    output.alphaLess = window && !SDL_ISPIXELFORMAT_ALPHA(SDL_GetWindowPixelFormat(window));
+    m_targets.push_back(std::move(output));
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ForPixels) : SdlRenderer(renderer) {
@@ -144,37 +157,8 @@ void SdlRenderer::clear(Color c) {
 }
 
 bool SdlRenderer::isOpaque(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    if (SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
+    return Texture::opacityOf(s).opaque;
 }
-
-namespace {
-constexpr int MAX_OPAQUE_EDGE = 2;
-// Pictures drawn into pixels come out a level or two short of opaque where things were blended over
-// opaque ground; taken as opaque under a mask, they are off by as little.
-constexpr Uint32 NEARLY_OPAQUE = 253;
-int opaqueEdgeOf(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return -1;
-    int edge = 0;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            if ((row[x] >> 24) >= NEARLY_OPAQUE) continue;
-            const int in = std::min({x, y, s->w - 1 - x, s->h - 1 - y}) + 1;
-            if (in > edge && (edge = in) > MAX_OPAQUE_EDGE) return -1;
-        }
-    }
-    return edge;
-}
-} // namespace
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     Upload* up = upload(texture);
@@ -194,8 +178,9 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         SDL_Surface* s = texture.surface();
         SDL_UpdateTexture(have->texture, nullptr, s->pixels, s->pitch);
         have->version = texture.version();
-        have->opaque = isOpaque(s);
-        have->opaqueEdge = opaqueEdgeOf(s);
+        const auto opacity = texture.opacity(s);
+        have->opaque = opacity.opaque;
+        have->opaqueEdge = opacity.edge;
         have->dropScaled();
         return have;
     }
@@ -212,19 +197,22 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
             warned = true;
             return nullptr;
         }
-        made = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 texture.width(), texture.height());
+        const bool alphaLess = texture.isOpaqueTarget() && m_software;
+        made = SDL_CreateTexture(m_renderer, alphaLess ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_TARGET, texture.width(), texture.height());
     } else if (m_forPixels) {
         // A drawing into CPU pixels comes back for the same pictures, so theirs are kept.
         if (SDL_Surface* pixels = const_cast<Texture&>(texture).cpuPixels()) {
             made = SDL_CreateTextureFromSurface(m_renderer, pixels);
-            opaque = isOpaque(pixels);
-            opaqueEdge = opaqueEdgeOf(pixels);
+            const auto opacity = texture.opacity(pixels);
+            opaque = opacity.opaque;
+            opaqueEdge = opacity.edge;
         }
     } else if (auto pixels = texture.readPixels()) {
         made = SDL_CreateTextureFromSurface(m_renderer, pixels.get());
-        opaque = isOpaque(pixels.get());
-        opaqueEdge = opaqueEdgeOf(pixels.get());
+        const auto opacity = texture.opacity(pixels.get());
+        opaque = opacity.opaque;
+        opaqueEdge = opacity.edge;
     }
     if (!made) {
         Log::error("render", std::string("cannot make a texture: ") + SDL_GetError());
@@ -353,8 +341,12 @@ void SdlRenderer::fillRect(const Rect& rect, const Matrix& m, Color color, float
     if (m.isAxisAligned()) {
         const Rect out = m.mapRect(rect);
         SDL_FRect r{out.x, out.y, out.width, out.height};
+        if (a < 255 && fillByCopies(r, color, a)) return;
         SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, a);
+        // An opaque colour replaces what is under it: blending would only read every pixel first.
+        if (a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(m_renderer, &r);
+        if (a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     const SDL_Color c{color.r, color.g, color.b, a};
@@ -423,11 +415,67 @@ Rect SdlRenderer::clipBounds() const {
 }
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
-    auto target = Texture::renderTarget(width, height);
+    return makeTarget(width, height, false);
+}
+
+std::shared_ptr<Texture> SdlRenderer::createOpaqueRenderTarget(int width, int height) {
+    return makeTarget(width, height, true);
+}
+
+std::shared_ptr<Texture> SdlRenderer::makeTarget(int width, int height, bool opaque) {
+    auto target = Texture::renderTarget(width, height, opaque);
     m_makingTarget = target->id();
     const bool made = upload(*target) != nullptr;
     m_makingTarget = 0;
     return made ? target : nullptr;
+}
+
+SDL_Texture* SdlRenderer::colourTile(Color color) {
+    const std::uint32_t rgb = (std::uint32_t(color.r) << 16) | (std::uint32_t(color.g) << 8) | color.b;
+    auto& tiles = m_core->colourTiles;
+    auto it = std::find_if(tiles.begin(), tiles.end(), [rgb](const auto& t) { return t.first == rgb; });
+    if (it != tiles.end()) {
+        std::rotate(tiles.begin(), it, it + 1);
+        return tiles.front().second;
+    }
+    SDL_Texture* tile = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                          COLOUR_TILE, COLOUR_TILE);
+    if (!tile) return nullptr;
+    std::vector<Uint32> pixels(std::size_t(COLOUR_TILE) * COLOUR_TILE, 0xFF000000u | rgb);
+    if (SDL_UpdateTexture(tile, nullptr, pixels.data(), COLOUR_TILE * 4) != 0) {
+        SDL_DestroyTexture(tile);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+    m_core->live.insert(tile);
+    if (tiles.size() == COLOUR_TILES_KEPT) {
+        m_core->live.erase(tiles.back().second);
+        SDL_DestroyTexture(tiles.back().second);
+        tiles.pop_back();
+    }
+    tiles.insert(tiles.begin(), {rgb, tile});
+    return tile;
+}
+
+bool SdlRenderer::fillByCopies(const SDL_FRect& r, Color color, std::uint8_t alpha) {
+    if (!m_software || !m_targets.back().alphaLess) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(m_renderer, &sx, &sy);
+    if (sx != 1 || sy != 1) return false;
+    // The pixels SDL's own software fill covers: each edge cut toward zero, at least one pixel.
+    const int x = int(r.x), y = int(r.y), w = std::max(int(r.w), 1), h = std::max(int(r.h), 1);
+    if (w * h < FILL_BY_COPIES_MIN_PIXELS) return false;
+    SDL_Texture* tile = colourTile(color);
+    if (!tile) return false;
+    SDL_SetTextureAlphaMod(tile, alpha);
+    SDL_SetTextureColorMod(tile, 255, 255, 255);
+    for (int ty = 0; ty < h; ty += COLOUR_TILE)
+        for (int tx = 0; tx < w; tx += COLOUR_TILE) {
+            const SDL_Rect from{0, 0, std::min(COLOUR_TILE, w - tx), std::min(COLOUR_TILE, h - ty)};
+            const SDL_Rect to{x + tx, y + ty, from.w, from.h};
+            SDL_RenderCopy(m_renderer, tile, &from, &to);
+        }
+    return true;
 }
 
 void SdlRenderer::pushRenderTarget(const std::shared_ptr<Texture>& target) {
@@ -437,7 +485,9 @@ void SdlRenderer::pushRenderTarget(const std::shared_ptr<Texture>& target) {
         m_targets.push_back(m_targets.back()); // keep push and pop balanced
         return;
     }
-    m_targets.push_back({target, {}});
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+    m_targets.push_back({target, {}, !SDL_ISPIXELFORMAT_ALPHA(format)});
     SDL_SetRenderTarget(m_renderer, tex);
     applyClip();
 }

@@ -39,6 +39,8 @@ public:
     void popClip() override;
     Rect clipBounds() const override;
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override;
+    // Without alpha on the software renderer, where colours blend onto it several times faster.
+    std::shared_ptr<Texture> createOpaqueRenderTarget(int width, int height) override;
     void pushRenderTarget(const std::shared_ptr<Texture>& target) override;
     void popRenderTarget() override;
     SDL_Surface* drawToPixels(int width, int height, const std::function<void(Renderer&)>& draw) override;
@@ -74,11 +76,17 @@ private:
     struct PixelCanvas;
 
     Upload* upload(const Texture& texture);
+    std::shared_ptr<Texture> makeTarget(int width, int height, bool opaque);
     struct Layer;
     Layer* ownLayer(const MaskedLayer& layer) const;
     // Copies all of a texture over all of the current target.
     void copyWhole(SDL_Texture* from, int blendMode, std::uint8_t colour);
     void applyClip();
+    // A translucent colour over an axis-aligned rectangle of whole pixels, as the copies of a picture
+    // of that colour at a constant alpha; false where that would not look the same (the pixels drawn
+    // on keep alpha, or the output is scaled) or is no quicker than SDL's own fill.
+    bool fillByCopies(const SDL_FRect& rect, Color color, std::uint8_t alpha);
+    SDL_Texture* colourTile(Color color);
     // The picture already stretched to dst's size, when it is worth keeping; nothing otherwise.
     SDL_Texture* prescaled(Upload* backend, const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
                            bool smoothing);
@@ -89,6 +97,7 @@ private:
     struct TargetState {
         std::shared_ptr<Texture> target;
         std::vector<Rect> clips;
+        bool alphaLess = false; // its pixels have no alpha (nor does anything drawn on them keep any)
     };
     std::vector<TargetState> m_targets; // [0] is the output
     bool m_forPixels = false;

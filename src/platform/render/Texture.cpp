@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,10 +78,50 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface) {
     return std::shared_ptr<Texture>(new Texture(surface->w, surface->h, surface, false));
 }
 
-std::shared_ptr<Texture> Texture::fromFile(SDL_Surface* surface, std::filesystem::path file) {
+std::shared_ptr<Texture> Texture::fromFile(SDL_Surface* surface, std::filesystem::path file,
+                                           std::optional<Opacity> opacity) {
     auto texture = fromSurface(surface);
-    if (texture) texture->m_file = std::move(file);
+    if (!texture) return nullptr;
+    texture->m_file = std::move(file);
+    if (opacity) texture->m_opacity.emplace(texture->m_version, *opacity);
     return texture;
+}
+
+namespace {
+constexpr int MAX_OPAQUE_EDGE = 2;
+// Pictures drawn into pixels come out a level or two short of opaque where things were blended over
+// opaque ground; taken as opaque under a mask, they are off by as little.
+constexpr Uint32 NEARLY_OPAQUE = 253;
+} // namespace
+
+Texture::Opacity Texture::opacityOf(const SDL_Surface* s) {
+    Opacity out;
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return out;
+    bool opaque = true;
+    int edge = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 a = row[x] >> 24;
+            if (a == 0xFF) continue;
+            opaque = false;
+            if (a >= NEARLY_OPAQUE || edge < 0) continue;
+            const int in = std::min({x, y, s->w - 1 - x, s->h - 1 - y}) + 1;
+            if (in > edge && (edge = in) > MAX_OPAQUE_EDGE) edge = -1;
+        }
+        if (!opaque && edge < 0) break; // nothing more to learn
+    }
+    out.opaque = opaque;
+    out.edge = edge;
+    return out;
+}
+
+Texture::Opacity Texture::opacity(const SDL_Surface* pixels) const {
+    if (m_opacity && m_opacity->first == m_version) return m_opacity->second;
+    const Opacity found = opacityOf(pixels);
+    m_opacity.emplace(m_version, found);
+    return found;
 }
 
 bool Texture::releasePixels() {
@@ -129,8 +170,10 @@ std::shared_ptr<Texture> Texture::blank(int width, int height) {
     return fromSurface(s);
 }
 
-std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
-    return std::shared_ptr<Texture>(new Texture(std::max(width, 1), std::max(height, 1), nullptr, true));
+std::shared_ptr<Texture> Texture::renderTarget(int width, int height, bool opaque) {
+    std::shared_ptr<Texture> target(new Texture(std::max(width, 1), std::max(height, 1), nullptr, true));
+    target->m_opaqueTarget = opaque;
+    return target;
 }
 
 SDL_Surface* Texture::decodeFile(const std::filesystem::path& path, std::string* error) {

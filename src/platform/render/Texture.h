@@ -18,6 +18,17 @@ namespace platform {
 
 class Texture {
 public:
+    // What a renderer needs to know of a picture's alpha: whether every pixel is opaque (then it is
+    // copied without blending), and how many rows and columns at its edges hold all of its pixels
+    // that are not nearly opaque (a picture drawn smoothed fades out there), or -1 when such pixels
+    // lie further in.
+    struct Opacity {
+        bool opaque = false;
+        int edge = -1;
+    };
+    // Scans ARGB8888 pixels; touches nothing else, so a worker thread may call it.
+    static Opacity opacityOf(const SDL_Surface* pixels);
+
     // What a renderer keeps inside a texture (its uploaded copy); freed with the texture.
     class BackendData {
     public:
@@ -26,8 +37,10 @@ public:
 
     // Takes ownership of the surface (converted to 32-bit ARGB when it is another format).
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface);
-    // The same for pixels decoded from `file`, which can give them again after releasePixels().
-    static std::shared_ptr<Texture> fromFile(SDL_Surface* surface, std::filesystem::path file);
+    // The same for pixels decoded from `file`, which can give them again after releasePixels();
+    // `opacity` when it was found already (by the worker that decoded them).
+    static std::shared_ptr<Texture> fromFile(SDL_Surface* surface, std::filesystem::path file,
+                                             std::optional<Opacity> opacity = std::nullopt);
     // A transparent picture of the given size with CPU pixels.
     static std::shared_ptr<Texture> blank(int width, int height);
     // Decodes a PNG or JPEG file or bytes; nothing (and a log line) when it fails.
@@ -47,8 +60,9 @@ public:
     static std::shared_ptr<Texture> loadBytes(const std::string& bytes, std::string* error = nullptr);
     // The width and height a picture file's header declares, if it is of a kind read here.
     static std::optional<std::pair<long, long>> declaredSize(const std::string& bytes);
-    // A picture without CPU pixels whose content a renderer draws (render targets).
-    static std::shared_ptr<Texture> renderTarget(int width, int height);
+    // A picture without CPU pixels whose content a renderer draws (render targets). An opaque one
+    // is only ever drawn on over opaque ground, so a renderer may keep it without alpha.
+    static std::shared_ptr<Texture> renderTarget(int width, int height, bool opaque = false);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -58,6 +72,7 @@ public:
     int height() const { return m_height; }
     std::uint64_t id() const { return m_id; }
     bool isRenderTarget() const { return m_renderTarget; }
+    bool isOpaqueTarget() const { return m_renderTarget && m_opaqueTarget; }
     // CPU pixels (ARGB8888) kept in memory; nothing for a render target or after releasePixels().
     SDL_Surface* surface() const { return m_surface; }
     // The file the pixels were decoded from; empty for pictures made in memory.
@@ -72,6 +87,9 @@ public:
     // The pixels for a drawing on the CPU (composites, snapshots): such a reader comes back, so
     // pixels decoded again for it are kept from then on.
     SDL_Surface* cpuPixels();
+    // The opacity of the pixels as they are now: found once per version from `pixels` (these
+    // pixels, or the same ones decoded again from the file).
+    Opacity opacity(const SDL_Surface* pixels) const;
     // Bumped whenever the CPU pixels change, so that backends upload them again.
     std::uint64_t version() const { return m_version; }
     void markPixelsChanged() { ++m_version; }
@@ -93,8 +111,10 @@ private:
     std::filesystem::path m_file;
     bool m_readOnCpu = false;
     bool m_renderTarget;
+    bool m_opaqueTarget = false;
     std::uint64_t m_id;
     std::uint64_t m_version = 1;
+    mutable std::optional<std::pair<std::uint64_t, Opacity>> m_opacity; // with the version it holds for
     std::unique_ptr<BackendData> m_backend;
 };
 

@@ -19,6 +19,8 @@ constexpr Uint64 FRAMES_PER_SECOND = 60;
 constexpr TimeMs FRAME_MS = 1000 / FRAMES_PER_SECOND;
 // Turns run back to back while work waits, at most this many before the loop sleeps its slot again.
 constexpr int MAX_UNPACED_TURNS = 4;
+// Drawings put off for pictures still decoding keep at least this far apart.
+constexpr TimeMs DECODE_WAITS_APART_MS = 5 * FRAME_MS;
 // A longer gap (a debugger stop, a suspended process) is not replayed frame by frame.
 constexpr TimeMs MAX_TURN_MS = 1000;
 
@@ -211,10 +213,20 @@ bool Application::turn(TimeMs elapsedMs) {
     if (!draw) guarded("redraw check", [&] { draw = m_hooks.needsDraw(); });
     // Work already waiting changes the picture again on the next turn, which runs at once: this
     // drawing waits for it, for at most a frame, so a screen filling with pictures is drawn once.
-    if (draw && !m_mustDraw && workWaiting()) {
+    // Pictures asked for and still decoding (a screen just made) are waited for the same way; such
+    // waits keep a few frames apart, so that a screen that keeps asking for more still moves.
+    if (draw && !m_mustDraw) {
         const TimeMs now = Clock::current().now();
-        if (!m_drawPutOffAt) m_drawPutOffAt = now;
-        draw = now - *m_drawPutOffAt >= FRAME_MS;
+        bool wait = workWaiting();
+        if (!wait && PictureLoader::current().decodingForAskers() &&
+            (!m_decodeWaitAt || now - *m_decodeWaitAt >= DECODE_WAITS_APART_MS || m_drawPutOffAt)) {
+            wait = true;
+            if (!m_drawPutOffAt) m_decodeWaitAt = now;
+        }
+        if (wait) {
+            if (!m_drawPutOffAt) m_drawPutOffAt = now;
+            draw = now - *m_drawPutOffAt >= FRAME_MS;
+        }
     }
     if (draw) {
         m_drawPutOffAt.reset();

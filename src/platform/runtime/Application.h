@@ -118,6 +118,7 @@ private:
     bool m_mustDraw = true; // the window lost its picture (first turn, exposed, resized, device reset)
     std::vector<SDL_Event> m_waitedEvents;
     std::optional<TimeMs> m_drawPutOffAt; // clock time of the first drawing put off for waiting work
+    std::optional<TimeMs> m_decodeWaitAt; // clock time of the last drawing put off for pictures decoding
 };
 
 } // namespace platform

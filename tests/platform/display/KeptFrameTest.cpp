@@ -59,11 +59,20 @@ protected:
         const auto* px = static_cast<const Uint32*>(surface->pixels);
         return {px, px + std::size_t(surface->pitch / 4 * H)};
     }
-    // The kept frame against the stage drawn whole; answers the number of differing pixels.
+    // The kept frame against the stage drawn whole in a frame of the same kind (straight on the
+    // output when the frame cannot be kept); answers the number of differing pixels.
     int frameDiffers() {
         stage->renderFrame(*renderer);
         const auto kept = pixels();
-        stage->render(*renderer);
+        if (stage->backgroundColor().a == 255) {
+            auto whole = renderer->createOpaqueRenderTarget(W, H);
+            renderer->pushRenderTarget(whole);
+            stage->render(*renderer);
+            renderer->popRenderTarget();
+            renderer->replaceWith(*whole);
+        } else {
+            stage->render(*renderer);
+        }
         const auto whole = pixels();
         int differing = 0;
         for (std::size_t i = 0; i < kept.size(); ++i)

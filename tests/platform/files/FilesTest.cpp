@@ -53,6 +53,22 @@ TEST_F(FilesTest, AssetPathsResolveInsideTheAssetsFolder) {
     EXPECT_TRUE(fs::equivalent(*full, expected));
 }
 
+TEST_F(FilesTest, AnAssetPathResolvedBeforeLeadsIntoTheAssetsFolderInForceNow) {
+    TempDir other;
+    writeText(other / "levels" / "level_3" / "background.jpg", "other");
+    ASSERT_TRUE(Files::assetPath("levels/level_3/background.jpg"));
+    Files::setAssetsDir(other.path());
+    auto resolved = Files::assetPath("levels/level_3/background.jpg");
+    ASSERT_TRUE(resolved);
+    EXPECT_TRUE(fs::equivalent(*resolved, other / "levels/level_3/background.jpg"));
+    // A path refused once is refused, and said so, every time.
+    for (int i = 0; i < 2; ++i) {
+        LogCapture log;
+        EXPECT_FALSE(Files::assetPath("../secret.txt"));
+        EXPECT_EQ(log.problemCount(), 1u);
+    }
+}
+
 TEST_F(FilesTest, AssetPathsThatLeaveTheFolderAreRefusedWithALogLine) {
     writeText(outside / "secret.txt", "secret");
     fs::create_symlink(outside.path(), assets / "levels" / "escape");

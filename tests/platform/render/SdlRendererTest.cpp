@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -134,6 +137,75 @@ TEST_F(SdlRendererTest, AStretchedPictureWhosePixelsChangeIsDrawnAnew) {
     drawBoth({draw});
     const Uint32 cleared = static_cast<const Uint32*>(ours->pixels)[100 * (ours->pitch / 4) + 100];
     EXPECT_EQ(cleared & 0xFFFFFF, 0x28323Cu) << "the background shows through";
+}
+
+// Translucent colours over a frame without alpha are copies of a picture of the colour at a
+// constant alpha rather than SDL's pixel-by-pixel blend: they must look as SDL's own fill and cover
+// the same pixels, also at fractional edges and under a clip.
+TEST_F(SdlRendererTest, TranslucentFillsOnAFrameWithoutAlphaLookAsSdlsOwnFill) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        Color colour;
+        float alpha;
+        std::optional<Rect> clip;
+    };
+    const Case cases[] = {
+        {"the whole frame at half", {0, 0, float(W), float(H)}, {0, 0, 0, 255}, 0.5f, {}},
+        {"fractional edges", {10.5f, 20.7f, 280.2f, 100.9f}, {255, 255, 255, 255}, 0.6f, {}},
+        {"larger than a tile, over the edges", {-20, -10, 300, 260}, {200, 30, 40, 255}, 0.9f, {}},
+        {"cut by a clip", {0, 0, float(W), float(H)}, {10, 20, 200, 255}, 0.3f, Rect{50, 40, 100.5f, 80}},
+        {"smaller than is worth copying", {5, 5, 20, 20}, {0, 0, 0, 255}, 0.5f, {}},
+        {"a colour translucent itself", {30, 30, 200, 150}, {0, 0, 0, 128}, 1.f, {}},
+    };
+    const auto ground = gradient(W, H, 255, 90);
+    const Rect all{0, 0, float(W), float(H)};
+    for (const auto& c : cases) {
+        auto frame = renderer->createOpaqueRenderTarget(W, H);
+        ASSERT_TRUE(frame);
+        renderer->pushRenderTarget(frame);
+        renderer->clear(Color{40, 50, 60, 255});
+        renderer->drawTexture(*ground, all, all, Matrix{}, 1.f, false);
+        if (c.clip) renderer->pushClip(*c.clip);
+        renderer->fillRect(c.rect, Matrix{}, c.colour, c.alpha);
+        if (c.clip) renderer->popClip();
+        renderer->popRenderTarget();
+        renderer->replaceWith(*frame);
+        SDL_RenderFlush(oursSdl);
+
+        SDL_SetRenderDrawColor(bareSdl, 40, 50, 60, 255);
+        SDL_RenderClear(bareSdl);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(bareSdl, ground->surface());
+        SDL_RenderCopy(bareSdl, t, nullptr, nullptr);
+        SDL_DestroyTexture(t);
+        if (c.clip) {
+            const SDL_Rect clip{int(c.clip->x), int(c.clip->y), int(std::ceil(c.clip->right())) - int(c.clip->x),
+                                int(std::ceil(c.clip->bottom())) - int(c.clip->y)};
+            SDL_RenderSetClipRect(bareSdl, &clip);
+        }
+        SDL_SetRenderDrawBlendMode(bareSdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(bareSdl, c.colour.r, c.colour.g, c.colour.b,
+                               Uint8(c.alpha * float(c.colour.a) + 0.5f));
+        const SDL_FRect r{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
+        SDL_RenderFillRectF(bareSdl, &r);
+        SDL_RenderSetClipRect(bareSdl, nullptr);
+        SDL_RenderFlush(bareSdl);
+        EXPECT_LE(largestDifference(), 2) << c.what;
+    }
+}
+
+// A target with alpha keeps what a translucent fill leaves of it: drawn later over something else,
+// the fill must still let that show through.
+TEST_F(SdlRendererTest, ATranslucentFillOnATargetWithAlphaKeepsItsAlpha) {
+    auto layer = renderer->createRenderTarget(128, 128);
+    ASSERT_TRUE(layer);
+    renderer->pushRenderTarget(layer);
+    renderer->clear(Color{0, 0, 0, 0});
+    renderer->fillRect({0, 0, 128, 128}, Matrix{}, Color{255, 0, 0, 255}, 0.5f);
+    std::vector<Uint32> pixels(128 * 128);
+    ASSERT_EQ(SDL_RenderReadPixels(oursSdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 128 * 4), 0);
+    renderer->popRenderTarget();
+    EXPECT_NEAR(int(pixels[64 * 128 + 64] >> 24), 128, 1);
 }
 
 } // namespace

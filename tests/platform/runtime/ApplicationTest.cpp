@@ -332,7 +332,9 @@ class WaitingPictureLoader : public PictureLoader {
 public:
     void load(const std::filesystem::path&, Done) override {}
     bool answersWaiting() const override { return waiting; }
+    bool decodingForAskers() const override { return decoding; }
     bool waiting = false;
+    bool decoding = false;
 };
 
 TEST_F(ApplicationTest, WorkWaitsForTheNextTurnWhilePicturesAreDecodedOrCallsDeferred) {
@@ -380,6 +382,28 @@ TEST_F(ApplicationTest, ADrawingWaitsForAnswersOfTheNextTurnAtMostAFrame) {
     loader->waiting = false;
     EXPECT_TRUE(app.turn(4)) << "the last answers in, the turn draws";
     EXPECT_EQ(draws, 3);
+    PictureLoader::setCurrent(nullptr);
+}
+
+TEST_F(ApplicationTest, ADrawingWaitsForPicturesStillDecodingAtMostAFrameAndSuchWaitsKeepApart) {
+    auto loader = std::make_shared<WaitingPictureLoader>();
+    PictureLoader::setCurrent(loader);
+    ASSERT_TRUE(app.start());
+    app.hooks().needsDraw = [] { return true; };
+    EXPECT_TRUE(app.turn(16));
+    EXPECT_TRUE(app.turn(16));
+
+    // A screen just made asks for its pictures: its drawing waits while they decode.
+    loader->decoding = true;
+    EXPECT_FALSE(app.turn(16));
+    EXPECT_FALSE(app.turn(8)) << "decoding goes on";
+    EXPECT_TRUE(app.turn(8)) << "a frame after the first wait the turn draws whatever is in";
+    // A screen that keeps asking is not held back frame after frame: waits start five frames apart.
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_TRUE(app.turn(16)) << "frame " << frame << " after the wait";
+    EXPECT_FALSE(app.turn(16)) << "a few frames later a drawing may wait again";
+    loader->decoding = false;
+    EXPECT_TRUE(app.turn(4)) << "the pictures in, the turn draws";
     PictureLoader::setCurrent(nullptr);
 }
 
