@@ -5,7 +5,8 @@
 // - "kept frame": the game as it runs, only what changed drawn again on its kept frame;
 // - "whole frame": the same screen drawn whole at every change (as before the frame was kept);
 // - bare side: a plain SDL program on the same window and renderer that keeps the same still
-//   picture (the screen as drawn) in a target texture and, at each 30 Hz clip step, copies the
+//   picture (the screen as drawn) in a target texture of the kind the game keeps its frame in
+//   (without alpha on the software renderer) and, at each 30 Hz clip step, copies the
 //   still picture's part under each clip and then the clip's frame (the same sheet texture and
 //   rectangles the game draws) into it, copies the target whole onto the window and presents.
 // Runs interleave (the machine may be busy) and the medians are printed. With DISPLAY set the
@@ -214,7 +215,7 @@ public:
             game->stage()->render(r);
             SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
             m_still = Texture::fromSurface(shot);
-            m_frame = r.createRenderTarget(W, H);
+            m_frame = r.createOpaqueRenderTarget(W, H);
         }
         SDL_Texture* still = r.sdlTexture(*m_still);
         SDL_Texture* frame = r.sdlTexture(*m_frame);
@@ -347,7 +348,8 @@ int main(int, char** argv) {
                       : std::filesystem::absolute(argv[0]).lexically_normal().parent_path().parent_path() / "assets";
     Log::setMinimumLevel(LogLevel::Error);
     std::printf("idle screens with a looping clip; bare side: the same still picture kept in a target\n"
-                "texture, only each clip's rectangle drawn again at its 30 Hz steps (the still part under\n"
+                "texture of the game's frame kind (no alpha on the software renderer), only each clip's\n"
+                "rectangle drawn again at its 30 Hz steps (the still part under\n"
                 "it, then the clip's frame from its sheet), the target copied whole onto the window, one\n"
                 "present per step\n");
     runRenderer(true);

@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
         auto& s = screen(levels);
         if (!s.ready()) {
             std::printf("the level select with %d levels did not come up\n", levels);
+            g_screen.reset(); // the game goes before the process's statics do
             return 1;
         }
         compareScreen(s, false);

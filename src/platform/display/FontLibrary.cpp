@@ -6,8 +6,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -54,6 +60,26 @@ void FontLibrary::setFontsDir(std::filesystem::path dir) {
     configuredFontsDir() = std::move(dir);
 }
 
+struct FontLibrary::MappedFile {
+    void* data = MAP_FAILED;
+    std::size_t size = 0;
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+            size = std::size_t(st.st_size);
+            data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data != MAP_FAILED) ::munmap(data, size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+};
+
 FontLibrary::FontLibrary() {
     m_families[LABEL_DEFAULT] = fontsDir() / "DejaVuSans-Bold.ttf";
     m_families[WORD_DEFAULT] = fontsDir() / "DejaVuSerif-Bold.ttf";
@@ -64,6 +90,7 @@ FontLibrary::~FontLibrary() {
     for (auto& [key, f] : m_fonts)
         TTF_CloseFont(f);
     m_fonts.clear();
+    m_files.clear();
     if (m_ttfStarted) TTF_Quit();
 }
 
@@ -94,7 +121,12 @@ TTF_Font* FontLibrary::font(const std::string& family, int size) {
             TTF_CloseFont(f);
         m_fonts.clear();
     }
-    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+    auto& mapped = m_files[file];
+    if (!mapped) mapped = std::make_unique<MappedFile>(file);
+    // Read from the file itself where it cannot be mapped (SDL_ttf then says why it cannot be opened).
+    TTF_Font* f = mapped->data != MAP_FAILED
+                      ? TTF_OpenFontRW(SDL_RWFromConstMem(mapped->data, int(mapped->size)), 1, size)
+                      : TTF_OpenFont(file.c_str(), size);
     if (!f) {
         if (!m_reported[file]) Log::error("display", "cannot open font " + file + ": " + TTF_GetError());
         m_reported[file] = true;

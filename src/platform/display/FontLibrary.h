@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +45,10 @@ public:
 private:
     std::map<std::string, std::filesystem::path> m_families;
     std::map<std::pair<std::string, int>, _TTF_Font*> m_fonts;
+    // Each font file mapped into memory once, for the fonts of all its sizes: a glyph loaded at a new
+    // size is read from memory rather than with a seek and a read of the file. Outlives the fonts.
+    struct MappedFile;
+    std::map<std::string, std::unique_ptr<MappedFile>> m_files;
     // Widths measured so far, by font file, pixel size and run: labels that fit their text to a box
     // measure the same runs at the same sizes again and again, screen after screen.
     std::unordered_map<std::string, int> m_widths;

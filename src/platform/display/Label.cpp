@@ -92,6 +92,66 @@ float Label::runWidth(const std::string& text) const {
     return w + m_format.letterSpacing * float(adv.size() > 0 ? adv.size() - 1 : 0);
 }
 
+void Label::wrapParagraph(const std::string& p, float wrapWidth,
+                          std::vector<std::pair<std::string, float>>& lines) const {
+    // Words between single spaces (two spaces in a row leave an empty word between them).
+    std::vector<std::string> words;
+    for (std::size_t pos = 0; pos <= p.size();) {
+        std::size_t sp = p.find(' ', pos);
+        if (sp == std::string::npos) sp = p.size();
+        words.push_back(p.substr(pos, sp - pos));
+        pos = sp + 1;
+    }
+    // A line is its words joined by spaces, empty words before its first one left out. Words are
+    // taken while the line is empty and then while the line with the next word still fits. A line
+    // only grows with more words, so the last word that fits is looked for from the previous line's
+    // word count rather than measured word by word: a few measurements a line.
+    const auto join = [&](std::size_t from, std::size_t to) {
+        std::string line;
+        for (std::size_t k = from; k < to; ++k)
+            line = line.empty() ? words[k] : line + " " + words[k];
+        return line;
+    };
+    const std::size_t n = words.size(); // at least one, maybe empty
+    std::size_t perLine = 0;            // words of the previous line; 0 before the first
+    for (std::size_t from = 0; from < n;) {
+        std::size_t first = from; // up to the first non-empty word, words are taken as they come
+        while (first + 1 < n && words[first].empty())
+            ++first;
+        ++first;
+        // Whether the line from `from` with the words before `to` still fits.
+        const auto fits = [&](std::size_t to) { return to <= first || runWidth(join(from, to)) <= wrapWidth; };
+        // The last `to` that fits lies in [lo, hi): fits(lo) holds, fits(hi) does not (or hi is past n).
+        std::size_t lo = first, hi = n + 1;
+        const std::size_t guess = std::clamp(from + perLine, first, n);
+        if (fits(guess)) {
+            lo = guess;
+            // Up word by word from the last line's count; on the first line in doubling steps.
+            for (std::size_t step = 1; lo < n; step = perLine ? 1 : step * 2) {
+                const std::size_t next = std::min(n, lo + step);
+                if (!fits(next)) {
+                    hi = next;
+                    break;
+                }
+                lo = next;
+            }
+        } else {
+            hi = guess;
+            while (hi - 1 > lo && !fits(hi - 1))
+                --hi;
+            lo = hi - 1;
+        }
+        while (hi <= n && hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+        const std::string line = join(from, lo);
+        lines.emplace_back(line, runWidth(line));
+        perLine = lo - from;
+        from = lo;
+    }
+}
+
 void Label::layout() const {
     // The explicit width is checked too: clearing it goes through the base class.
     if (m_layoutValid && m_layoutWidth == explicitWidth()) return;
@@ -126,22 +186,7 @@ void Label::layout() const {
             raw.emplace_back(p, runWidth(p));
             continue;
         }
-        std::string current;
-        std::size_t pos = 0;
-        while (pos <= p.size()) {
-            std::size_t sp = p.find(' ', pos);
-            if (sp == std::string::npos) sp = p.size();
-            const std::string word = p.substr(pos, sp - pos);
-            const std::string candidate = current.empty() ? word : current + " " + word;
-            if (!current.empty() && runWidth(candidate) > wrapWidth) {
-                raw.emplace_back(current, runWidth(current));
-                current = word;
-            } else {
-                current = candidate;
-            }
-            pos = sp + 1;
-        }
-        raw.emplace_back(current, runWidth(current));
+        wrapParagraph(p, wrapWidth, raw);
     }
 
     float widest = 0;

@@ -63,6 +63,9 @@ private:
     void changed();
     void layout() const;
     float runWidth(const std::string& text) const;
+    // Breaks a paragraph into lines of at most `wrapWidth` (a word wider than that stands alone).
+    void wrapParagraph(const std::string& paragraph, float wrapWidth,
+                       std::vector<std::pair<std::string, float>>& lines) const;
 
     std::string m_text;
     TextFormat m_format;

@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -71,6 +73,51 @@ TEST_F(LabelTest, AlignmentPlacesLinesInsideAnExplicitWidth) {
         ASSERT_EQ(l->lines().size(), 1u);
         EXPECT_FLOAT_EQ(l->lines()[0].x, c.x);
     }
+}
+
+// Lines are found from the previous line's word count, not word by word; they must be the lines a
+// plain word-by-word wrap makes: the most words that fit, a word wider than the box alone on its
+// line, and spaces kept where they stand.
+TEST_F(LabelTest, WrappedLinesAreThoseOfAWordByWordWrap) {
+    const auto wordByWord = [](const std::string& text, float width) {
+        if (5.f * float(text.size()) <= width) return std::vector<std::string>{text}; // as it stands
+        std::vector<std::string> lines;
+        std::string current;
+        for (std::size_t pos = 0; pos <= text.size();) {
+            std::size_t sp = text.find(' ', pos);
+            if (sp == std::string::npos) sp = text.size();
+            const std::string word = text.substr(pos, sp - pos);
+            const std::string candidate = current.empty() ? word : current + " " + word;
+            if (!current.empty() && 5.f * float(candidate.size()) > width) {
+                lines.push_back(current);
+                current = word;
+            } else {
+                current = candidate;
+            }
+            pos = sp + 1;
+        }
+        lines.push_back(current);
+        return lines;
+    };
+    const char* texts[] = {
+        "a bb ccc dddd eeeee ffffff g hh iii jjjj kkkkk l mm nnn oooo p qq rrr ssss ttttt uu v",
+        "aaa bbb ccc",
+        "aa  bb   cc    dd ee",
+        "   leading spaces and then words of a page",
+        "trailing spaces  ",
+        "short averyveryverylongword short again and averyveryverylongword",
+        "one",
+        "",
+    };
+    for (const char* text : texts)
+        for (float width : {4.f, 23.f, 37.f, 50.f, 61.f, 100.f, 1000.f}) {
+            auto l = make(text);
+            l->setWidth(width);
+            std::vector<std::string> got;
+            for (const auto& line : l->lines())
+                got.push_back(line.text);
+            EXPECT_EQ(got, wordByWord(text, width)) << '"' << text << "\" at width " << width;
+        }
 }
 
 TEST_F(LabelTest, WordsWrapInsideAnExplicitWidth) {

@@ -134,11 +134,21 @@ void IntroContainer::fitText(float width, float height) {
     platform::TextFormat format = label->format();
     const platform::TextFormat kept = format;
     label->setWidth(width);
-    int size = TEXT_SIZE;
-    for (; size > MIN_TEXT_SIZE; --size) {
+    const auto fits = [&](int size) {
         format.fontSize = float(size);
         label->setFormat(format);
-        if (label->measuredHeight() <= height) break;
+        return label->measuredHeight() <= height;
+    };
+    // The largest size that fits, else the smallest. Smaller type never takes more lines, so the
+    // sizes are halved rather than tried one by one (each size is measured anew the first time).
+    int size = TEXT_SIZE;
+    if (!fits(size)) {
+        int lo = MIN_TEXT_SIZE, hi = TEXT_SIZE; // hi does not fit; lo fits or is the smallest
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+        size = lo;
     }
     label->setFormat(kept);
     if (size != m_theText->fontSize()) m_theText->setFontSize(size);
