@@ -22,6 +22,7 @@
 #include "kivora/lumenfind/events/ViewEvent.h"
 #include "kivora/lumenfind/level/ILevel.h"
 #include "kivora/lumenfind/level/data/ILevelData.h"
+#include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
 #include "platform/inject/BeanContext.h"
 #include "platform/log/Log.h"
@@ -543,6 +544,7 @@ public:
     }
     bool complete() const { return int(m_readyMs.size()) == m_rounds; }
     bool entering() const { return m_phase == Phase::Entering; }
+    Lumenfind& game() const { return m_game; }
     // The release time once, on the turn that pushed the release.
     std::optional<SteadyClock::time_point> takeRelease() {
         if (!std::exchange(m_releasedNow, false)) return std::nullopt;
@@ -697,6 +699,11 @@ int levelEntry(int rounds, const std::string& results) {
     hooks.endTurn = [endTurn = hooks.endTurn, &entry, &drew, step, sample] {
         endTurn();
         step("end");
+        if (traceTurns) {
+            // What the loop still waits for: answers or deferred calls (w), pictures decoding (d).
+            if (entry.game().application()->workWaiting()) line += " w";
+            if (platform::PictureLoader::current().decodingForAskers()) line += " d";
+        }
         if (traceTurns && entry.entering()) std::printf("%s\n", line.c_str());
         line.clear();
         entry.afterTurn(std::exchange(drew, false));

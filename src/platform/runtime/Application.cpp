@@ -5,6 +5,7 @@
 #include "platform/runtime/RuntimeFacts.h"
 #include "platform/store/LocalStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <exception>
@@ -19,7 +20,10 @@ constexpr Uint64 FRAMES_PER_SECOND = 60;
 constexpr TimeMs FRAME_MS = 1000 / FRAMES_PER_SECOND;
 // Turns run back to back while work waits, at most this many before the loop sleeps its slot again.
 constexpr int MAX_UNPACED_TURNS = 4;
-// Drawings put off for pictures still decoding keep at least this far apart.
+// A drawing put off for pictures still decoding waits this long at most (the decoding of a screen's
+// pictures takes about a frame; a screen drawn half loaded is drawn again a few ms later), and such
+// waits keep at least this far apart.
+constexpr TimeMs DECODE_WAIT_MS = 2 * FRAME_MS;
 constexpr TimeMs DECODE_WAITS_APART_MS = 5 * FRAME_MS;
 // A longer gap (a debugger stop, a suspended process) is not replayed frame by frame.
 constexpr TimeMs MAX_TURN_MS = 1000;
@@ -125,7 +129,7 @@ int Application::run() {
     const TimeMs realStart = Clock::systemRealTimeMs();
     begin();
     Uint64 last = SDL_GetTicks64();
-    Uint64 frameBase = last, frame = 0;
+    const Uint64 frameBase = last;
     int unpaced = 0; // turns run at once, one after another
     while (!m_quit) {
         const Uint64 now = SDL_GetTicks64();
@@ -140,14 +144,10 @@ int Application::run() {
         }
         if (m_config.useRealClock) Clock::current().followRealTime(Clock::systemRealTimeMs() - realStart);
         if (m_quit) break;
-        // The next frame slot; after a long turn the pace starts again from now.
-        Uint64 due = frameBase + (++frame) * 1000 / FRAMES_PER_SECOND;
+        // The next frame slot; a drawing put off for work to come is made when its wait ends.
         const Uint64 after = SDL_GetTicks64();
-        if (due + 1000 / FRAMES_PER_SECOND < after) {
-            frameBase = after;
-            frame = 0;
-            due = after;
-        }
+        Uint64 due = nextFrameDue(frameBase, after);
+        if (const auto putOff = putOffDrawingDueIn()) due = std::min(due, after + Uint64(*putOff));
         // A turn that drew waits out its frame; an idle one sleeps until the next slot or an event.
         // Work already waiting (a screen's pictures decoded meanwhile) is not held back a frame, for a
         // few turns in a row: a call that queues itself again every turn must not spin the loop.
@@ -160,6 +160,19 @@ int Application::run() {
     }
     shutdown();
     return 0;
+}
+
+Uint64 Application::nextFrameDue(Uint64 frameBase, Uint64 now) {
+    const Uint64 since = now > frameBase ? now - frameBase : 0;
+    Uint64 slot = since * FRAMES_PER_SECOND / 1000 + 1;
+    while (slot * 1000 / FRAMES_PER_SECOND <= since) // slots fall on whole milliseconds
+        ++slot;
+    return frameBase + slot * 1000 / FRAMES_PER_SECOND;
+}
+
+std::optional<TimeMs> Application::putOffDrawingDueIn() const {
+    if (!m_drawPutOffAt) return std::nullopt;
+    return std::max<TimeMs>(0, *m_drawPutOffAt + m_putOffFor - Clock::current().now());
 }
 
 bool Application::workWaiting() const {
@@ -211,21 +224,27 @@ bool Application::turn(TimeMs elapsedMs) {
 
     bool draw = m_mustDraw || !m_hooks.needsDraw;
     if (!draw) guarded("redraw check", [&] { draw = m_hooks.needsDraw(); });
+    if (!draw) m_drawPutOffAt.reset(); // nothing to draw: nothing waits
     // Work already waiting changes the picture again on the next turn, which runs at once: this
     // drawing waits for it, for at most a frame, so a screen filling with pictures is drawn once.
-    // Pictures asked for and still decoding (a screen just made) are waited for the same way; such
-    // waits keep a few frames apart, so that a screen that keeps asking for more still moves.
+    // Pictures asked for and still decoding (a screen just made) are waited for too, two frames at
+    // most; such waits keep a few frames apart, so that a screen that keeps asking still moves.
     if (draw && !m_mustDraw) {
         const TimeMs now = Clock::current().now();
-        bool wait = workWaiting();
-        if (!wait && PictureLoader::current().decodingForAskers() &&
-            (!m_decodeWaitAt || now - *m_decodeWaitAt >= DECODE_WAITS_APART_MS || m_drawPutOffAt)) {
-            wait = true;
-            if (!m_drawPutOffAt) m_decodeWaitAt = now;
-        }
-        if (wait) {
-            if (!m_drawPutOffAt) m_drawPutOffAt = now;
-            draw = now - *m_drawPutOffAt >= FRAME_MS;
+        const bool waiting = workWaiting();
+        const bool decoding = PictureLoader::current().decodingForAskers() &&
+                              (!m_decodeWaitAt || now - *m_decodeWaitAt >= DECODE_WAITS_APART_MS ||
+                               (m_drawPutOffAt && m_putOffFor == DECODE_WAIT_MS));
+        if (waiting || decoding) {
+            if (!m_drawPutOffAt) {
+                m_drawPutOffAt = now;
+                m_putOffFor = FRAME_MS;
+            }
+            if (decoding && m_putOffFor != DECODE_WAIT_MS) {
+                m_putOffFor = DECODE_WAIT_MS;
+                m_decodeWaitAt = now;
+            }
+            draw = now - *m_drawPutOffAt >= m_putOffFor;
         }
     }
     if (draw) {

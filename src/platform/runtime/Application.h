@@ -75,6 +75,13 @@ public:
     // The loop then runs it at once instead of waiting for the next frame slot.
     bool workWaiting() const;
 
+    // When the loop's next turn is due, `now` ms after its frames started: the first frame slot
+    // (n * 1000 / 60 ms) after now. A turn woken early (input, pictures) leaves the slot it woke in
+    // pending rather than using up one more.
+    static Uint64 nextFrameDue(Uint64 frameBase, Uint64 now);
+    // How long until a drawing put off now must be made (0: due already), when one is put off.
+    std::optional<TimeMs> putOffDrawingDueIn() const;
+
     // Lifecycle and back-key handling of one SDL event, then the input hook.
     void handleSdlEvent(SDL_Event& event);
 
@@ -118,6 +125,7 @@ private:
     bool m_mustDraw = true; // the window lost its picture (first turn, exposed, resized, device reset)
     std::vector<SDL_Event> m_waitedEvents;
     std::optional<TimeMs> m_drawPutOffAt; // clock time of the first drawing put off for waiting work
+    TimeMs m_putOffFor = 0;               // how long that drawing may wait
     std::optional<TimeMs> m_decodeWaitAt; // clock time of the last drawing put off for pictures decoding
 };
 

@@ -385,7 +385,7 @@ TEST_F(ApplicationTest, ADrawingWaitsForAnswersOfTheNextTurnAtMostAFrame) {
     PictureLoader::setCurrent(nullptr);
 }
 
-TEST_F(ApplicationTest, ADrawingWaitsForPicturesStillDecodingAtMostAFrameAndSuchWaitsKeepApart) {
+TEST_F(ApplicationTest, ADrawingWaitsForPicturesStillDecodingAtMostTwoFramesAndSuchWaitsKeepApart) {
     auto loader = std::make_shared<WaitingPictureLoader>();
     PictureLoader::setCurrent(loader);
     ASSERT_TRUE(app.start());
@@ -393,18 +393,43 @@ TEST_F(ApplicationTest, ADrawingWaitsForPicturesStillDecodingAtMostAFrameAndSuch
     EXPECT_TRUE(app.turn(16));
     EXPECT_TRUE(app.turn(16));
 
-    // A screen just made asks for its pictures: its drawing waits while they decode.
+    // A screen just made asks for its pictures: its drawing waits while they decode, and the loop
+    // is told when the wait ends, for it may sleep meanwhile.
     loader->decoding = true;
+    EXPECT_FALSE(app.putOffDrawingDueIn());
     EXPECT_FALSE(app.turn(16));
-    EXPECT_FALSE(app.turn(8)) << "decoding goes on";
-    EXPECT_TRUE(app.turn(8)) << "a frame after the first wait the turn draws whatever is in";
+    EXPECT_EQ(app.putOffDrawingDueIn(), std::optional<TimeMs>(32));
+    EXPECT_FALSE(app.turn(16)) << "decoding goes on";
+    EXPECT_EQ(app.putOffDrawingDueIn(), std::optional<TimeMs>(16));
+    EXPECT_FALSE(app.turn(8));
+    EXPECT_TRUE(app.turn(8)) << "two frames after the first wait the turn draws whatever is in";
     // A screen that keeps asking is not held back frame after frame: waits start five frames apart.
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_TRUE(app.turn(16)) << "frame " << frame << " after the wait";
-    EXPECT_FALSE(app.turn(16)) << "a few frames later a drawing may wait again";
+    EXPECT_TRUE(app.turn(16)) << "the frame after the wait";
+    EXPECT_FALSE(app.turn(32)) << "five frames after the last wait began a drawing may wait again";
     loader->decoding = false;
     EXPECT_TRUE(app.turn(4)) << "the pictures in, the turn draws";
+
+    // Answers waiting alone hold a drawing back one frame at most.
+    loader->waiting = true;
+    EXPECT_FALSE(app.turn(16));
+    EXPECT_EQ(app.putOffDrawingDueIn(), std::optional<TimeMs>(16));
+    EXPECT_TRUE(app.turn(16));
+    loader->waiting = false;
     PictureLoader::setCurrent(nullptr);
+}
+
+// Turns run on a 60 Hz grid of slots. Turns woken early (input, decoded pictures) must leave the
+// slot they woke in pending: counting each turn as a slot pushed the next one ever further out, and
+// a screen whose pictures woke the loop twenty times slept a third of a second before it was drawn.
+TEST(ApplicationPacingTest, TheNextTurnIsDueAtTheFirstSlotAfterNow) {
+    struct Case {
+        Uint64 now, due;
+    } cases[] = {{0, 16}, {5, 16}, {15, 16}, {16, 33}, {17, 33}, {33, 50}, {34, 50}, {999, 1000}, {1000, 1016}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Application::nextFrameDue(1000, 1000 + c.now), 1000 + c.due) << c.now;
+    // Twenty turns woken within one slot all wait for that one slot.
+    for (Uint64 t = 1; t <= 20; ++t)
+        EXPECT_EQ(Application::nextFrameDue(0, t / 2), 16u);
 }
 
 TEST_F(ApplicationTest, HoldersLetGoBeforeTheRendererAndSdlGo) {
