@@ -79,10 +79,9 @@ struct SdlRenderer::Upload : Texture::BackendData {
     std::weak_ptr<SdlRenderer::Core> core;
     SDL_Texture* texture;
     std::uint64_t version;
-    bool opaque = false; // every pixel has full alpha: drawn without blending
-    // How many rows and columns at the picture's edges hold all of its pixels that are not (nearly)
-    // opaque (a picture drawn smoothed fades out there), or -1: it has such pixels further in.
-    int opaqueEdge = -1;
+    // Its pixels' opacity: a picture whose pixels are all opaque is drawn without blending; one whose
+    // edge holds its not quite opaque pixels counts as opaque within that edge.
+    Texture::Opacity opacity;
     // A copy already stretched to the size the picture is drawn at (software renderer only).
     SDL_Texture* scaled = nullptr;
     int scaledW = 0, scaledH = 0;
@@ -178,15 +177,12 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         SDL_Surface* s = texture.surface();
         SDL_UpdateTexture(have->texture, nullptr, s->pixels, s->pitch);
         have->version = texture.version();
-        const auto opacity = texture.opacity(s);
-        have->opaque = opacity.opaque;
-        have->opaqueEdge = opacity.edge;
+        have->opacity = texture.opacity(s);
         have->dropScaled();
         return have;
     }
     SDL_Texture* made = nullptr;
-    bool opaque = false;
-    int opaqueEdge = -1;
+    Texture::Opacity opacity;
     if (texture.isRenderTarget()) {
         // Another renderer's target has no pixels here; drawing into CPU pixels never reads one back.
         if (m_forPixels && texture.id() != m_makingTarget) {
@@ -204,15 +200,11 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
         // A drawing into CPU pixels comes back for the same pictures, so theirs are kept.
         if (SDL_Surface* pixels = const_cast<Texture&>(texture).cpuPixels()) {
             made = SDL_CreateTextureFromSurface(m_renderer, pixels);
-            const auto opacity = texture.opacity(pixels);
-            opaque = opacity.opaque;
-            opaqueEdge = opacity.edge;
+            opacity = texture.opacity(pixels);
         }
     } else if (auto pixels = texture.readPixels()) {
         made = SDL_CreateTextureFromSurface(m_renderer, pixels.get());
-        const auto opacity = texture.opacity(pixels.get());
-        opaque = opacity.opaque;
-        opaqueEdge = opacity.edge;
+        opacity = texture.opacity(pixels.get());
     }
     if (!made) {
         Log::error("render", std::string("cannot make a texture: ") + SDL_GetError());
@@ -221,8 +213,7 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     m_core->live.insert(made);
     auto data = std::make_unique<Upload>(m_core, made, texture.version());
-    data->opaque = opaque;
-    data->opaqueEdge = opaqueEdge;
+    data->opacity = opacity;
     data->lastDrawing = m_drawing;
     Upload* out = data.get();
     if (m_forPixels) {
@@ -252,8 +243,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     if (m_layerDrawing) {
         // The opaque part of the picture as drawn (a texel less where smoothing reads past it).
         Rect drawn;
-        if (backend->opaqueEdge >= 0 && alphaMod == 255 && m.isAxisAligned()) {
-            const float k = float(backend->opaqueEdge + (smoothing && backend->opaqueEdge > 0 ? 1 : 0));
+        if (backend->opacity.edge >= 0 && alphaMod == 255 && m.isAxisAligned()) {
+            const float k = float(backend->opacity.edge + (smoothing && backend->opacity.edge > 0 ? 1 : 0));
             const Rect inner =
                 Rect{k, k, float(texture.width()) - 2 * k, float(texture.height()) - 2 * k}.intersected(src);
             const float sx = dst.width / src.width, sy = dst.height / src.height;
@@ -265,7 +256,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     }
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
     SDL_SetTextureBlendMode(tex,
-                            backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                            backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(tex, alphaMod);
     SDL_SetTextureScaleMode(tex, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (m.isAxisAligned()) {
@@ -275,7 +266,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
                    int(std::lround(src.height))};
         SDL_FRect d{out.x, out.y, out.width, out.height};
         if (SDL_Texture* scaled = prescaled(backend, texture, s, d, smoothing)) {
-            SDL_SetTextureBlendMode(scaled, backend->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
+            SDL_SetTextureBlendMode(scaled, backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
                                                                                : SDL_BLENDMODE_BLEND);
             SDL_SetTextureAlphaMod(scaled, alphaMod);
             SDL_Rect all{0, 0, backend->scaledW, backend->scaledH};
