@@ -237,6 +237,9 @@ void Lumenfind::wire() {
     };
     hooks.layout = [this] { m_stage->layout(); };
     hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
+    hooks.prepare = [this] {
+        if (m_renderer) m_stage->prepareFrame(*m_renderer);
+    };
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;
         m_stage->renderFrame(*m_renderer);

@@ -302,7 +302,7 @@ bool DisplayObject::needsComposite(const Matrix& m) const {
 }
 
 void DisplayObject::render(Renderer& renderer, const Matrix& parentMatrix, float parentAlpha) {
-    if (!m_visible) return;
+    if (!m_visible && !(m_preparedWhileHidden && renderer.preparesOnly())) return;
     const float a = parentAlpha * m_alpha;
     if (a <= 0) return;
     const Matrix m = parentMatrix * localMatrix();
@@ -310,6 +310,9 @@ void DisplayObject::render(Renderer& renderer, const Matrix& parentMatrix, float
     if (reach.isEmpty() || reach.intersected(renderer.clipBounds()).isEmpty()) return;
     if (Stage::drawingFrame()) m_paintedBox = reach;
     if (needsComposite(m)) {
+        // Made when drawn: a screen still filling in may lay it out again before (a size it would
+        // filter for nothing).
+        if (renderer.preparesOnly()) return;
         renderComposite(renderer, m, a);
         return;
     }

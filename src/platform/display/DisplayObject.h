@@ -105,6 +105,10 @@ public:
     // subtree that stays as it is (a tile's round picture) is cheaper as the one picture made once.
     void setMaskedContentMoves(bool moves) { m_maskedContentMoves = moves; }
     bool maskedContentMoves() const { return m_maskedContentMoves; }
+    // Hidden while its pictures come in, and shown as soon as they are (a level's picture area): a
+    // drawing that waits for pictures makes it ready too, so that showing it only copies them.
+    void setPreparedWhileHidden(bool prepared) { m_preparedWhileHidden = prepared; }
+    bool preparedWhileHidden() const { return m_preparedWhileHidden; }
 
     // Capture (root to parent), target, then bubble (parent to root) when the event bubbles. The path
     // is fixed before the first listener runs and every object on it is kept alive meanwhile.
@@ -197,6 +201,7 @@ private:
     FilterList m_filters;
     std::optional<Mask> m_mask;
     bool m_maskedContentMoves = false;
+    bool m_preparedWhileHidden = false;
     std::uint64_t m_contentRevision = 1;
     mutable DrawnArea m_drawnArea;
     mutable std::uint64_t m_drawnRevision = 0; // the content revision m_drawnArea was made for

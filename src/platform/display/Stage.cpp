@@ -2,6 +2,7 @@
 
 #include "platform/display/KeyboardEvent.h"
 #include "platform/log/Log.h"
+#include "platform/render/PreparingRenderer.h"
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
@@ -374,6 +375,14 @@ void Stage::renderFrame(Renderer& renderer) {
     g_drawingFrame = was;
     renderer.replaceWith(*m_frame);
     m_renderedRevision = revision;
+}
+
+void Stage::prepareFrame(Renderer& renderer) {
+    const std::uint64_t revision = contentRevision();
+    if (revision == m_preparedRevision || revision == m_renderedRevision) return;
+    m_preparedRevision = revision;
+    PreparingRenderer preparing(renderer);
+    drawTree(preparing);
 }
 
 void Stage::endTurn() {

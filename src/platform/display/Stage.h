@@ -61,6 +61,11 @@ public:
     // output. Where a kept frame cannot show pixel for pixel (a scaled output, a background with
     // transparency) or the renderer has no targets, the whole stage is drawn as render() does.
     void renderFrame(Renderer& renderer);
+    // While a drawing waits for pictures still decoding: makes the pictures already in ready on the
+    // renderer (uploads, stretched copies) without drawing, so that the frame drawn once they are
+    // all in has less to do; filtered composites wait for that frame, their layout may still change.
+    // Does nothing when the tree is as last prepared or drawn.
+    void prepareFrame(Renderer& renderer);
     // The kept frame's pixels are lost or unknown (the renderer's targets or device were reset):
     // the next frame is drawn whole.
     void invalidateFrame();
@@ -111,6 +116,7 @@ private:
     int m_stageHeight;
     Color m_background{0, 0, 0, 255};
     std::uint64_t m_renderedRevision = 0;
+    std::uint64_t m_preparedRevision = 0;
     std::optional<int> m_pointerId;
     std::weak_ptr<DisplayObject> m_pressTarget;
     std::weak_ptr<DisplayObject> m_focus;

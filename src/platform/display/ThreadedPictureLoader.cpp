@@ -49,7 +49,9 @@ constexpr std::size_t MAX_UNCLAIMED = 32;
 void ThreadedPictureLoader::enqueue(std::uint64_t id, const std::filesystem::path& file, bool asked) {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(Job{id, file, nullptr, {}, {}});
+        std::error_code unknown;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, unknown);
+        m_queue.push_back(Job{id, file, nullptr, {}, {}, unknown ? 0 : bytes});
         if (asked) m_asked.insert(id);
     }
     m_wake.notify_one();
@@ -97,8 +99,16 @@ void ThreadedPictureLoader::work() {
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_stopping) return;
-        Job job = std::move(m_queue.front());
-        m_queue.pop_front();
+        // Pictures someone waits for before prefetches, and of those the largest file first: a
+        // screen's long decodes start at once and the small ones fill in around them, so the last of
+        // its pictures is in sooner than in the order asked.
+        const auto next =
+            std::max_element(m_queue.begin(), m_queue.end(), [this](const Job& a, const Job& b) {
+                const bool askedA = m_asked.count(a.id) != 0, askedB = m_asked.count(b.id) != 0;
+                return askedA != askedB ? askedB : a.bytes < b.bytes;
+            });
+        Job job = std::move(*next);
+        m_queue.erase(next);
         ++m_decoding;
         lock.unlock();
         job.pixels = Texture::decodeFile(job.file, &job.error);
@@ -150,6 +160,20 @@ void ThreadedPictureLoader::pump() {
         batch.swap(m_finished);
         m_wakeSent = false;
     }
+    // A prefetch claimed by a callback of this batch while it is still in the batch was noted as
+    // decoding; it is decoded, and drawings must not go on waiting for it.
+    struct Decoded {
+        ThreadedPictureLoader& loader;
+        std::vector<std::uint64_t> ids;
+        ~Decoded() {
+            std::lock_guard lock(loader.m_mutex);
+            for (const std::uint64_t id : ids)
+                loader.m_asked.erase(id);
+        }
+    } decoded{*this, {}};
+    decoded.ids.reserve(batch.size());
+    for (const Job& job : batch)
+        decoded.ids.push_back(job.id);
     // Callbacks may ask for more pictures; those come at a later pump.
     for (auto& job : batch) {
         auto it = m_callbacks.find(job.id);

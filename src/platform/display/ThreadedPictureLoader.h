@@ -50,6 +50,7 @@ private:
         SDL_Surface* pixels = nullptr;
         std::string error;
         std::optional<Texture::Opacity> opacity; // found by the worker with the pixels
+        std::uintmax_t bytes = 0;                // the file's size when queued
     };
     void work();
     static int workerMain(void* self);

@@ -1,6 +1,7 @@
 #pragma once
 // What the display tree draws through: textures, filled rectangles and lines under an affine
-// transform, clipping, and off-screen targets. Backends: SdlRenderer and RecordingRenderer.
+// transform, clipping, and off-screen targets. Backends: SdlRenderer and RecordingRenderer;
+// PreparingRenderer stands in front of one to make a drawing's pictures ready on it.
 
 #include "platform/render/Geometry.h"
 #include "platform/render/Mask.h"
@@ -26,6 +27,12 @@ public:
     // `transform` maps to the output.
     virtual void drawTexture(const Texture& texture, const Rect& src, const Rect& dst,
                              const Matrix& transform, float alpha, bool smoothing) = 0;
+    // Makes ready what drawing the texture so would need (its copy on this renderer, a copy stretched
+    // to the size drawn) without drawing it.
+    virtual void prepareTexture(const Texture& /*texture*/, const Rect& /*src*/, const Rect& /*dst*/,
+                                const Matrix& /*transform*/, bool /*smoothing*/) {}
+    // Whether this renderer draws nothing and only makes ready what the drawings it is given need.
+    virtual bool preparesOnly() const { return false; }
     virtual void fillRect(const Rect& rect, const Matrix& transform, Color color, float alpha) = 0;
     virtual void drawLine(Point from, Point to, const Matrix& transform, float thickness, Color color,
                           float alpha) = 0;

@@ -13,6 +13,7 @@
 
 namespace platform {
 
+
 struct SdlRenderer::Core {
     SDL_Renderer* renderer = nullptr;
     std::set<SDL_Texture*> live;
@@ -225,19 +226,45 @@ SdlRenderer::Upload* SdlRenderer::upload(const Texture& texture) {
     return out;
 }
 
+namespace {
+// Once a renderer holds its copy of a picture (and its stretched one), a picture from a file lets its
+// CPU pixels go; what reads them later decodes the file again.
+struct ReleaseAfterDraw {
+    const Texture* texture;
+    ~ReleaseAfterDraw() {
+        if (texture) const_cast<Texture*>(texture)->releasePixels();
+    }
+};
+
+// The source in whole pixels (the software renderer's fast path) and the output rectangle of an
+// axis-aligned drawing.
+void axisAlignedRects(const Rect& src, const Rect& dst, const Matrix& m, SDL_Rect& s, SDL_FRect& d) {
+    const Rect out = m.mapRect(dst);
+    s = {int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
+         int(std::lround(src.height))};
+    d = {out.x, out.y, out.width, out.height};
+}
+} // namespace
+
+void SdlRenderer::prepareTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& m,
+                                 bool smoothing) {
+    if (m_forPixels || dst.isEmpty() || src.isEmpty()) return;
+    Upload* backend = upload(texture);
+    if (!backend || texture.isRenderTarget()) return;
+    const ReleaseAfterDraw release{&texture};
+    if (!m.isAxisAligned()) return;
+    SDL_Rect s;
+    SDL_FRect d;
+    axisAlignedRects(src, dst, m, s, d);
+    prescaled(backend, texture, s, d, smoothing);
+}
+
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& m,
                               float alpha, bool smoothing) {
     if (alpha <= 0 || dst.isEmpty() || src.isEmpty()) return;
     Upload* backend = upload(texture);
     if (!backend) return;
-    // Once this renderer holds its copy (and its stretched one), a picture from a file lets its CPU
-    // pixels go; what reads them later decodes the file again.
-    struct ReleaseAfterDraw {
-        const Texture* texture;
-        ~ReleaseAfterDraw() {
-            if (texture) const_cast<Texture*>(texture)->releasePixels();
-        }
-    } release{m_forPixels ? nullptr : &texture};
+    const ReleaseAfterDraw release{m_forPixels ? nullptr : &texture};
     SDL_Texture* tex = backend->texture;
     const Uint8 alphaMod = alphaByte(alpha);
     if (m_layerDrawing) {
@@ -260,11 +287,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
     SDL_SetTextureAlphaMod(tex, alphaMod);
     SDL_SetTextureScaleMode(tex, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (m.isAxisAligned()) {
-        const Rect out = m.mapRect(dst);
-        // Whole-pixel source rectangles keep the software renderer on its fast path.
-        SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
-                   int(std::lround(src.height))};
-        SDL_FRect d{out.x, out.y, out.width, out.height};
+        SDL_Rect s;
+        SDL_FRect d;
+        axisAlignedRects(src, dst, m, s, d);
         if (SDL_Texture* scaled = prescaled(backend, texture, s, d, smoothing)) {
             SDL_SetTextureBlendMode(scaled, backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
                                                                                : SDL_BLENDMODE_BLEND);

@@ -32,6 +32,9 @@ public:
     void clear(Color color) override;
     void drawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& transform,
                      float alpha, bool smoothing) override;
+    // Uploads the picture and stretches its kept copy to the size drawn, as a drawing would.
+    void prepareTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& transform,
+                        bool smoothing) override;
     void fillRect(const Rect& rect, const Matrix& transform, Color color, float alpha) override;
     void drawLine(Point from, Point to, const Matrix& transform, float thickness, Color color,
                   float alpha) override;

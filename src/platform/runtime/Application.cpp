@@ -245,6 +245,8 @@ bool Application::turn(TimeMs elapsedMs) {
                 m_decodeWaitAt = now;
             }
             draw = now - *m_drawPutOffAt >= m_putOffFor;
+            // The loop would idle until the pictures are in: the drawing's other work is done now.
+            if (!draw && m_putOffFor == DECODE_WAIT_MS && m_hooks.prepare) guarded("prepare", m_hooks.prepare);
         }
     }
     if (draw) {

@@ -46,6 +46,8 @@ public:
         std::function<void(SDL_Renderer*)> render;  // clears and draws in application coordinates
         // Whether anything would look different from the last drawing; empty: every turn draws.
         std::function<bool()> needsDraw;
+        // A drawing waits for pictures still decoding: what it will need of those in is made ready.
+        std::function<void()> prepare;
         std::function<void()> endTurn;        // every turn, drawn or not
         std::function<void()> beforeShutdown; // let go of textures and devices before SDL goes
     };

@@ -1,5 +1,6 @@
 // The stage's kept frame: after each change only the parts under what changed are drawn again,
 // and the frame must show exactly what a whole drawing of the stage shows.
+#include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -146,6 +147,48 @@ TEST_F(KeptFrameTest, OnlyWhatChangedIsDrawnAgainAndTheFrameEqualsAWholeDrawing)
         EXPECT_EQ(frameDiffers(), 0);
         EXPECT_TRUE(redrawnWithin(c.within, c.mustCover));
     }
+}
+
+// While a drawing waits for pictures, the stage makes those in ready on the renderer: nothing is
+// drawn (the window keeps its last frame, the next frame still draws every change), and a hidden
+// subtree is made ready only where it is to be shown the moment its pictures are in.
+TEST_F(KeptFrameTest, APreparedFrameDrawsNothingAndTheNextFrameShowsEveryChange) {
+    const auto picture = [](std::uint32_t argb) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, argb);
+        const SDL_Rect corner{0, 0, 200, 150};
+        SDL_FillRect(s, &corner, 0xFFFFFFFF);
+        return Texture::fromSurface(s);
+    };
+    EXPECT_EQ(frameDiffers(), 0);
+    const auto before = pixels();
+
+    auto area = std::make_shared<DisplayObjectContainer>();
+    area->setVisible(false);
+    area->setPreparedWhileHidden(true);
+    auto scene = std::make_shared<Bitmap>(picture(0xFF336699));
+    scene->setSmoothing(true);
+    scene->setSize(120, 90); // drawn stretched
+    scene->setPosition(20, 60);
+    area->addChild(scene);
+    stage->addChild(area);
+    auto other = std::make_shared<DisplayObjectContainer>();
+    other->setVisible(false);
+    auto elsewhere = std::make_shared<Bitmap>(picture(0xFF996633));
+    other->addChild(elsewhere);
+    stage->addChild(other);
+    a->setPosition(60, 30);
+
+    stage->prepareFrame(*renderer);
+    EXPECT_EQ(pixels(), before) << "nothing drawn";
+    EXPECT_TRUE(stage->changedSinceRender()) << "the changes are still to be drawn";
+    EXPECT_NE(scene->texture()->backend(), nullptr) << "the picture to be shown is ready";
+    EXPECT_EQ(elsewhere->texture()->backend(), nullptr) << "a hidden picture is left alone";
+
+    EXPECT_EQ(frameDiffers(), 0) << "the moved square";
+    area->setVisible(true);
+    EXPECT_EQ(frameDiffers(), 0) << "the shown picture, from its copy made ahead";
+    EXPECT_TRUE(redrawnWithin({0, 40, 160, 130}, {20, 60, 120, 90}));
 }
 
 TEST_F(KeptFrameTest, AResetOrAChangedBackgroundDrawsTheWholeFrame) {

@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -144,6 +145,48 @@ TEST_F(ThreadedPictureLoaderTest, APrefetchedPictureGoesToItsLoadOnceAndOnlyThro
     loader.pump();
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_TRUE(arrived[0].texture);
+}
+
+TEST_F(ThreadedPictureLoaderTest, APrefetchClaimedFromTheBatchBeingDeliveredIsNotLeftDecoding) {
+    // One worker, the larger file first: both pictures are in the same pump, the asked one ahead.
+    ThreadedPictureLoader loader(1);
+    const auto scene = writePng("scene.png", 300, 200, 0xFF203040);
+    const auto piece = writePng("piece.png", 4, 4, 0xFF00FF00);
+    std::vector<Arrival> pieces;
+    loader.prefetch(piece);
+    loader.load(scene, [&](std::shared_ptr<Texture>, const std::string&) { loader.load(piece, record(pieces)); });
+    loader.waitUntilDecoded();
+    loader.pump();
+    loader.pump();
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_TRUE(pieces[0].texture);
+    EXPECT_FALSE(loader.decodingForAskers()) << "nothing is decoding any more";
+}
+
+TEST_F(ThreadedPictureLoaderTest, TheLargestFileQueuedIsDecodedFirst) {
+    ThreadedPictureLoader loader(1);
+    std::vector<std::string> order;
+    // The worker is kept busy while the rest queue up, so that it chooses among all of them.
+    const auto first = writePng("first.png", 600, 600, 0xFF000000);
+    const auto small = writePng("small.png", 4, 4, 0xFF00FF00);
+    const auto large = writePng("large.png", 256, 256, 0xFF0000FF);
+    SDL_Surface* noisy = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int i = 0; i < 256 * 256; ++i)
+        static_cast<Uint32*>(noisy->pixels)[i] = 0xFF000000u | Uint32(i * 2654435761u >> 8);
+    ASSERT_EQ(IMG_SavePNG(noisy, large.string().c_str()), 0);
+    SDL_FreeSurface(noisy);
+    const auto note = [&order](std::string name) {
+        return [&order, name](std::shared_ptr<Texture>, const std::string&) { order.push_back(name); };
+    };
+    loader.load(first, note("first"));
+    loader.load(small, note("small"));
+    loader.load(large, note("large"));
+    loader.waitUntilDecoded();
+    loader.pump();
+    ASSERT_EQ(order.size(), 3u);
+    // The first may already be under way when the others queue; of those two, the larger goes first.
+    const auto at = [&order](const std::string& name) { return std::find(order.begin(), order.end(), name); };
+    EXPECT_LT(at("large"), at("small"));
 }
 
 TEST_F(ThreadedPictureLoaderTest, AnswersWaitOnlyForPicturesSomeoneAskedForUntilThePump) {

@@ -120,6 +120,36 @@ TEST_F(SdlRendererTest, ShortcutsDrawWhatPlainBlendedCopiesDraw) {
     }
 }
 
+// A picture made ready ahead (uploaded, its stretched copy made) is drawn later as it would have
+// been drawn straight away, also when the size it was made ready for is not the size drawn.
+TEST_F(SdlRendererTest, APicturePreparedAheadIsReadyAndDrawsAsPlainBlendedCopiesDraw) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture> picture;
+        Rect prepared, drawn;
+    };
+    const Case cases[] = {
+        {"opaque scene, drawn at the size prepared", gradient(512, 384, 255), {0, 0, 256, 192}, {0, 0, 256, 192}},
+        {"opaque scene, laid out again before drawn", gradient(512, 384, 255), {0, 0, 300, 220}, {8, 4, 256, 192}},
+        {"translucent scene", gradient(512, 384, 128), {20, 20, 200, 150}, {20, 20, 200, 150}},
+        {"sprite at its size", gradient(40, 40, 255), {100, 100, 40, 40}, {100, 100, 40, 40}},
+    };
+    for (const auto& c : cases) {
+        const Rect all{0, 0, float(c.picture->width()), float(c.picture->height())};
+        renderer->prepareTexture(*c.picture, all, c.prepared, Matrix{}, true);
+        EXPECT_NE(c.picture->backend(), nullptr) << c.what << ": uploaded ahead";
+        for (int frame = 0; frame < 2; ++frame) {
+            drawBoth({{c.picture, c.drawn, 1.f}});
+            EXPECT_LE(largestDifference(), 2) << c.what << ", frame " << frame;
+        }
+    }
+    // As a drawing does, making a picture from a file ready lets its CPU pixels go.
+    auto fromFile = Texture::fromFile(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888),
+                                      "scene.png");
+    renderer->prepareTexture(*fromFile, {0, 0, 64, 64}, {0, 0, 64, 64}, Matrix{}, true);
+    EXPECT_TRUE(fromFile->pixelsReleased());
+}
+
 TEST_F(SdlRendererTest, AStretchedPictureWhosePixelsChangeIsDrawnAnew) {
     auto scene = gradient(512, 384, 255);
     const Draw draw{scene, {0, 0, 256, 192}, 1.f};

@@ -390,11 +390,15 @@ TEST_F(ApplicationTest, ADrawingWaitsForPicturesStillDecodingAtMostTwoFramesAndS
     PictureLoader::setCurrent(loader);
     ASSERT_TRUE(app.start());
     app.hooks().needsDraw = [] { return true; };
+    int prepared = 0;
+    app.hooks().prepare = [&] { ++prepared; };
     EXPECT_TRUE(app.turn(16));
     EXPECT_TRUE(app.turn(16));
+    EXPECT_EQ(prepared, 0) << "nothing to wait for, nothing made ready ahead";
 
     // A screen just made asks for its pictures: its drawing waits while they decode, and the loop
-    // is told when the wait ends, for it may sleep meanwhile.
+    // is told when the wait ends, for it may sleep meanwhile. Each turn of the wait makes what is in
+    // ready for the drawing; the turn that draws does not.
     loader->decoding = true;
     EXPECT_FALSE(app.putOffDrawingDueIn());
     EXPECT_FALSE(app.turn(16));
@@ -402,18 +406,22 @@ TEST_F(ApplicationTest, ADrawingWaitsForPicturesStillDecodingAtMostTwoFramesAndS
     EXPECT_FALSE(app.turn(16)) << "decoding goes on";
     EXPECT_EQ(app.putOffDrawingDueIn(), std::optional<TimeMs>(16));
     EXPECT_FALSE(app.turn(8));
+    EXPECT_EQ(prepared, 3);
     EXPECT_TRUE(app.turn(8)) << "two frames after the first wait the turn draws whatever is in";
+    EXPECT_EQ(prepared, 3);
     // A screen that keeps asking is not held back frame after frame: waits start five frames apart.
     EXPECT_TRUE(app.turn(16)) << "the frame after the wait";
     EXPECT_FALSE(app.turn(32)) << "five frames after the last wait began a drawing may wait again";
     loader->decoding = false;
     EXPECT_TRUE(app.turn(4)) << "the pictures in, the turn draws";
 
-    // Answers waiting alone hold a drawing back one frame at most.
+    // Answers waiting alone hold a drawing back one frame at most, and the next turn draws at once.
+    const int before = prepared;
     loader->waiting = true;
     EXPECT_FALSE(app.turn(16));
     EXPECT_EQ(app.putOffDrawingDueIn(), std::optional<TimeMs>(16));
     EXPECT_TRUE(app.turn(16));
+    EXPECT_EQ(prepared, before);
     loader->waiting = false;
     PictureLoader::setCurrent(nullptr);
 }

@@ -85,6 +85,8 @@ void GameView::createChildren() {
     m_imageHolder = std::make_shared<platform::Group>();
     m_imageHolder->setName("imageHolder");
     m_imageHolder->setVisible(false);
+    // Its pictures are made ready while they come in: the level is shown the moment the last is.
+    m_imageHolder->setPreparedWhileHidden(true);
     m_listeners +=
         m_imageHolder->addEventListener(platform::UIComponent::CREATION_COMPLETE, [weak](platform::Event&) {
             if (auto self = weak.lock()) self->onHolderCreation();
