@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/FilterProcessor.h"
 #include "platform/render/FilteredPictures.h"
+#include "platform/render/Hash.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/timing/Clock.h"
@@ -349,22 +350,37 @@ void DisplayObject::renderComposite(Renderer& renderer, const Matrix& m, float a
         const int w = std::max(1, int(std::ceil(area.width * scale)));
         const int h = std::max(1, int(std::ceil(area.height * scale)));
         const Matrix inner = Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
-        // Drawn into CPU pixels directly: the filters need them, and reading a GPU target back stalls.
-        SDL_Surface* pixels = renderer.drawToPixels(w, h, [&](Renderer& r) {
-            const Stage::OffFrame offFrame;
-            drawSubtree(r, inner, 1.f);
-        });
-        if (!pixels) return;
-        FilterProcessor::unpremultiply(pixels);
         std::optional<Mask> inPixels;
         if (m_mask) {
             inPixels = *m_mask;
             inPixels->rect = inner.mapRect(m_mask->rect);
         }
+        // A drawing known from its data alone, placed the same, gives the same pixels: its filtered
+        // picture is found without drawing it.
+        std::optional<std::uint64_t> drawing = drawingKey();
+        if (drawing) {
+            Fnv1a placed;
+            placed.add(*drawing);
+            for (const float v : {inner.a, inner.b, inner.c, inner.d, inner.tx, inner.ty})
+                placed.add(v);
+            drawing = placed.value;
+        }
+        std::shared_ptr<Texture> found =
+            drawing ? FilteredPictures::shared().findDrawn(*drawing, w, h, m_filters, inPixels) : nullptr;
+        if (!found) {
+            // Drawn into CPU pixels directly: the filters need them, and reading a GPU target back stalls.
+            SDL_Surface* pixels = renderer.drawToPixels(w, h, [&](Renderer& r) {
+                const Stage::OffFrame offFrame;
+                drawSubtree(r, inner, 1.f);
+            });
+            if (!pixels) return;
+            FilterProcessor::unpremultiply(pixels);
+            // The same pixels through the same filters (a screen made again) are filtered only once.
+            found = FilteredPictures::shared().make(pixels, m_filters, inPixels, drawing);
+        }
         if (!cache) cache = std::make_unique<CompositeCache>();
-        // The same pixels through the same filters (a screen made again) are filtered only once. A
-        // layer kept for the output stays: this may be a drawing of the subtree into a picture.
-        cache->texture = FilteredPictures::shared().make(pixels, m_filters, inPixels);
+        // A layer kept for the output stays: this may be a drawing of the subtree into a picture.
+        cache->texture = std::move(found);
         cache->revision = m_contentRevision;
         cache->scale = scale;
         cache->filters = m_filters;

@@ -152,6 +152,10 @@ protected:
     // Own drawing (not the children), with the object's full transform and alpha.
     virtual void draw(Renderer& renderer, const Matrix& matrix, float alpha);
     virtual void drawChildren(Renderer&, const Matrix&, float) {}
+    // A key for what drawSubtree draws when that follows from data alone (vector commands, no
+    // pictures or text): equal keys under the same transform draw the same pixels. A filtered
+    // subtree with one finds its kept filtered picture without being drawn first.
+    virtual std::optional<std::uint64_t> drawingKey() const { return std::nullopt; }
     // Own drawing's box and hit test, in this object's space.
     virtual Rect contentBounds() const { return {}; }
     // The box the own drawing covers: the content's box, unless the drawing reaches past it.

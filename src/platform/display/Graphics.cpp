@@ -1,5 +1,6 @@
 #include "platform/display/Graphics.h"
 
+#include "platform/render/Hash.h"
 #include "platform/render/Mask.h"
 #include "platform/render/Renderer.h"
 
@@ -37,6 +38,24 @@ Rect lineBox(const Graphics::Command& c) {
     return {l, t, std::fabs(x2 - x1) + c.thickness, std::fabs(y2 - y1) + c.thickness};
 }
 } // namespace
+
+std::uint64_t Graphics::key() const {
+    Fnv1a h;
+    h.add(m_commands.size());
+    for (const auto& c : m_commands) {
+        h.add(c.kind);
+        h.add(c.rect.x);
+        h.add(c.rect.y);
+        h.add(c.rect.width);
+        h.add(c.rect.height);
+        h.add(c.color.r);
+        h.add(c.color.g);
+        h.add(c.color.b);
+        h.add(c.color.a);
+        h.add(c.thickness);
+    }
+    return h.value;
+}
 
 Rect Graphics::bounds() const {
     Rect r;

@@ -4,6 +4,7 @@
 
 #include "platform/render/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
 
     const std::vector<Command>& commands() const { return m_commands; }
     bool empty() const { return m_commands.empty(); }
+    // A hash of the commands: equal for equal drawings.
+    std::uint64_t key() const;
     Rect bounds() const;
     bool hits(Point local) const;
     void draw(Renderer& renderer, const Matrix& matrix, float alpha) const;

@@ -13,7 +13,9 @@ public:
     const Graphics& graphics() const { return m_graphics; }
 
 protected:
-    void draw(Renderer& renderer, const Matrix& matrix, float alpha) override;
+    // Final: the drawing key says what a shape draws, which is its commands alone.
+    void draw(Renderer& renderer, const Matrix& matrix, float alpha) final;
+    std::optional<std::uint64_t> drawingKey() const override { return m_graphics.key(); }
     Rect contentBounds() const override { return m_graphics.bounds(); }
     bool hitsContent(Point local) const override { return m_graphics.hits(local); }
 

@@ -1,6 +1,7 @@
 #include "platform/render/FilteredPictures.h"
 
 #include "platform/render/FilterProcessor.h"
+#include "platform/render/Hash.h"
 
 #include <SDL.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 // FNV-1a over the rows, eight bytes at a time (the padding at the end of a row is left out).
 std::uint64_t hashPixels(const SDL_Surface* s) {
-    std::uint64_t h = 1469598103934665603ull;
+    Fnv1a h;
     const std::size_t rowBytes = std::size_t(s->w) * 4;
     for (int y = 0; y < s->h; ++y) {
         const auto* row =
@@ -21,12 +22,12 @@ std::uint64_t hashPixels(const SDL_Surface* s) {
         for (; i + 8 <= rowBytes; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, row + i, 8);
-            h = (h ^ word) * 1099511628211ull;
+            h.word(word);
         }
         for (; i < rowBytes; ++i)
-            h = (h ^ row[i]) * 1099511628211ull;
+            h.byte(row[i]);
     }
-    return h;
+    return h.value;
 }
 
 } // namespace
@@ -36,8 +37,22 @@ FilteredPictures& FilteredPictures::shared() {
     return kept;
 }
 
+std::shared_ptr<Texture> FilteredPictures::findDrawn(std::uint64_t drawing, int width, int height,
+                                                     const FilterList& filters,
+                                                     const std::optional<Mask>& mask) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->drawing != drawing || it->width != width || it->height != height || it->filters != filters ||
+            it->mask != mask)
+            continue;
+        m_entries.splice(m_entries.begin(), m_entries, it);
+        return m_entries.front().picture;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<Texture> FilteredPictures::make(SDL_Surface* pixels, const FilterList& filters,
-                                                const std::optional<Mask>& mask) {
+                                                const std::optional<Mask>& mask,
+                                                std::optional<std::uint64_t> drawing) {
     if (!pixels) return nullptr;
     const std::size_t bytes = std::size_t(pixels->w) * std::size_t(pixels->h) * 4;
     // A mask alone is cheap and its pictures (a lens that moves) seldom come again. A picture as
@@ -51,6 +66,7 @@ std::shared_ptr<Texture> FilteredPictures::make(SDL_Surface* pixels, const Filte
                 it->filters != filters || it->mask != mask)
                 continue;
             SDL_FreeSurface(pixels);
+            if (drawing) it->drawing = drawing;
             m_entries.splice(m_entries.begin(), m_entries, it);
             return m_entries.front().picture;
         }
@@ -59,7 +75,7 @@ std::shared_ptr<Texture> FilteredPictures::make(SDL_Surface* pixels, const Filte
     if (mask) FilterProcessor::applyMask(pixels, *mask);
     auto picture = Texture::fromSurface(pixels);
     if (!keep || !picture) return picture;
-    m_entries.push_front(Entry{hash, picture->width(), picture->height(), filters, mask, picture});
+    m_entries.push_front(Entry{hash, picture->width(), picture->height(), filters, mask, picture, drawing});
     m_bytes += picture->byteSize();
     while (m_bytes > MAX_BYTES && !m_entries.empty()) {
         m_bytes -= m_entries.back().picture->byteSize();

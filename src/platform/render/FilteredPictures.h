@@ -29,8 +29,14 @@ public:
     // The picture of `pixels` (taken; ARGB8888, straight alpha) through `filters`, then cut to `mask`
     // (in its pixels): the kept one when the same pixels went through the same before, else made now
     // (and kept when there are filters). Nothing when the pixels are nothing.
+    // `drawing`: a key of the drawing that made the pixels (see findDrawn), kept with the picture.
     std::shared_ptr<Texture> make(SDL_Surface* pixels, const FilterList& filters,
-                                  const std::optional<Mask>& mask);
+                                  const std::optional<Mask>& mask,
+                                  std::optional<std::uint64_t> drawing = std::nullopt);
+    // The kept picture of the drawing with this key (one that draws the same pixels whenever its
+    // key is the same) at this size through the same filters and mask; nothing when none is kept.
+    std::shared_ptr<Texture> findDrawn(std::uint64_t drawing, int width, int height, const FilterList& filters,
+                                       const std::optional<Mask>& mask);
 
     std::size_t keptCount() const { return m_entries.size(); }
     std::size_t keptBytes() const { return m_bytes; }
@@ -43,6 +49,7 @@ private:
         FilterList filters;
         std::optional<Mask> mask;
         std::shared_ptr<Texture> picture;
+        std::optional<std::uint64_t> drawing; // the last drawing key that made these pixels
     };
     std::list<Entry> m_entries; // the most recently used first
     std::size_t m_bytes = 0;

@@ -2,6 +2,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/render/FilteredPictures.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/timing/Clock.h"
 
@@ -310,6 +311,41 @@ TEST_F(DisplayObjectTest, FilteredObjectIsDrawnWithRoomForTheFilter) {
     t.stage->render(r);
     EXPECT_TRUE(r.outputTextureDraws().empty());
     EXPECT_EQ(r.callsOf(RecordingRenderer::Call::Kind::FillRect).size(), 1u);
+}
+
+// A filtered shape made again finds the picture kept for the same drawing without drawing it first;
+// another drawing, or the same one at another size, is drawn.
+TEST_F(DisplayObjectTest, AFilteredShapeMadeAgainIsNotDrawnBeforeItsKeptPictureIsFound) {
+    FilteredPictures::shared().clear();
+    Tree t;
+    GlowFilter glow;
+    glow.blurX = glow.blurY = 8;
+    struct Case {
+        const char* what;
+        std::uint32_t rgb;
+        float x, width;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the first", 0xFFFFFF, 0, 20, true},
+        {"made again", 0xFFFFFF, 0, 20, false},
+        {"moved: the same pixels", 0xFFFFFF, 30, 20, false},
+        {"another colour", 0xFF0000, 0, 20, true},
+        {"another size", 0xFFFFFF, 0, 24, true},
+    };
+    for (const auto& c : cases) {
+        auto shape = std::make_shared<Shape>();
+        shape->graphics().fillRect(0, 0, c.width, 10, c.rgb);
+        shape->setX(c.x);
+        shape->setFilters({glow});
+        t.child->addChild(shape);
+        RecordingRenderer r;
+        t.stage->render(r);
+        EXPECT_EQ(r.callsOf(RecordingRenderer::Call::Kind::PushTarget).size(), c.drawn ? 1u : 0u) << c.what;
+        EXPECT_EQ(r.outputTextureDraws().size(), 1u) << c.what;
+        t.child->removeChild(shape);
+    }
+    FilteredPictures::shared().clear();
 }
 
 TEST_F(DisplayObjectTest, DrawToTextureReplacesTheSourcePlacement) {

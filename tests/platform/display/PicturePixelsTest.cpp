@@ -211,4 +211,37 @@ TEST_F(PicturePixelsTest, AScreenWidePanelUnderAFilterIsFilteredOnceToo) {
     EXPECT_EQ(FilteredPictures::shared().keptCount(), 1u) << "the panel was filtered again";
 }
 
+// A filtered shape made again (the play screen's frame at each level) takes the picture kept for
+// the same drawing without being drawn: it must look as the one drawn and filtered anew does.
+TEST_F(PicturePixelsTest, AFilteredShapeMadeAgainLooksAsOneFilteredAnew) {
+    auto renderer = window();
+    stage = Stage::create(W, H);
+    GlowFilter glow;
+    glow.color = 0xFFEE00;
+    glow.blurX = glow.blurY = 12;
+    glow.strength = 2;
+    const auto show = [&](std::uint32_t rgb, float x) {
+        stage->removeChildren();
+        auto s = std::make_shared<Shape>();
+        s->graphics().fillRect(0, 0, 150, 90, rgb);
+        s->graphics().fillEllipse(20, 20, 40, 30, 0x203040, 0.5f);
+        s->setPosition(x, 60);
+        s->setFilters({glow});
+        stage->addChild(s);
+        return frame(*renderer);
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t rgb;
+        float x;
+    };
+    for (const Case c : {Case{"made again", 0x336699, 40}, Case{"made again elsewhere", 0x336699, 180},
+                         Case{"another colour", 0x993366, 40}}) {
+        show(0x336699, 40); // the first one, kept
+        const auto kept = show(c.rgb, c.x);
+        FilteredPictures::shared().clear();
+        EXPECT_EQ(kept, show(c.rgb, c.x)) << c.what;
+    }
+}
+
 } // namespace
