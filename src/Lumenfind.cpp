@@ -238,7 +238,7 @@ void Lumenfind::wire() {
     hooks.layout = [this] { m_stage->layout(); };
     hooks.needsDraw = [this] { return m_stage->changedSinceRender(); };
     hooks.prepare = [this] {
-        if (m_renderer) m_stage->prepareFrame(*m_renderer);
+        if (const auto renderer = m_stage->renderer()) m_stage->prepareFrame(*renderer);
     };
     hooks.render = [this](SDL_Renderer*) {
         if (!m_renderer) return;

@@ -9,6 +9,8 @@
 #include "kivora/lumenfind/views/GameView.h"
 #include "kivora/lumenfind/views/LevelSelectView.h"
 #include "kivora/mobile/components/buttons/SpriteSheetButton.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/PictureLoader.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/HScroller.h"
 #include "platform/ui/PopupManager.h"
@@ -25,6 +27,30 @@
 using namespace kivora::lumenfind;
 
 namespace {
+
+// Delivers each picture a few turns after it was asked for, as the game's workers do, and says
+// that pictures are decoding meanwhile, so that the loop's drawing waits for them.
+class SlowPictureLoader : public platform::PictureLoader {
+public:
+    static constexpr int TURNS_TO_DECODE = 3;
+    void load(const std::filesystem::path& file, Done done) override {
+        ++*m_decoding;
+        deliverLater(file, std::move(done), TURNS_TO_DECODE, m_decoding);
+    }
+    bool decodingForAskers() const override { return *m_decoding > 0; }
+
+private:
+    static void deliverLater(const std::filesystem::path& file, Done done, int turns,
+                             std::shared_ptr<int> decoding) {
+        platform::Clock::current().callLater([file, done = std::move(done), turns, decoding]() mutable {
+            if (turns > 1) return deliverLater(file, std::move(done), turns - 1, decoding);
+            --*decoding;
+            std::string error;
+            done(platform::Texture::loadFile(file, &error), error);
+        });
+    }
+    std::shared_ptr<int> m_decoding = std::make_shared<int>(0);
+};
 
 class PartialRedrawTest : public test::RenderedGameTest {
 protected:
@@ -153,6 +179,34 @@ TEST_F(PartialRedrawTest, EveryFrameEqualsTheWholeDrawing) {
     // The pause screen over the play, at rest.
     tapOn(gameView()->leftControlBox()->pauseButton(), "paused");
     frames("pause screen", 40);
+}
+
+// While the level's pictures decode, the loop makes the ones in ready on the renderer, the hidden
+// picture area included: the scene is uploaded before the level is shown, and the first frame of the
+// ready level, drawn from what was made ready, is the whole drawing's.
+TEST_F(PartialRedrawTest, TheLevelsPicturesAreMadeReadyWhileTheyDecodeAndItsFirstFrameIsWhole) {
+    launch(0);
+    frames("main menu coming up", 30);
+    platform::PictureLoader::setCurrent(std::make_shared<SlowPictureLoader>());
+    ViewData play;
+    play.levelData = game->levelList->getLevelData(1, 0);
+    ViewEvent toPlay(ViewEvent::GAME_VIEW, play);
+    game->context()->bus()->dispatch(toPlay);
+    bool sceneReadyWhileHidden = false;
+    for (int i = 0; i < 200 && !(level() && level()->active()); ++i) {
+        game->turn(17);
+        auto view = gameView();
+        if (!view || !view->imageHolder() || view->imageHolder()->visible() ||
+            view->imageHolder()->numChildren() == 0)
+            continue;
+        auto scene = std::dynamic_pointer_cast<platform::Bitmap>(view->imageHolder()->getChildAt(0));
+        if (scene && scene->texture() && scene->texture()->backend()) sceneReadyWhileHidden = true;
+    }
+    ASSERT_TRUE(level() && level()->active());
+    EXPECT_TRUE(sceneReadyWhileHidden) << "the scene's picture was uploaded before the level was shown";
+    check("the ready level's first frame");
+    frames("the level", 5);
+    platform::PictureLoader::setCurrent(std::make_shared<platform::DeferredPictureLoader>());
 }
 
 } // namespace

@@ -35,8 +35,8 @@ public:
                                   std::optional<std::uint64_t> drawing = std::nullopt);
     // The kept picture of the drawing with this key (one that draws the same pixels whenever its
     // key is the same) at this size through the same filters and mask; nothing when none is kept.
-    std::shared_ptr<Texture> findDrawn(std::uint64_t drawing, int width, int height, const FilterList& filters,
-                                       const std::optional<Mask>& mask);
+    std::shared_ptr<Texture> findDrawn(std::uint64_t drawing, int width, int height,
+                                       const FilterList& filters, const std::optional<Mask>& mask);
 
     std::size_t keptCount() const { return m_entries.size(); }
     std::size_t keptBytes() const { return m_bytes; }

@@ -13,7 +13,6 @@
 
 namespace platform {
 
-
 struct SdlRenderer::Core {
     SDL_Renderer* renderer = nullptr;
     std::set<SDL_Texture*> live;
@@ -282,8 +281,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
         noteLayerDraw(!drawn.isEmpty(), drawn);
     }
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
-    SDL_SetTextureBlendMode(tex,
-                            backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
+                                                                            : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(tex, alphaMod);
     SDL_SetTextureScaleMode(tex, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (m.isAxisAligned()) {
@@ -292,7 +291,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
         axisAlignedRects(src, dst, m, s, d);
         if (SDL_Texture* scaled = prescaled(backend, texture, s, d, smoothing)) {
             SDL_SetTextureBlendMode(scaled, backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
-                                                                               : SDL_BLENDMODE_BLEND);
+                                                                                       : SDL_BLENDMODE_BLEND);
             SDL_SetTextureAlphaMod(scaled, alphaMod);
             SDL_Rect all{0, 0, backend->scaledW, backend->scaledH};
             SDL_RenderCopyF(m_renderer, scaled, &all, &d);

@@ -246,7 +246,8 @@ bool Application::turn(TimeMs elapsedMs) {
             }
             draw = now - *m_drawPutOffAt >= m_putOffFor;
             // The loop would idle until the pictures are in: the drawing's other work is done now.
-            if (!draw && m_putOffFor == DECODE_WAIT_MS && m_hooks.prepare) guarded("prepare", m_hooks.prepare);
+            if (!draw && m_putOffFor == DECODE_WAIT_MS && m_hooks.prepare)
+                guarded("prepare", m_hooks.prepare);
         }
     }
     if (draw) {

@@ -154,7 +154,8 @@ TEST_F(ThreadedPictureLoaderTest, APrefetchClaimedFromTheBatchBeingDeliveredIsNo
     const auto piece = writePng("piece.png", 4, 4, 0xFF00FF00);
     std::vector<Arrival> pieces;
     loader.prefetch(piece);
-    loader.load(scene, [&](std::shared_ptr<Texture>, const std::string&) { loader.load(piece, record(pieces)); });
+    loader.load(scene,
+                [&](std::shared_ptr<Texture>, const std::string&) { loader.load(piece, record(pieces)); });
     loader.waitUntilDecoded();
     loader.pump();
     loader.pump();

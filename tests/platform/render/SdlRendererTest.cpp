@@ -129,8 +129,14 @@ TEST_F(SdlRendererTest, APicturePreparedAheadIsReadyAndDrawsAsPlainBlendedCopies
         Rect prepared, drawn;
     };
     const Case cases[] = {
-        {"opaque scene, drawn at the size prepared", gradient(512, 384, 255), {0, 0, 256, 192}, {0, 0, 256, 192}},
-        {"opaque scene, laid out again before drawn", gradient(512, 384, 255), {0, 0, 300, 220}, {8, 4, 256, 192}},
+        {"opaque scene, drawn at the size prepared",
+         gradient(512, 384, 255),
+         {0, 0, 256, 192},
+         {0, 0, 256, 192}},
+        {"opaque scene, laid out again before drawn",
+         gradient(512, 384, 255),
+         {0, 0, 300, 220},
+         {8, 4, 256, 192}},
         {"translucent scene", gradient(512, 384, 128), {20, 20, 200, 150}, {20, 20, 200, 150}},
         {"sprite at its size", gradient(40, 40, 255), {100, 100, 40, 40}, {100, 100, 40, 40}},
     };
@@ -209,7 +215,8 @@ TEST_F(SdlRendererTest, TranslucentFillsOnAFrameWithoutAlphaLookAsSdlsOwnFill) {
         SDL_RenderCopy(bareSdl, t, nullptr, nullptr);
         SDL_DestroyTexture(t);
         if (c.clip) {
-            const SDL_Rect clip{int(c.clip->x), int(c.clip->y), int(std::ceil(c.clip->right())) - int(c.clip->x),
+            const SDL_Rect clip{int(c.clip->x), int(c.clip->y),
+                                int(std::ceil(c.clip->right())) - int(c.clip->x),
                                 int(std::ceil(c.clip->bottom())) - int(c.clip->y)};
             SDL_RenderSetClipRect(bareSdl, &clip);
         }
