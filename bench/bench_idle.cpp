@@ -13,6 +13,7 @@
 // window is real (X11), timed with the software renderer and with the accelerated default;
 // otherwise SDL's dummy driver with the software renderer.
 
+#include "BenchFolders.h"
 #include "BenchTiming.h"
 #include "Lumenfind.h"
 #include "kivora/lumenfind/beans/IGameData.h"
@@ -343,9 +344,7 @@ int main(int, char** argv) {
         std::printf("no video: %s\n", SDL_GetError());
         return 1;
     }
-    const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
-    g_assets = assets ? std::filesystem::path(assets)
-                      : std::filesystem::absolute(argv[0]).lexically_normal().parent_path().parent_path() / "assets";
+    g_assets = bench::assetsDir(argv[0]);
     Log::setMinimumLevel(LogLevel::Error);
     std::printf("idle screens with a looping clip; bare side: the same still picture kept in a target\n"
                 "texture of the game's frame kind (no alpha on the software renderer), only each clip's\n"

@@ -1,6 +1,7 @@
 // The level catalogue's initialize over the real descriptions, and a level from init to ready with
 // the real pictures (the generated assets folder; $LUMENFIND_ASSETS_DIR names another one).
 
+#include "BenchFolders.h"
 #include "kivora/lumenfind/beans/GameData.h"
 #include "kivora/lumenfind/beans/PowerupData.h"
 #include "kivora/lumenfind/events/LevelEvent.h"
@@ -30,13 +31,7 @@ using namespace kivora::lumenfind;
 namespace {
 
 void setUpFolders(const char* argv0) {
-    if (const char* assets = std::getenv("LUMENFIND_ASSETS_DIR")) {
-        platform::Files::setAssetsDir(assets);
-    } else {
-        // Benchmarks live one folder below the build's generated assets.
-        auto exe = std::filesystem::absolute(argv0).parent_path();
-        platform::Files::setAssetsDir(exe.parent_path() / "assets");
-    }
+    platform::Files::setAssetsDir(bench::assetsDir(argv0));
     static auto data = std::filesystem::temp_directory_path() / "lumenfind-bench-level";
     std::filesystem::create_directories(data);
     platform::Files::setPrivateDir(data);

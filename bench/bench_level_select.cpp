@@ -6,6 +6,7 @@
 // machine may be busy) and the medians are printed; then a whole loop turn with its frame, at both
 // sizes, as the game runs it (the logo animates, so every turn draws).
 
+#include "BenchFolders.h"
 #include "Lumenfind.h"
 #include "SdlReplay.h"
 #include "kivora/lumenfind/events/ViewEvent.h"
@@ -188,9 +189,7 @@ void compareScreen(LevelSelectScreen& s, bool midSwipe) {
 int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);
-    const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
-    g_assets = assets ? std::filesystem::path(assets)
-                      : std::filesystem::absolute(argv[0]).lexically_normal().parent_path().parent_path() / "assets";
+    g_assets = bench::assetsDir(argv[0]);
     Log::setMinimumLevel(LogLevel::Error);
 
     benchmark::Initialize(&argc, argv);

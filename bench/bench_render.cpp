@@ -7,6 +7,7 @@
 // moving every frame. The two sides run in interleaved repetitions and the median of their ratios
 // is printed.
 
+#include "BenchFolders.h"
 #include "BenchTiming.h"
 #include "Lumenfind.h"
 #include "SdlTrace.h"
@@ -490,9 +491,7 @@ int main(int argc, char** argv) {
         [&] { synthetic.drawBare(); });
     compare(
         "synthetic scene 1024 x 600", [&] { synthetic.drawTree(); }, [&] { synthetic.drawBare(); });
-    const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
-    const auto dir = assets ? std::filesystem::path(assets)
-                            : std::filesystem::absolute(argv[0]).lexically_normal().parent_path().parent_path() / "assets";
+    const auto dir = bench::assetsDir(argv[0]);
     Log::setMinimumLevel(LogLevel::Error);
     {
         PlayScreen play(dir);

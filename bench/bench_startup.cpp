@@ -14,6 +14,7 @@
 // With DISPLAY set the windows are real (X11), timed with the software renderer and with the
 // accelerated default; otherwise SDL's dummy driver with the software renderer.
 
+#include "BenchFolders.h"
 #include "BenchTiming.h"
 #include "Lumenfind.h"
 #include "SdlTrace.h"
@@ -834,9 +835,8 @@ void levelEntryAgainstBare(const std::map<std::string, std::string>& env, const 
 } // namespace
 
 int main(int argc, char** argv) {
-    g_exeDir = std::filesystem::absolute(argv[0]).lexically_normal().parent_path();
-    const char* assets = std::getenv("LUMENFIND_ASSETS_DIR");
-    g_assets = assets ? std::filesystem::path(assets) : g_exeDir.parent_path() / "assets";
+    g_exeDir = bench::programDir(argv[0]);
+    g_assets = bench::assetsDir(argv[0]);
     int rounds = 11, idleSeconds = 10;
     bool startOnly = false, levelOnly = false;
     std::string bare, trace, bareLevelList, results;

@@ -44,14 +44,8 @@ std::uint64_t Graphics::key() const {
     h.add(m_commands.size());
     for (const auto& c : m_commands) {
         h.add(c.kind);
-        h.add(c.rect.x);
-        h.add(c.rect.y);
-        h.add(c.rect.width);
-        h.add(c.rect.height);
-        h.add(c.color.r);
-        h.add(c.color.g);
-        h.add(c.color.b);
-        h.add(c.color.a);
+        h.add(c.rect);
+        h.add(c.color);
         h.add(c.thickness);
     }
     return h.value;

@@ -65,7 +65,8 @@ void ThreadedPictureLoader::load(const std::filesystem::path& file, Done done) {
         enqueue(id, file, true);
         return;
     }
-    // Prefetched: its result is handed to this caller, at the next pump at the earliest.
+    // Prefetched: its result is handed to this caller by a pump, never inside this call (by the one
+    // under way when it is in the batch that pump is handing over).
     const std::uint64_t id = ahead->second;
     m_prefetched.erase(ahead);
     m_callbacks.emplace(id, std::move(done));
@@ -75,8 +76,8 @@ void ThreadedPictureLoader::load(const std::filesystem::path& file, Done done) {
     if (kept != m_unclaimed.end()) {
         m_finished.push_back(std::move(*kept));
         m_unclaimed.erase(kept);
-    } else if (std::none_of(m_finished.begin(), m_finished.end(),
-                            [id](const Job& j) { return j.id == id; })) {
+    } else if (!m_delivering.count(id) && std::none_of(m_finished.begin(), m_finished.end(),
+                                                       [id](const Job& j) { return j.id == id; })) {
         m_asked.insert(id); // still decoding
     }
 }
@@ -160,20 +161,10 @@ void ThreadedPictureLoader::pump() {
         batch.swap(m_finished);
         m_wakeSent = false;
     }
-    // A prefetch claimed by a callback of this batch while it is still in the batch was noted as
-    // decoding; it is decoded, and drawings must not go on waiting for it.
-    struct Decoded {
-        ThreadedPictureLoader& loader;
-        std::vector<std::uint64_t> ids;
-        ~Decoded() {
-            std::lock_guard lock(loader.m_mutex);
-            for (const std::uint64_t id : ids)
-                loader.m_asked.erase(id);
-        }
-    } decoded{*this, {}};
-    decoded.ids.reserve(batch.size());
+    // A callback of this batch may claim a prefetch further on in it: that one is decoded already.
+    m_delivering.clear();
     for (const Job& job : batch)
-        decoded.ids.push_back(job.id);
+        m_delivering.insert(job.id);
     // Callbacks may ask for more pictures; those come at a later pump.
     for (auto& job : batch) {
         auto it = m_callbacks.find(job.id);
@@ -202,6 +193,7 @@ void ThreadedPictureLoader::pump() {
             Log::error("render", std::string("picture delivery failed: ") + e.what());
         }
     }
+    m_delivering.clear();
 }
 
 } // namespace platform

@@ -63,6 +63,7 @@ private:
     // Prefetches not asked for yet, by normalised path: under way, or decoded and kept.
     std::unordered_map<std::string, std::uint64_t> m_prefetched;
     std::deque<Job> m_unclaimed;
+    std::unordered_set<std::uint64_t> m_delivering; // the batch the pump is handing over now
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -37,17 +38,21 @@ FilteredPictures& FilteredPictures::shared() {
     return kept;
 }
 
+FilteredPictures::Entry* FilteredPictures::kept(const std::function<bool(const Entry&)>& sameAs) {
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), sameAs);
+    if (it == m_entries.end()) return nullptr;
+    m_entries.splice(m_entries.begin(), m_entries, it);
+    return &m_entries.front();
+}
+
 std::shared_ptr<Texture> FilteredPictures::findDrawn(std::uint64_t drawing, int width, int height,
                                                      const FilterList& filters,
                                                      const std::optional<Mask>& mask) {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->drawing != drawing || it->width != width || it->height != height || it->filters != filters ||
-            it->mask != mask)
-            continue;
-        m_entries.splice(m_entries.begin(), m_entries, it);
-        return m_entries.front().picture;
-    }
-    return nullptr;
+    const Entry* found = kept([&](const Entry& e) {
+        return e.drawing == drawing && e.width == width && e.height == height && e.filters == filters &&
+               e.mask == mask;
+    });
+    return found ? found->picture : nullptr;
 }
 
 std::shared_ptr<Texture> FilteredPictures::make(SDL_Surface* pixels, const FilterList& filters,
@@ -61,14 +66,13 @@ std::shared_ptr<Texture> FilteredPictures::make(SDL_Surface* pixels, const Filte
     std::uint64_t hash = 0;
     if (keep) {
         hash = hashPixels(pixels);
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->hash != hash || it->width != pixels->w || it->height != pixels->h ||
-                it->filters != filters || it->mask != mask)
-                continue;
+        if (Entry* found = kept([&](const Entry& e) {
+                return e.hash == hash && e.width == pixels->w && e.height == pixels->h &&
+                       e.filters == filters && e.mask == mask;
+            })) {
             SDL_FreeSurface(pixels);
-            if (drawing) it->drawing = drawing;
-            m_entries.splice(m_entries.begin(), m_entries, it);
-            return m_entries.front().picture;
+            if (drawing) found->drawing = drawing;
+            return found->picture;
         }
     }
     FilterProcessor::apply(pixels, filters);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ private:
         std::shared_ptr<Texture> picture;
         std::optional<std::uint64_t> drawing; // the last drawing key that made these pixels
     };
+    // The kept entry `sameAs` picks, made the most recently used; nothing when none is kept.
+    Entry* kept(const std::function<bool(const Entry&)>& sameAs);
     std::list<Entry> m_entries; // the most recently used first
     std::size_t m_bytes = 0;
 };

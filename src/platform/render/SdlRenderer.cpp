@@ -247,9 +247,10 @@ void axisAlignedRects(const Rect& src, const Rect& dst, const Matrix& m, SDL_Rec
 
 void SdlRenderer::prepareTexture(const Texture& texture, const Rect& src, const Rect& dst, const Matrix& m,
                                  bool smoothing) {
-    if (m_forPixels || dst.isEmpty() || src.isEmpty()) return;
+    // A target holds what was drawn into it; there is nothing to make ready.
+    if (m_forPixels || texture.isRenderTarget() || dst.isEmpty() || src.isEmpty()) return;
     Upload* backend = upload(texture);
-    if (!backend || texture.isRenderTarget()) return;
+    if (!backend) return;
     const ReleaseAfterDraw release{&texture};
     if (!m.isAxisAligned()) return;
     SDL_Rect s;
@@ -281,8 +282,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
         noteLayerDraw(!drawn.isEmpty(), drawn);
     }
     // Blending an opaque picture changes nothing but costs a read of every pixel under it.
-    SDL_SetTextureBlendMode(tex, backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
-                                                                            : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend =
+        backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex, blend);
     SDL_SetTextureAlphaMod(tex, alphaMod);
     SDL_SetTextureScaleMode(tex, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (m.isAxisAligned()) {
@@ -290,8 +292,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, const Rec
         SDL_FRect d;
         axisAlignedRects(src, dst, m, s, d);
         if (SDL_Texture* scaled = prescaled(backend, texture, s, d, smoothing)) {
-            SDL_SetTextureBlendMode(scaled, backend->opacity.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
-                                                                                       : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(scaled, blend);
             SDL_SetTextureAlphaMod(scaled, alphaMod);
             SDL_Rect all{0, 0, backend->scaledW, backend->scaledH};
             SDL_RenderCopyF(m_renderer, scaled, &all, &d);
